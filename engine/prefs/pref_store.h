@@ -1,0 +1,59 @@
+#pragma once
+// Stored preferences: a small integer key-value store kept in one text file in the per-user preference folder.
+//
+// File format (written by us, read defensively):
+//   # sweetsteps prefs 1
+//   LockCake1=1
+//   Music=80
+// Keys are 1..64 characters of [A-Za-z0-9_.-]; values are 32-bit signed decimal; every line ends with '\n'
+// (a '\r' before it is tolerated). Blank lines are ignored.
+//
+// Every write is durable before it returns: a temporary file beside the real one is written and synced, then
+// renamed over it, then the folder is synced. A crash at any moment leaves either the old or the new file.
+//
+// A damaged or unreadable file never stops the game: it is reported once in the log, every readable key is
+// kept, and the first successful write replaces it with a clean file. Before that write the damaged file is
+// kept as "<file>.damaged" (a hard link, so the real file is never absent), so nothing is lost for good.
+//
+// One process owns a preferences file at a time (the temporary file has a fixed name).
+#include <map>
+#include <set>
+#include <string>
+#include <string_view>
+
+namespace eng {
+
+class PrefStore {
+ public:
+  // Loads `filePath` now. A missing file is an empty store (no log). A damaged or unreadable file is reported
+  // once with Log::error naming the file and the problem, and every readable key is kept. Never throws.
+  explicit PrefStore(std::string filePath);
+
+  int getInt(std::string_view key) const;  // 0 for a key never written
+  bool hasKey(std::string_view key) const;
+
+  // Stores the value and writes the file before returning. Returns false (with an error logged once per
+  // distinct failure) when the key is not valid or the file could not be written; a valid key keeps its new
+  // value in memory for this run either way.
+  bool setInt(std::string_view key, int value);
+  // Removes the key and writes the file; same failure rules as setInt.
+  bool deleteKey(std::string_view key);
+
+  const std::string& path() const;
+  const std::map<std::string, int, std::less<>>& all() const;
+
+ private:
+  void load();
+  bool checkKey(std::string_view key, const char* action);
+  bool save();
+  bool saveFailed(const std::string& problem);
+  void keepDamagedCopy();
+
+  std::string path_;
+  std::map<std::string, int, std::less<>> values_;
+  bool fileMatches_ = true;       // the file on disk holds exactly `values_`
+  bool keepCopyOnSave_ = false;   // the loaded file was damaged: keep it aside before overwriting it
+  std::set<std::string> reported_;  // failures already logged; cleared by a successful write
+};
+
+}  // namespace eng

@@ -1,0 +1,1 @@
+// The engine's unit tests live in the files beside this one.
