@@ -58,7 +58,9 @@ class Scheduler {
 
   void update(float dt, float realDt, long long frame);
   void cancelOwnedBy(ObjectRef object, uint64_t serial /*0: any component of the object*/);
-  size_t pendingInvokes() const { return invokes_.size(); }
+  // Drops finished and cancelled entries (end of frame).
+  void compact();
+  size_t pendingInvokes() const;
   size_t liveSequences() const;
   void clear();
 

@@ -1,0 +1,67 @@
+#pragma once
+// The sound output the engine plays through. The SDL platform mixes for real; headless runs record.
+#include <string>
+#include <vector>
+
+#include "engine/audio/synth.h"
+
+namespace eng {
+
+class AudioDevice {
+ public:
+  virtual ~AudioDevice() = default;
+  // Takes the samples of a clip; returns its id (>= 0), or -1 if the device cannot hold it.
+  virtual int addClip(const std::string& name, const PcmBuffer& pcm) = 0;
+  // Starts a voice; returns its id (>= 0) or -1. A voice that ignores the listener pause keeps playing
+  // while the listener is paused.
+  virtual int play(int clip, float volume, bool loop, bool ignoresListenerPause) = 0;
+  virtual void stop(int voice) = 0;
+  virtual void setVolume(int voice, float volume) = 0;
+  virtual bool isPlaying(int voice) const = 0;
+  // Global pause of every voice that does not ignore it.
+  virtual void setListenerPause(bool paused) = 0;
+  virtual bool listenerPaused() const = 0;
+  // Called once per frame with the real time that passed (a recording device uses it to end voices).
+  virtual void advance(double /*realSeconds*/) {}
+};
+
+// Records instead of playing; voices end when their clip's length has passed (unless looping).
+class RecordingAudioDevice : public AudioDevice {
+ public:
+  struct Event {
+    enum Kind { Play, Stop } kind;
+    std::string clip;
+    float volume;
+    bool loop;
+  };
+  int addClip(const std::string& name, const PcmBuffer& pcm) override;
+  int play(int clip, float volume, bool loop, bool ignoresListenerPause) override;
+  void stop(int voice) override;
+  void setVolume(int voice, float volume) override;
+  bool isPlaying(int voice) const override;
+  void setListenerPause(bool paused) override { paused_ = paused; }
+  bool listenerPaused() const override { return paused_; }
+  void advance(double realSeconds) override;
+
+  std::vector<Event> events;
+  int countPlays(const std::string& clip) const;
+  // Voices audible now: playing, and not silenced by the listener pause.
+  int audibleVoices() const;
+
+ private:
+  struct Clip {
+    std::string name;
+    double seconds;
+  };
+  struct Voice {
+    int clip;
+    float volume;
+    bool loop, ignoresPause, playing;
+    double left;
+  };
+  std::vector<Clip> clips_;
+  std::vector<Voice> voices_;
+  bool paused_ = false;
+};
+
+}  // namespace eng

@@ -1,0 +1,50 @@
+#pragma once
+// Keyframe animation played by state name. Position tracks move the object relative to where it stood
+// when the state began (so a bobbing hint can be placed anywhere); rotation, scale, alpha and sprite
+// tracks set absolute values. Between keys values are linear; a sprite track switches at each key.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/component.h"
+
+namespace eng {
+
+struct AnimTrack {
+  enum Prop { PosX, PosY, PosZ, RotX, RotY, RotZ, ScaleX, ScaleY, ScaleZ, Alpha, Sprite };
+  Prop prop = PosX;
+  std::vector<std::pair<float, float>> keys;  // (time, value); a sprite value is a sprite id
+};
+
+struct AnimClip {
+  std::string name;
+  float length = 1;
+  bool loop = false;
+  std::vector<AnimTrack> tracks;
+};
+
+class Animator : public Component {
+ public:
+  std::vector<std::pair<std::string, std::shared_ptr<const AnimClip>>> states;
+  std::string defaultState;  // played when enabled, if set
+
+  // Starts the state from its beginning; an unknown state is logged with the object's path.
+  void play(std::string_view state);
+  const std::string& state() const { return state_; }
+  float stateTime() const { return time_; }
+  // A clip that does not loop has reached its end.
+  bool finished() const;
+
+  void onEnable() override;
+  void update(float dt) override;
+  const char* typeName() const override { return "Animator"; }
+
+ private:
+  void apply();
+  std::string state_;
+  const AnimClip* clip_ = nullptr;
+  float time_ = 0;
+  Vec3 basePos_{};
+};
+
+}  // namespace eng

@@ -1,0 +1,28 @@
+#include "engine/components/audio_source.h"
+
+#include "engine/audio/audio_device.h"
+#include "engine/audio/audio_library.h"
+#include "engine/core/engine.h"
+
+namespace eng {
+
+void AudioSource::play() {
+  stop();
+  int c = engine().audio().clip(clip);
+  if (c < 0) return;
+  voice_ = engine().audioDevice().play(c, volume, loop, ignoreListenerPause);
+}
+
+void AudioSource::stop() {
+  if (voice_ >= 0) engine().audioDevice().stop(voice_);
+  voice_ = -1;
+}
+
+bool AudioSource::isPlaying() const { return voice_ >= 0 && engine().audioDevice().isPlaying(voice_); }
+
+void AudioSource::setVolume(float v) {
+  volume = v;
+  if (voice_ >= 0) engine().audioDevice().setVolume(voice_, v);
+}
+
+}  // namespace eng

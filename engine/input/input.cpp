@@ -1,0 +1,166 @@
+#include "engine/input/input.h"
+
+#include <algorithm>
+
+#include "engine/components/colliders.h"
+#include "engine/components/sprite_renderer.h"
+#include "engine/components/ui_elements.h"
+#include "engine/components/ui_rect.h"
+#include "engine/core/engine.h"
+
+namespace eng {
+
+void Input::queue(Phase p, int finger, Vec2 px) {
+  if (finger < 0 || finger >= kFingers) return;
+  queue_.push_back({p, finger, px});
+}
+
+void Input::discardQueued() { queue_.clear(); }
+
+void Input::deliverQueued() {
+  delivering_.swap(queue_);
+  queue_.clear();
+  for (const Event& e : delivering_) deliver(e);
+  delivering_.clear();
+}
+
+int Input::fingersDown() const {
+  int n = 0;
+  for (auto& p : presses_) n += p.down && !p.ignored ? 1 : 0;
+  return n;
+}
+
+void Input::forget(ObjectRef o) {
+  for (auto& p : presses_)
+    if (p.target == o) p.target = {};
+}
+
+void Input::releaseAll() {
+  for (int f = 0; f < kFingers; ++f)
+    if (presses_[f].down) deliver({Phase::Up, f, presses_[f].last});
+}
+
+void Input::deliver(const Event& e) {
+  Press& p = presses_[e.finger];
+  if (interceptor && interceptor(e.phase, e.finger, e.px)) {
+    if (e.phase == Phase::Up) p = Press{};
+    return;
+  }
+  switch (e.phase) {
+    case Phase::Down: {
+      if (p.down) return;  // a second press of a finger already down: keep the first
+      p = Press{};
+      p.down = true;
+      p.last = e.px;
+      if (!multiTouch && fingersDown() > 1) {
+        p.ignored = true;
+        return;
+      }
+      SceneObject* hit = pick(e.px);
+      if (!hit) return;
+      p.target = hit->ref();
+      send(*hit, e.phase, e.finger, e.px);
+      return;
+    }
+    case Phase::Move: {
+      if (!p.down || p.ignored) return;
+      p.last = e.px;
+      if (SceneObject* t = engine_.resolve(p.target); t && !t->destroyPending()) send(*t, e.phase, e.finger, e.px);
+      return;
+    }
+    case Phase::Up: {
+      if (!p.down) return;
+      Press was = p;
+      p = Press{};
+      if (was.ignored) return;
+      if (SceneObject* t = engine_.resolve(was.target); t && !t->destroyPending()) send(*t, e.phase, e.finger, e.px);
+      return;
+    }
+  }
+}
+
+void Input::send(SceneObject& o, Phase phase, int finger, Vec2 px) {
+  PointerEvent ev{finger, px, engine_.screenToWorld(px), engine_.screenToUi(px)};
+  ObjectRef ref = o.ref();
+  for (size_t i = 0; i < o.components().size(); ++i) {
+    Component* c = o.components()[i].get();
+    if (!c->effective()) continue;
+    if (phase == Phase::Down) c->onPointerDown(ev);
+    if (phase == Phase::Move) c->onPointerDrag(ev);
+    if (phase == Phase::Up) c->onPointerUp(ev);
+    if (!engine_.resolve(ref)) return;
+  }
+}
+
+SceneObject* Input::pick(Vec2 px) const {
+  if (SceneObject* ui = pickUi(px)) return ui;
+  return pickWorld(px);
+}
+
+namespace {
+// Depth-first order of the live, active objects under `o`.
+void order(const Engine& e, SceneObject& o, std::vector<SceneObject*>& out) {
+  if (!o.activeSelf() || o.destroyPending()) return;
+  out.push_back(&o);
+  for (ObjectRef r : o.children())
+    if (SceneObject* c = e.resolve(r)) order(e, *c, out);
+}
+}  // namespace
+
+SceneObject* Input::pickUi(Vec2 px) const {
+  std::vector<std::pair<int, SceneObject*>> canvases;
+  int seq = 0;
+  for (ObjectRef r : engine_.roots()) {
+    SceneObject* o = engine_.resolve(r);
+    if (!o || !o->activeSelf() || o->destroyPending()) continue;
+    if (auto* cv = o->get<Canvas>(); cv && cv->enabled()) canvases.push_back({cv->sortingOrder * 100000 + seq, o});
+    ++seq;
+  }
+  std::sort(canvases.begin(), canvases.end(), [](auto& a, auto& b) { return a.first > b.first; });
+  Vec2 ui = engine_.screenToUi(px);
+  std::vector<SceneObject*> list;
+  for (auto& [key, root] : canvases) {
+    list.clear();
+    order(engine_, *root, list);
+    for (size_t i = list.size(); i-- > 0;) {
+      SceneObject* o = list[i];
+      auto* rect = o->get<UiRect>();
+      if (!rect) continue;
+      auto* b = o->get<Button>();
+      auto* img = o->get<Image>();
+      bool catches = (b && b->effective() && b->interactable) || (img && img->effective() && img->raycastTarget);
+      if (!catches) continue;
+      Vec2 l;
+      if (!worldToLocal2D(*o, ui, l)) continue;
+      if (std::fabs(l.x) <= rect->size.x * 0.5f && std::fabs(l.y) <= rect->size.y * 0.5f) return o;
+    }
+  }
+  return nullptr;
+}
+
+SceneObject* Input::pickWorld(Vec2 px) const {
+  Vec2 w = engine_.screenToWorld(px);
+  std::vector<SceneObject*> list;
+  for (ObjectRef r : engine_.roots()) {
+    SceneObject* o = engine_.resolve(r);
+    if (!o || o->get<Canvas>()) continue;
+    order(engine_, *o, list);
+  }
+  SceneObject* best = nullptr;
+  int bestOrder = 0;
+  for (SceneObject* o : list) {
+    bool hit = false;
+    for (auto& c : o->components())
+      if (auto* col = dynamic_cast<Collider*>(c.get()); col && col->effective() && col->containsWorld(w)) hit = true;
+    if (!hit) continue;
+    auto* sr = o->get<SpriteRenderer>();
+    int so = sr ? sr->sortingOrder : 0;
+    if (!best || so >= bestOrder) {
+      best = o;
+      bestOrder = so;
+    }
+  }
+  return best;
+}
+
+}  // namespace eng

@@ -1,0 +1,63 @@
+#pragma once
+// Pointer routing. Mouse and touch are the same pointer (the mouse is finger 0).
+//
+// A press goes to the top-most thing under it: first the user interface (canvases by sorting order,
+// later elements above earlier ones; an effective, interactable button or a raycast-target image
+// catches it and the world beneath gets nothing), then world colliders (highest sprite sorting order,
+// then later in the scene). Drag and release go to the object that got the press, even off its
+// collider. With multi-touch off, every finger but the first one down is ignored.
+#include <functional>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/core/object_ref.h"
+
+namespace eng {
+
+class Engine;
+class SceneObject;
+
+class Input {
+ public:
+  enum class Phase { Down, Move, Up };
+  explicit Input(Engine& e) : engine_(e) { queue_.reserve(64); }
+
+  bool multiTouch = true;
+  // Sees every event first; returning true consumes it (full-screen overlays of the platform).
+  std::function<bool(Phase, int finger, Vec2 screenPx)> interceptor;
+
+  void queue(Phase p, int finger, Vec2 px);
+  void deliverQueued();
+  void discardQueued();
+  void forget(ObjectRef o);
+  // The object a press at this point would reach (nullptr: none).
+  SceneObject* pick(Vec2 screenPx) const;
+  int fingersDown() const;
+  // Releases every finger held (their objects get a release where the finger was last seen).
+  void releaseAll();
+
+ private:
+  struct Event {
+    Phase phase;
+    int finger;
+    Vec2 px;
+  };
+  struct Press {
+    bool down = false;
+    bool ignored = false;
+    ObjectRef target;
+    Vec2 last;
+  };
+  static constexpr int kFingers = 10;
+  void deliver(const Event& e);
+  SceneObject* pickUi(Vec2 px) const;
+  SceneObject* pickWorld(Vec2 px) const;
+  void send(SceneObject& o, Phase p, int finger, Vec2 px);
+
+  Engine& engine_;
+  std::vector<Event> queue_;
+  std::vector<Event> delivering_;
+  Press presses_[kFingers];
+};
+
+}  // namespace eng

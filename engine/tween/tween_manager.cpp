@@ -1,0 +1,261 @@
+#include "engine/tween/tween_manager.h"
+
+#include <cmath>
+
+#include "engine/components/sprite_renderer.h"
+#include "engine/components/ui_elements.h"
+#include "engine/core/engine.h"
+
+namespace eng {
+
+namespace {
+float outBounce(float t) {
+  const float n = 7.5625f, d = 2.75f;
+  if (t < 1 / d) return n * t * t;
+  if (t < 2 / d) return t -= 1.5f / d, n * t * t + 0.75f;
+  if (t < 2.5f / d) return t -= 2.25f / d, n * t * t + 0.9375f;
+  return t -= 2.625f / d, n * t * t + 0.984375f;
+}
+float axisOf(Vec3 v, int a) { return a == 0 ? v.x : (a == 1 ? v.y : v.z); }
+void set(Vec3& v, int a, float x) { (a == 0 ? v.x : (a == 1 ? v.y : v.z)) = x; }
+Vec3 lerp(Vec3 a, Vec3 b, float t) { return a + (b - a) * t; }
+}  // namespace
+
+float applyEase(Ease e, float t) {
+  switch (e) {
+    case Ease::OutQuad: return t * (2 - t);
+    case Ease::InBounce: return 1 - outBounce(1 - t);
+    case Ease::Linear: return t;
+  }
+  return t;
+}
+
+// ---------------------------------------------------------------- handle
+
+TweenHandle& TweenHandle::onComplete(Component& owner, std::function<void()> fn) {
+  if (auto* t = m_ ? m_->get(index_, gen_) : nullptr) {
+    t->owner = owner.objectRef();
+    t->ownerSerial = owner.serial();
+    t->done = std::move(fn);
+  }
+  return *this;
+}
+TweenHandle& TweenHandle::ease(Ease e) {
+  if (auto* t = m_ ? m_->get(index_, gen_) : nullptr) t->ease = e;
+  return *this;
+}
+bool TweenHandle::alive() const { return m_ && m_->get(index_, gen_); }
+void TweenHandle::kill() {
+  if (m_ && m_->get(index_, gen_)) m_->release(index_);
+}
+
+// ---------------------------------------------------------------- creation
+
+TweenManager::Tween* TweenManager::get(uint32_t index, uint32_t gen) {
+  if (index >= pool_.size()) return nullptr;
+  Tween& t = pool_[index];
+  return t.used && t.gen == gen ? &t : nullptr;
+}
+
+TweenHandle TweenManager::make(Kind k, ObjectRef target, uint64_t component, Vec3 to, float seconds, int8_t ax) {
+  uint32_t index;
+  if (!free_.empty()) {
+    index = free_.back();
+    free_.pop_back();
+  } else {
+    index = static_cast<uint32_t>(pool_.size());
+    pool_.emplace_back();
+  }
+  Tween& t = pool_[index];
+  uint32_t gen = t.gen;
+  t = Tween{};
+  t.gen = gen;
+  t.used = true;
+  t.fresh = updating_;  // made by a completion during this update: first step next frame
+  t.kind = k;
+  t.axis = ax;
+  t.target = target;
+  t.component = component;
+  t.to = to;
+  t.duration = seconds < 0 ? 0 : seconds;
+  ++live_;
+  return TweenHandle(this, index, gen);
+}
+
+TweenHandle TweenManager::axis(Kind k, SceneObject& o, int a, float to, float seconds) {
+  Vec3 v{};
+  set(v, a, to);
+  return make(k, o.ref(), 0, v, seconds, static_cast<int8_t>(a));
+}
+
+TweenHandle TweenManager::moveLocal(SceneObject& o, Vec3 to, float s) { return make(Kind::MoveLocal, o.ref(), 0, to, s); }
+TweenHandle TweenManager::move(SceneObject& o, Vec3 to, float s) { return make(Kind::MoveWorld, o.ref(), 0, to, s); }
+TweenHandle TweenManager::rotate(SceneObject& o, Vec3 e, float s) { return make(Kind::RotateWorld, o.ref(), 0, e, s); }
+TweenHandle TweenManager::rotateLocal(SceneObject& o, Vec3 e, float s) {
+  return make(Kind::RotateLocal, o.ref(), 0, e, s);
+}
+TweenHandle TweenManager::scale(SceneObject& o, Vec3 to, float s) { return make(Kind::Scale, o.ref(), 0, to, s); }
+TweenHandle TweenManager::punchScale(SceneObject& o, Vec3 punch, float s, int vibrato, float elasticity) {
+  TweenHandle h = make(Kind::Punch, o.ref(), 0, punch, s);
+  if (auto* tw = get(h.index_, h.gen_)) {
+    tw->vibrato = vibrato < 1 ? 1 : vibrato;
+    tw->elasticity = elasticity < 0 ? 0 : (elasticity > 1 ? 1 : elasticity);
+    tw->ease = Ease::Linear;
+  }
+  return h;
+}
+TweenHandle TweenManager::fade(SpriteRenderer& r, float a, float s) {
+  return make(Kind::FadeSprite, r.objectRef(), r.serial(), Vec3{a, 0, 0}, s);
+}
+TweenHandle TweenManager::fade(Image& i, float a, float s) {
+  return make(Kind::FadeImage, i.objectRef(), i.serial(), Vec3{a, 0, 0}, s);
+}
+TweenHandle TweenManager::fade(Text& x, float a, float s) {
+  return make(Kind::FadeText, x.objectRef(), x.serial(), Vec3{a, 0, 0}, s);
+}
+TweenHandle TweenManager::fill(Image& i, float amount, float s) {
+  return make(Kind::Fill, i.objectRef(), i.serial(), Vec3{amount, 0, 0}, s);
+}
+
+// ---------------------------------------------------------------- running
+
+void TweenManager::capture(Tween& t, SceneObject& o) {
+  switch (t.kind) {
+    case Kind::MoveLocal: t.from = o.localPosition(); break;
+    case Kind::MoveWorld: t.from = o.position(); break;
+    case Kind::RotateLocal:
+    case Kind::RotateWorld: {
+      t.from = t.kind == Kind::RotateLocal ? o.localEuler() : o.euler();
+      t.asked = t.to;
+      // Store the way to go: each axis folded into (-180, 180].
+      t.to = t.from + Vec3{shortestAngleDelta(t.from.x, t.to.x), shortestAngleDelta(t.from.y, t.to.y),
+                           shortestAngleDelta(t.from.z, t.to.z)};
+      break;
+    }
+    case Kind::Scale:
+    case Kind::Punch: t.from = o.localScale(); break;
+    case Kind::FadeSprite:
+      if (auto* c = static_cast<SpriteRenderer*>(o.componentBySerial(t.component))) t.from.x = c->color.a;
+      break;
+    case Kind::FadeImage:
+      if (auto* c = static_cast<Image*>(o.componentBySerial(t.component))) t.from.x = c->color.a;
+      break;
+    case Kind::FadeText:
+      if (auto* c = static_cast<Text*>(o.componentBySerial(t.component))) t.from.x = c->color.a;
+      break;
+    case Kind::Fill:
+      if (auto* c = static_cast<Image*>(o.componentBySerial(t.component))) t.from.x = c->fillAmount();
+      break;
+  }
+  // One-axis tweens keep the other axes of the start value.
+  if (t.axis >= 0 && t.kind != Kind::RotateLocal && t.kind != Kind::RotateWorld) {
+    Vec3 to = t.from;
+    set(to, t.axis, axisOf(t.to, t.axis));
+    t.to = to;
+  }
+}
+
+void TweenManager::apply(Tween& t, SceneObject& o, float e, float raw) {
+  switch (t.kind) {
+    case Kind::MoveLocal: o.setLocalPosition(lerp(t.from, t.to, e)); break;
+    case Kind::MoveWorld: o.setPosition(lerp(t.from, t.to, e)); break;
+    case Kind::RotateLocal: o.setLocalEuler(lerp(t.from, t.to, e)); break;
+    case Kind::RotateWorld: o.setEuler(lerp(t.from, t.to, e)); break;
+    case Kind::Scale: o.setLocalScale(lerp(t.from, t.to, e)); break;
+    case Kind::Punch: {
+      float k = 0;
+      if (raw < 1) {
+        const float pi = 3.14159265f;
+        k = std::sin(raw * pi * static_cast<float>(t.vibrato)) * (1 - raw);
+        if (k < 0) k *= t.elasticity;
+      }
+      o.setLocalScale(t.from + t.to * k);
+      break;
+    }
+    case Kind::FadeSprite:
+      if (auto* c = static_cast<SpriteRenderer*>(o.componentBySerial(t.component)))
+        c->color.a = t.from.x + (t.to.x - t.from.x) * e;
+      break;
+    case Kind::FadeImage:
+      if (auto* c = static_cast<Image*>(o.componentBySerial(t.component)))
+        c->color.a = t.from.x + (t.to.x - t.from.x) * e;
+      break;
+    case Kind::FadeText:
+      if (auto* c = static_cast<Text*>(o.componentBySerial(t.component)))
+        c->color.a = t.from.x + (t.to.x - t.from.x) * e;
+      break;
+    case Kind::Fill:
+      if (auto* c = static_cast<Image*>(o.componentBySerial(t.component)))
+        c->setFillAmount(t.from.x + (t.to.x - t.from.x) * e);
+      break;
+  }
+}
+
+void TweenManager::release(uint32_t index) {
+  Tween& t = pool_[index];
+  if (!t.used) return;
+  t.used = false;
+  t.done = nullptr;
+  ++t.gen;
+  if (t.gen == 0) t.gen = 1;
+  free_.push_back(index);
+  --live_;
+}
+
+void TweenManager::update(float dt) {
+  updating_ = true;
+  Engine* engine = Engine::current();
+  for (uint32_t i = 0; i < pool_.size(); ++i) {
+    if (!pool_[i].used) continue;
+    if (pool_[i].fresh) {
+      pool_[i].fresh = false;
+      continue;
+    }
+    SceneObject* o = engine ? engine->resolve(pool_[i].target) : nullptr;
+    if (!o || o->destroyPending() || (pool_[i].component && !o->componentBySerial(pool_[i].component))) {
+      release(i);
+      continue;
+    }
+    Tween& t = pool_[i];
+    if (!t.started) {
+      t.started = true;
+      capture(t, *o);
+    }
+    t.elapsed += dt;
+    float raw = t.duration <= 0 ? 1 : t.elapsed / t.duration;
+    if (raw < 1) {
+      apply(t, *o, applyEase(t.ease, raw), raw);
+      continue;
+    }
+    // Last step: the exact end value (a rotation ends on the angles asked for, not a folded copy).
+    if (t.kind == Kind::Punch) {
+      o->setLocalScale(t.from);
+    } else if (t.kind == Kind::RotateLocal) {
+      o->setLocalEuler(t.asked);
+    } else if (t.kind == Kind::RotateWorld) {
+      o->setEuler(t.asked);
+    } else {
+      apply(t, *o, 1, 1);
+    }
+    std::function<void()> done = std::move(t.done);
+    ObjectRef owner = t.owner;
+    uint64_t ownerSerial = t.ownerSerial;
+    release(i);
+    if (!done) continue;
+    SceneObject* ow = engine->resolve(owner);
+    if (ow && !ow->destroyPending() && ow->componentBySerial(ownerSerial)) done();
+  }
+  updating_ = false;
+}
+
+void TweenManager::killTarget(ObjectRef object) {
+  for (uint32_t i = 0; i < pool_.size(); ++i)
+    if (pool_[i].used && pool_[i].target == object) release(i);
+}
+
+void TweenManager::clear() {
+  for (uint32_t i = 0; i < pool_.size(); ++i)
+    if (pool_[i].used) release(i);
+}
+
+}  // namespace eng

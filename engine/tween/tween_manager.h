@@ -1,0 +1,107 @@
+#pragma once
+// Tweens: a value of an object moves from where it is to a target over a duration.
+//
+// A tween captures its start value on its first update (the frame it is made, in the tween phase), runs
+// on scaled time, and on its last step sets the exact end value and calls its completion once. A tween
+// whose object (or component) is destroyed is dropped silently; a completion whose owner component is
+// gone is not called. Tweens live in a pool: steady-state frames allocate nothing.
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/core/object_ref.h"
+
+namespace eng {
+
+class Component;
+class SceneObject;
+class SpriteRenderer;
+class Image;
+class Text;
+class TweenManager;
+
+enum class Ease : uint8_t { OutQuad, InBounce, Linear };
+float applyEase(Ease e, float t);
+
+class TweenHandle {
+ public:
+  TweenHandle() = default;
+  TweenHandle(TweenManager* m, uint32_t index, uint32_t gen) : m_(m), index_(index), gen_(gen) {}
+  // `fn` runs once when the tween completes, if `owner` is still alive then.
+  TweenHandle& onComplete(Component& owner, std::function<void()> fn);
+  TweenHandle& ease(Ease e);
+  bool alive() const;
+  void kill();
+
+ private:
+  friend class TweenManager;
+  TweenManager* m_ = nullptr;
+  uint32_t index_ = 0, gen_ = 0;
+};
+
+class TweenManager {
+ public:
+  enum class Kind : uint8_t {
+    MoveLocal, MoveWorld, RotateLocal, RotateWorld, Scale, Punch, FadeSprite, FadeImage, FadeText, Fill
+  };
+
+  TweenHandle moveLocal(SceneObject& o, Vec3 to, float seconds);
+  TweenHandle moveLocalX(SceneObject& o, float to, float seconds) { return axis(Kind::MoveLocal, o, 0, to, seconds); }
+  TweenHandle moveLocalY(SceneObject& o, float to, float seconds) { return axis(Kind::MoveLocal, o, 1, to, seconds); }
+  TweenHandle moveLocalZ(SceneObject& o, float to, float seconds) { return axis(Kind::MoveLocal, o, 2, to, seconds); }
+  TweenHandle move(SceneObject& o, Vec3 worldTo, float seconds);
+  TweenHandle moveX(SceneObject& o, float to, float seconds) { return axis(Kind::MoveWorld, o, 0, to, seconds); }
+  TweenHandle moveY(SceneObject& o, float to, float seconds) { return axis(Kind::MoveWorld, o, 1, to, seconds); }
+  // Euler angles in degrees, each axis the shortest way.
+  TweenHandle rotate(SceneObject& o, Vec3 euler, float seconds);
+  TweenHandle rotateLocal(SceneObject& o, Vec3 euler, float seconds);
+  TweenHandle scale(SceneObject& o, Vec3 to, float seconds);
+  TweenHandle scale(SceneObject& o, float uniform, float seconds) { return scale(o, Vec3{uniform, uniform, uniform}, seconds); }
+  TweenHandle scaleX(SceneObject& o, float to, float seconds) { return axis(Kind::Scale, o, 0, to, seconds); }
+  TweenHandle scaleY(SceneObject& o, float to, float seconds) { return axis(Kind::Scale, o, 1, to, seconds); }
+  TweenHandle scaleZ(SceneObject& o, float to, float seconds) { return axis(Kind::Scale, o, 2, to, seconds); }
+  // A damped shake of the scale by `punch` that ends where it started. Elasticity 1 swings as far back.
+  TweenHandle punchScale(SceneObject& o, Vec3 punch, float seconds, int vibrato = 10, float elasticity = 1);
+  TweenHandle fade(SpriteRenderer& r, float alpha, float seconds);
+  TweenHandle fade(Image& img, float alpha, float seconds);
+  TweenHandle fade(Text& t, float alpha, float seconds);
+  TweenHandle fill(Image& img, float amount, float seconds);
+
+  void update(float dt);
+  void killTarget(ObjectRef object);
+  size_t live() const { return live_; }
+  void clear();
+
+ private:
+  friend class TweenHandle;
+  struct Tween {
+    uint32_t gen = 1;
+    bool used = false, started = false, fresh = false;
+    Kind kind = Kind::MoveLocal;
+    int8_t axis = -1;  // -1: all axes
+    Ease ease = Ease::OutQuad;
+    ObjectRef target;
+    uint64_t component = 0;  // fades and fills: the component's serial
+    Vec3 from, to, asked;
+    int vibrato = 10;
+    float elasticity = 1;
+    float duration = 0, elapsed = 0;
+    ObjectRef owner;
+    uint64_t ownerSerial = 0;
+    std::function<void()> done;
+  };
+  TweenHandle make(Kind k, ObjectRef target, uint64_t component, Vec3 to, float seconds, int8_t axis = -1);
+  TweenHandle axis(Kind k, SceneObject& o, int a, float to, float seconds);
+  Tween* get(uint32_t index, uint32_t gen);
+  void capture(Tween& t, SceneObject& o);
+  void apply(Tween& t, SceneObject& o, float eased, float raw);
+  void release(uint32_t index);
+
+  std::vector<Tween> pool_;
+  std::vector<uint32_t> free_;
+  size_t live_ = 0;
+  bool updating_ = false;
+};
+
+}  // namespace eng
