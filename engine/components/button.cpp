@@ -1,6 +1,7 @@
 #include "engine/components/colliders.h"
 #include "engine/components/ui_elements.h"
 #include "engine/components/ui_rect.h"
+#include "engine/content/field_binder.h"
 #include "engine/core/engine.h"
 
 namespace eng {
@@ -10,6 +11,11 @@ bool Button::contains(Vec2 ui) const {
   Vec2 l;
   if (!rect || !worldToLocal2D(object(), ui, l)) return false;
   return std::fabs(l.x) <= rect->size.x * 0.5f && std::fabs(l.y) <= rect->size.y * 0.5f;
+}
+
+void Button::bindFields(FieldBinder& b) {
+  b.object("target", target, FieldBinder::Optional);
+  if (!target.get()) target = objectRef();
 }
 
 void Button::onPointerDown(const PointerEvent&) {

@@ -54,6 +54,8 @@ class Button : public Component {
   void onPointerDrag(const PointerEvent& e) override;
   void onPointerUp(const PointerEvent& e) override;
   void onDisable() override { pressed_ = false; }
+  // "target" in the scene file; the button's own object when not given.
+  void bindFields(FieldBinder& b) override;
   const char* typeName() const override { return "Button"; }
   // Is the canvas point over this button's rectangle?
   bool contains(Vec2 ui) const;

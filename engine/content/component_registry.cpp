@@ -1,0 +1,204 @@
+// The engine's own component types, as a scene file spells them.
+#include "engine/content/component_registry.h"
+
+#include "engine/components/animator.h"
+#include "engine/components/audio_source.h"
+#include "engine/components/colliders.h"
+#include "engine/components/particle_system.h"
+#include "engine/components/sprite_renderer.h"
+#include "engine/components/ui_elements.h"
+#include "engine/components/ui_rect.h"
+#include "engine/content/assets.h"
+#include "engine/content/field_binder.h"
+#include "engine/content/scene_loader.h"
+#include "engine/core/engine.h"
+#include "engine/render/sprite_catalog.h"
+
+namespace eng {
+
+using nlohmann::json;
+
+namespace {
+
+// Reads optional settings, reporting wrong types at their JSON place.
+struct Settings {
+  const json& j;
+  SceneLoader& l;
+  std::string ptr;
+  bool has(const char* k) const { return j.contains(k); }
+  template <class T>
+  void get(const char* k, T& out) {
+    if (!j.contains(k)) return;
+    const json& v = j[k];
+    bool ok;
+    if constexpr (std::is_same_v<T, bool>)
+      ok = v.is_boolean();
+    else if constexpr (std::is_same_v<T, std::string>)
+      ok = v.is_string();
+    else if constexpr (std::is_integral_v<T>)
+      ok = v.is_number_integer();
+    else
+      ok = v.is_number();
+    if (ok)
+      out = v.get<T>();
+    else
+      l.error(ptr + "/" + k, "wrong type");
+  }
+  void vec2(const char* k, Vec2& out) {
+    if (!j.contains(k)) return;
+    const json& v = j[k];
+    if (v.is_array() && v.size() == 2 && v[0].is_number() && v[1].is_number())
+      out = {v[0].get<float>(), v[1].get<float>()};
+    else
+      l.error(ptr + "/" + k, "expected [x, y]");
+  }
+  void color(const char* k, Color& out) {
+    if (!j.contains(k)) return;
+    std::string why;
+    if (!parseColor(j[k], out, &why)) l.error(ptr + "/" + k, why);
+  }
+  int sprite(const char* k) {
+    std::string name;
+    get(k, name);
+    return name.empty() ? -1 : l.engine().sprites().id(name);
+  }
+};
+
+Settings settings(const json& j, SceneLoader& l) { return Settings{j, l, l.currentPointer()}; }
+
+}  // namespace
+
+ComponentRegistry& ComponentRegistry::global() {
+  static ComponentRegistry r;
+  return r;
+}
+
+ComponentRegistry::ComponentRegistry() {
+  add("SpriteRenderer", [](SceneObject& o, const json& j, SceneLoader& l) -> Component* {
+    auto s = settings(j, l);
+    auto& c = o.add<SpriteRenderer>();
+    c.sprite = s.sprite("sprite");
+    s.color("color", c.color);
+    s.get("order", c.sortingOrder);
+    s.get("flipX", c.flipX);
+    return &c;
+  });
+  add("Image", [](SceneObject& o, const json& j, SceneLoader& l) -> Component* {
+    auto s = settings(j, l);
+    auto& c = o.add<Image>();
+    c.sprite = s.sprite("sprite");
+    s.color("color", c.color);
+    s.get("solid", c.solid);
+    s.get("blocks", c.raycastTarget);
+    std::string fill;
+    s.get("fill", fill);
+    if (fill == "horizontal") c.fillMethod = FillMethod::Horizontal;
+    else if (fill == "vertical") c.fillMethod = FillMethod::Vertical;
+    else if (fill == "radial") c.fillMethod = FillMethod::Radial360;
+    else if (!fill.empty()) l.error(l.currentPointer() + "/fill", "fill is horizontal, vertical or radial");
+    float amount = 1;
+    s.get("fillAmount", amount);
+    c.setFillAmount(amount);
+    // Without a rect, an image takes its sprite's size.
+    if (!o.get<UiRect>()) {
+      auto& r = o.add<UiRect>();
+      if (const SpriteInfo* info = l.engine().sprites().info(c.sprite)) r.size = info->size;
+    }
+    return &c;
+  });
+  add("Text", [](SceneObject& o, const json& j, SceneLoader& l) -> Component* {
+    auto s = settings(j, l);
+    auto& c = o.add<Text>();
+    s.get("text", c.text);
+    s.get("size", c.fontSize);
+    s.color("color", c.color);
+    s.get("align", c.align);
+    s.get("wrap", c.wrap);
+    return &c;
+  });
+  add("Button", [](SceneObject& o, const json& j, SceneLoader& l) -> Component* {
+    auto s = settings(j, l);
+    auto& c = o.add<Button>();
+    s.get("interactable", c.interactable);
+    s.get("method", c.method);
+    if (j.contains("arg")) {
+      if (j["arg"].is_boolean()) c.arg = MethodArg::boolean(j["arg"].get<bool>());
+      else if (j["arg"].is_number_integer()) c.arg = MethodArg::integer(j["arg"].get<int>());
+      else l.error(l.currentPointer() + "/arg", "a button's argument is a whole number or true/false");
+    }
+    if (!o.get<UiRect>()) o.add<UiRect>();
+    return &c;
+  });
+  add("Canvas", [](SceneObject& o, const json& j, SceneLoader& l) -> Component* {
+    auto s = settings(j, l);
+    auto& c = o.add<Canvas>();
+    s.get("order", c.sortingOrder);
+    return &c;
+  });
+  add("BoxCollider", [](SceneObject& o, const json& j, SceneLoader& l) -> Component* {
+    auto s = settings(j, l);
+    auto& c = o.add<BoxCollider>();
+    // Without a size, the box covers the object's sprite.
+    if (auto* sr = o.get<SpriteRenderer>())
+      if (const SpriteInfo* info = l.engine().sprites().info(sr->sprite)) c.size = info->size * 0.01f;
+    s.vec2("size", c.size);
+    s.vec2("offset", c.offset);
+    return &c;
+  });
+  add("PolygonCollider", [](SceneObject& o, const json& j, SceneLoader& l) -> Component* {
+    auto& c = o.add<PolygonCollider>();
+    if (j.contains("points") && j["points"].is_array()) {
+      for (auto& p : j["points"])
+        if (p.is_array() && p.size() == 2 && p[0].is_number() && p[1].is_number())
+          c.points.push_back({p[0].get<float>(), p[1].get<float>()});
+        else
+          l.error(l.currentPointer() + "/points", "expected a list of [x, y]");
+    }
+    if (c.points.size() < 3) l.error(l.currentPointer() + "/points", "a polygon needs at least 3 points");
+    return &c;
+  });
+  add("Animator", [](SceneObject& o, const json& j, SceneLoader& l) -> Component* {
+    auto s = settings(j, l);
+    auto& c = o.add<Animator>();
+    s.get("default", c.defaultState);
+    if (j.contains("states")) {
+      if (!j["states"].is_object()) {
+        l.error(l.currentPointer() + "/states", "expected {\"State\": \"clip name\"}");
+      } else {
+        for (auto& [state, clip] : j["states"].items()) {
+          if (!clip.is_string()) {
+            l.error(l.currentPointer() + "/states/" + state, "expected a clip name");
+            continue;
+          }
+          auto data = AssetCache::global().clip(clip.get<std::string>(), l.engine().sprites());
+          if (!data) l.error(l.currentPointer() + "/states/" + state, "clip '" + clip.get<std::string>() + "' could not be loaded");
+          else c.states.push_back({state, data});
+        }
+      }
+    }
+    return &c;
+  });
+  add("ParticleSystem", [](SceneObject& o, const json& j, SceneLoader& l) -> Component* {
+    auto s = settings(j, l);
+    auto& c = o.add<ParticleSystem>();
+    std::string preset;
+    s.get("preset", preset);
+    c.preset = AssetCache::global().particles(preset, l.engine().sprites());
+    if (!c.preset) l.error(l.currentPointer() + "/preset", "particle preset '" + preset + "' could not be loaded");
+    s.get("order", c.sortingOrder);
+    s.get("playOnAwake", c.playOnAwake);
+    return &c;
+  });
+  add("AudioSource", [](SceneObject& o, const json& j, SceneLoader& l) -> Component* {
+    auto s = settings(j, l);
+    auto& c = o.add<AudioSource>();
+    s.get("clip", c.clip);
+    s.get("volume", c.volume);
+    s.get("loop", c.loop);
+    s.get("ignorePause", c.ignoreListenerPause);
+    s.get("playOnAwake", c.playOnAwake);
+    return &c;
+  });
+}
+
+}  // namespace eng

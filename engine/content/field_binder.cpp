@@ -1,0 +1,179 @@
+#include "engine/content/field_binder.h"
+
+#include "engine/content/assets.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/render/sprite_catalog.h"
+
+namespace eng {
+
+using nlohmann::json;
+
+FieldBinder::FieldBinder(Engine& e, const json& fields, std::string file, std::string objectPath, std::string pointer,
+                         const std::vector<ObjectRef>& roots)
+    : engine_(e), fields_(fields), file_(std::move(file)), objectPath_(std::move(objectPath)),
+      pointer_(std::move(pointer)), roots_(roots) {}
+
+void FieldBinder::fail(const char* field, const std::string& problem) {
+  ++errors_;
+  Log::error(file_ + ": " + pointer_ + "/" + field + ": object '" + objectPath_ + "', field '" + field + "': " + problem);
+}
+
+const json* FieldBinder::find(const char* name, Need need) {
+  if (fields_.is_object() && fields_.contains(name)) return &fields_[name];
+  if (need == Required) fail(name, "required field is not bound");
+  return nullptr;
+}
+
+SceneObject* FieldBinder::resolvePath(const std::string& path) const {
+  size_t slash = path.find('/');
+  std::string head = path.substr(0, slash);
+  for (ObjectRef r : roots_) {
+    SceneObject* o = engine_.resolve(r);
+    if (!o || o->name() != head) continue;
+    if (slash == std::string::npos) return o;
+    if (SceneObject* f = o->findPath(std::string_view(path).substr(slash + 1))) return f;
+  }
+  return nullptr;
+}
+
+ObjectRef FieldBinder::objectAt(const char* name, const json& v) {
+  if (!v.is_string()) {
+    fail(name, "expected an object path");
+    return {};
+  }
+  std::string path = v.get<std::string>();
+  SceneObject* o = resolvePath(path);
+  if (!o) {
+    fail(name, "no object at path '" + path + "'");
+    return {};
+  }
+  return o->ref();
+}
+
+void FieldBinder::object(const char* name, ObjectRef& out, Need need) {
+  if (const json* v = find(name, need)) out = objectAt(name, *v);
+}
+
+void FieldBinder::objects(const char* name, std::vector<ObjectRef>& out, Need need) {
+  const json* v = find(name, need);
+  if (!v) return;
+  if (!v->is_array()) {
+    fail(name, "expected a list of object paths");
+    return;
+  }
+  out.clear();
+  for (auto& x : *v) out.push_back(objectAt(name, x));
+}
+
+void FieldBinder::sprite(const char* name, int& out, Need need) {
+  const json* v = find(name, need);
+  if (!v) return;
+  if (!v->is_string()) {
+    fail(name, "expected a sprite name");
+    return;
+  }
+  out = engine_.sprites().id(v->get<std::string>());
+}
+
+void FieldBinder::sprites(const char* name, std::vector<int>& out, Need need) {
+  const json* v = find(name, need);
+  if (!v) return;
+  if (!v->is_array()) {
+    fail(name, "expected a list of sprite names");
+    return;
+  }
+  out.clear();
+  for (auto& x : *v) {
+    if (!x.is_string()) {
+      fail(name, "expected a list of sprite names");
+      out.push_back(-1);
+      continue;
+    }
+    out.push_back(engine_.sprites().id(x.get<std::string>()));
+  }
+}
+
+void FieldBinder::number(const char* name, float& out, Need need) {
+  const json* v = find(name, need);
+  if (!v) return;
+  if (v->is_number())
+    out = v->get<float>();
+  else
+    fail(name, "expected a number");
+}
+
+void FieldBinder::numbers(const char* name, std::vector<float>& out, Need need) {
+  const json* v = find(name, need);
+  if (!v) return;
+  if (!v->is_array()) return fail(name, "expected a list of numbers");
+  out.clear();
+  for (auto& x : *v) {
+    if (!x.is_number()) return fail(name, "expected a list of numbers");
+    out.push_back(x.get<float>());
+  }
+}
+
+void FieldBinder::integer(const char* name, int& out, Need need) {
+  const json* v = find(name, need);
+  if (!v) return;
+  if (v->is_number_integer())
+    out = v->get<int>();
+  else
+    fail(name, "expected a whole number");
+}
+
+void FieldBinder::flag(const char* name, bool& out, Need need) {
+  const json* v = find(name, need);
+  if (!v) return;
+  if (v->is_boolean())
+    out = v->get<bool>();
+  else
+    fail(name, "expected true or false");
+}
+
+void FieldBinder::text(const char* name, std::string& out, Need need) {
+  const json* v = find(name, need);
+  if (!v) return;
+  if (v->is_string())
+    out = v->get<std::string>();
+  else
+    fail(name, "expected text");
+}
+
+namespace {
+bool toVec3(const json& v, Vec3& out) {
+  if (!v.is_array() || v.size() < 2 || v.size() > 3) return false;
+  for (auto& x : v)
+    if (!x.is_number()) return false;
+  out = {v[0].get<float>(), v[1].get<float>(), v.size() == 3 ? v[2].get<float>() : 0.f};
+  return true;
+}
+}  // namespace
+
+void FieldBinder::vec3(const char* name, Vec3& out, Need need) {
+  const json* v = find(name, need);
+  if (v && !toVec3(*v, out)) fail(name, "expected [x, y] or [x, y, z]");
+}
+
+void FieldBinder::vec3s(const char* name, std::vector<Vec3>& out, Need need) {
+  const json* v = find(name, need);
+  if (!v) return;
+  if (!v->is_array()) return fail(name, "expected a list of [x, y, z]");
+  out.clear();
+  for (auto& x : *v) {
+    Vec3 p;
+    if (!toVec3(x, p)) return fail(name, "expected a list of [x, y, z]");
+    out.push_back(p);
+  }
+}
+
+void FieldBinder::templ(const char* name, std::string& out, Need need) {
+  const json* v = find(name, need);
+  if (!v) return;
+  if (!v->is_string()) return fail(name, "expected a template name");
+  out = v->get<std::string>();
+  if (!engine_.hasTemplate(out)) fail(name, "no template named '" + out + "' in this scene");
+}
+
+}  // namespace eng

@@ -1,0 +1,280 @@
+#include "engine/content/scene_loader.h"
+
+#include <functional>
+
+#include "engine/components/animator.h"
+#include "engine/components/audio_source.h"
+#include "engine/components/colliders.h"
+#include "engine/components/particle_system.h"
+#include "engine/components/sprite_renderer.h"
+#include "engine/components/ui_elements.h"
+#include "engine/components/ui_rect.h"
+#include "engine/content/assets.h"
+#include "engine/content/component_registry.h"
+#include "engine/content/field_binder.h"
+#include "engine/content/files.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/render/sprite_catalog.h"
+
+namespace eng {
+
+using nlohmann::json;
+
+namespace {
+std::unordered_map<std::string, std::shared_ptr<const json>>& parsedCache() {
+  static std::unordered_map<std::string, std::shared_ptr<const json>> c;
+  return c;
+}
+
+bool readVec(const json& v, Vec3& out, Vec3 fill) {
+  if (v.is_number()) {
+    out = {v.get<float>(), v.get<float>(), fill.z == 0 && fill.x == 1 ? v.get<float>() : fill.z};
+    return true;
+  }
+  if (!v.is_array() || v.size() < 2 || v.size() > 3) return false;
+  for (auto& x : v)
+    if (!x.is_number()) return false;
+  out = {v[0].get<float>(), v[1].get<float>(), v.size() == 3 ? v[2].get<float>() : fill.z};
+  return true;
+}
+bool readVec2(const json& v, Vec2& out) {
+  if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number()) return false;
+  out = {v[0].get<float>(), v[1].get<float>()};
+  return true;
+}
+}  // namespace
+
+std::shared_ptr<const json> SceneLoader::parsed(const std::string& root, const std::string& name, std::string* error) {
+  std::string path = root + "/scenes/" + name + ".json";
+  auto& cache = parsedCache();
+  if (auto it = cache.find(path); it != cache.end()) return it->second;
+  auto text = readTextFile(path, error);
+  if (!text) return nullptr;
+  auto j = std::make_shared<json>();
+  if (!parseJsonText(*text, path, *j, error)) return nullptr;
+  cache.emplace(path, j);
+  return j;
+}
+
+void SceneLoader::forgetParsed() { parsedCache().clear(); }
+
+void SceneLoader::error(const std::string& pointer, const std::string& problem) {
+  ++errors_;
+  Log::error(file_ + ": " + (pointer.empty() ? "/" : pointer) + ": " + problem);
+}
+
+bool SceneLoader::load(const std::string& name) {
+  file_ = engine_.sprites().contentRoot() + "/scenes/" + name + ".json";
+  std::string why;
+  auto j = parsed(engine_.sprites().contentRoot(), name, &why);
+  if (!j) {
+    ++errors_;
+    Log::error(why);
+    return false;
+  }
+  keepAlive_.push_back(j);
+  return build(*j, file_);
+}
+
+bool SceneLoader::build(const json& scene, const std::string& file) {
+  file_ = file;
+  if (!scene.is_object()) {
+    error("", "a scene file is an object with \"objects\"");
+    return false;
+  }
+  if (scene.contains("objects")) {
+    const json& objs = scene["objects"];
+    if (!objs.is_array()) {
+      error("/objects", "expected a list of objects");
+    } else {
+      for (size_t i = 0; i < objs.size(); ++i)
+        if (SceneObject* o = buildObject(objs[i], nullptr, "/objects/" + std::to_string(i), 0)) roots_.push_back(o->ref());
+    }
+  }
+  if (scene.contains("templates")) {
+    const json& t = scene["templates"];
+    if (!t.is_object()) {
+      error("/templates", "expected an object of named templates");
+    } else {
+      // Each copy is built fresh from the file's own JSON, bound within the copy.
+      auto keep = std::make_shared<json>(t);
+      std::string fileName = file_;
+      for (auto& [name, body] : t.items()) {
+        std::string key = name;
+        engine_.addTemplate(key, [keep, key, fileName](Engine& e, SceneObject* parent) -> SceneObject* {
+          SceneLoader l(e);
+          l.file_ = fileName;
+          SceneObject* o = l.buildObject((*keep)[key], parent, "/templates/" + key, 0);
+          if (o) l.roots_.push_back(o->ref());
+          l.bindAll();
+          return o;
+        });
+      }
+    }
+  }
+  bindAll();
+  return errors_ == 0;
+}
+
+SceneObject* SceneLoader::buildObject(const json& j, SceneObject* parent, const std::string& ptr, int depth) {
+  if (depth > 64) {
+    error(ptr, "objects nest too deeply");
+    return nullptr;
+  }
+  if (!j.is_object()) {
+    error(ptr, "an object entry is a JSON object");
+    return nullptr;
+  }
+  const json* body = &j;
+  if (j.contains("use")) {
+    if (!j["use"].is_string()) {
+      error(ptr + "/use", "expected the name of a part file");
+      return nullptr;
+    }
+    std::string why;
+    auto part = parsed(engine_.sprites().contentRoot(), j["use"].get<std::string>(), &why);
+    if (!part) {
+      error(ptr + "/use", why);
+      return nullptr;
+    }
+    if (!part->is_object()) {
+      error(ptr + "/use", "the part file is not an object");
+      return nullptr;
+    }
+    auto merged = std::make_shared<json>(*part);
+    for (auto& [k, v] : j.items())
+      if (k != "use") (*merged)[k] = v;
+    keepAlive_.push_back(merged);  // bindings point into it until the scene is bound
+    body = merged.get();
+  }
+  const json& o = *body;
+  std::string name = "Object";
+  if (o.contains("name")) {
+    if (o["name"].is_string())
+      name = o["name"].get<std::string>();
+    else
+      error(ptr + "/name", "expected text");
+  }
+  if (name.find('/') != std::string::npos) error(ptr + "/name", "a name may not contain '/'");
+  SceneObject& obj = engine_.create(name, parent);
+  if (o.contains("tag")) {
+    if (o["tag"].is_string())
+      obj.setTag(o["tag"].get<std::string>());
+    else
+      error(ptr + "/tag", "expected text");
+  }
+  Vec3 v;
+  if (o.contains("pos")) {
+    if (readVec(o["pos"], v, {0, 0, 0}))
+      obj.setLocalPosition(v);
+    else
+      error(ptr + "/pos", "expected [x, y] or [x, y, z]");
+  }
+  if (o.contains("rot")) {
+    const json& r = o["rot"];
+    if (r.is_number())
+      obj.setLocalEuler({0, 0, r.get<float>()});
+    else if (r.is_array() && r.size() == 3 && readVec(r, v, {0, 0, 0}))
+      obj.setLocalEuler(v);
+    else
+      error(ptr + "/rot", "expected a z angle or [x, y, z] in degrees");
+  }
+  if (o.contains("scale")) {
+    if (readVec(o["scale"], v, {1, 1, 1}))
+      obj.setLocalScale(v);
+    else
+      error(ptr + "/scale", "expected a number, [x, y] or [x, y, z]");
+  }
+  if (o.contains("rect")) {
+    const json& r = o["rect"];
+    auto& rect = obj.add<UiRect>();
+    if (!r.is_object()) {
+      error(ptr + "/rect", "expected {\"size\": [w, h], \"anchor\": [x, y]}");
+    } else {
+      if (r.contains("size") && !readVec2(r["size"], rect.size)) error(ptr + "/rect/size", "expected [w, h]");
+      if (r.contains("anchor") && !readVec2(r["anchor"], rect.anchor)) error(ptr + "/rect/anchor", "expected [x, y]");
+    }
+  }
+  if (o.contains("components")) {
+    const json& cs = o["components"];
+    if (!cs.is_array()) {
+      error(ptr + "/components", "expected a list");
+    } else {
+      for (size_t i = 0; i < cs.size(); ++i) buildComponent(obj, cs[i], ptr + "/components/" + std::to_string(i));
+    }
+  }
+  if (o.contains("children")) {
+    const json& ch = o["children"];
+    if (!ch.is_array()) {
+      error(ptr + "/children", "expected a list");
+    } else {
+      for (size_t i = 0; i < ch.size(); ++i) buildObject(ch[i], &obj, ptr + "/children/" + std::to_string(i), depth + 1);
+    }
+  }
+  // Active last, so that an inactive object still holds its whole tree.
+  if (o.contains("active")) {
+    if (o["active"].is_boolean())
+      obj.setActive(o["active"].get<bool>());
+    else
+      error(ptr + "/active", "expected true or false");
+  }
+  return &obj;
+}
+
+void SceneLoader::buildComponent(SceneObject& o, const json& c, const std::string& ptr) {
+  if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) {
+    error(ptr, "a component is an object with a \"type\"");
+    return;
+  }
+  std::string type = c["type"].get<std::string>();
+  const ComponentRegistry::Factory* f = ComponentRegistry::global().find(type);
+  if (!f) {
+    error(ptr + "/type", "unknown component type '" + type + "'");
+    return;
+  }
+  Component* made = nullptr;
+  currentPointer_ = ptr;
+  try {
+    made = (*f)(o, c, *this);
+  } catch (const json::exception& e) {
+    error(ptr, std::string("bad setting: ") + e.what());
+  }
+  if (!made) return;
+  if (c.contains("enabled")) {
+    if (c["enabled"].is_boolean())
+      made->setEnabled(c["enabled"].get<bool>());
+    else
+      error(ptr + "/enabled", "expected true or false");
+  }
+  static const json kNoFields = json::object();
+  const json* fields = &kNoFields;
+  if (c.contains("fields")) {
+    if (c["fields"].is_object())
+      fields = &c["fields"];
+    else
+      error(ptr + "/fields", "expected an object");
+  }
+  pending_.push_back({made, o.ref(), fields, ptr + "/fields", {}});
+}
+
+void SceneLoader::bindAll() {
+  // Bound after the whole tree exists, so a field may name any object of the scene.
+  for (auto& p : pending_) {
+    SceneObject* o = engine_.resolve(p.object);
+    if (!o) continue;
+    FieldBinder b(engine_, *p.fields, file_, o->path(), p.pointer, roots_);
+    p.component->bindFields(b);
+    errors_ += b.errors();
+  }
+  pending_.clear();
+}
+
+std::function<bool(Engine&)> sceneFromFile(std::string name) {
+  return [name](Engine& e) {
+    SceneLoader l(e);
+    return l.load(name);
+  };
+}
+
+}  // namespace eng

@@ -1,0 +1,74 @@
+#pragma once
+// Builds a scene from its file in <content>/scenes/.
+//
+//   {"objects": [ <object>... ], "templates": {"Name": <object>, ...}}
+//   <object> = {"name": "Bowl", "tag": "Bowl", "active": true, "pos": [x, y(, z)], "rot": z or [x, y, z],
+//               "scale": s or [x, y(, z)], "rect": {"size": [w, h], "anchor": [ax, ay]},
+//               "components": [{"type": "SpriteRenderer", "sprite": "cake/bowl", "order": 2}, ...],
+//               "children": [ <object>... ]}
+//   or {"use": "parts/settings_panel", ...overrides of name/pos/active}   (an object tree from another file)
+//
+// Every problem is logged as "<file>: <JSON place>: <problem>" (for bindings: the object path and the
+// field) and counted; the scene is still built as far as it can be, so the game goes on.
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/object_ref.h"
+
+namespace eng {
+
+class Engine;
+class SceneObject;
+class Component;
+
+class SceneLoader {
+ public:
+  explicit SceneLoader(Engine& e) : engine_(e) {}
+  // Builds the scene from <content>/scenes/<name>.json; false if the file could not be read or had errors.
+  bool load(const std::string& name);
+  // Builds from JSON already parsed (tests, templates).
+  bool build(const nlohmann::json& scene, const std::string& file);
+  int errors() const { return errors_; }
+
+  // Reports a problem at a JSON place of the file being loaded.
+  void error(const std::string& pointer, const std::string& problem);
+  const std::string& file() const { return file_; }
+  // The JSON place of the component being made (for its factory's messages).
+  const std::string& currentPointer() const { return currentPointer_; }
+  Engine& engine() { return engine_; }
+
+  // Parsed scene files, kept so a scene can be prepared before it is entered (the loading screen).
+  static std::shared_ptr<const nlohmann::json> parsed(const std::string& contentRoot, const std::string& name,
+                                                      std::string* error);
+  static void forgetParsed();
+
+ private:
+  struct Pending {
+    Component* component;
+    ObjectRef object;
+    const nlohmann::json* fields;
+    std::string pointer;
+    std::vector<ObjectRef> roots;
+  };
+  SceneObject* buildObject(const nlohmann::json& j, SceneObject* parent, const std::string& pointer, int depth);
+  void buildComponent(SceneObject& o, const nlohmann::json& c, const std::string& pointer);
+  void bindAll();
+
+  Engine& engine_;
+  std::string file_;
+  std::string currentPointer_;
+  int errors_ = 0;
+  std::vector<ObjectRef> roots_;
+  std::vector<Pending> pending_;
+  std::vector<std::shared_ptr<const nlohmann::json>> keepAlive_;
+};
+
+// Registers every scene file <content>/scenes/<index>_<name>.json ... as the engine's scene table is
+// given by the game; this helper only makes the builder for one file.
+std::function<bool(Engine&)> sceneFromFile(std::string name);
+
+}  // namespace eng

@@ -1,0 +1,141 @@
+// Pointer routing through the real engine path: screen pixels in, component events out.
+#include <gtest/gtest.h>
+
+#include "engine/components/colliders.h"
+#include "engine/components/sprite_renderer.h"
+#include "engine/components/ui_elements.h"
+#include "engine/components/ui_rect.h"
+#include "engine/input/input.h"
+#include "test_support.h"
+
+using namespace eng;
+using test::journal;
+
+namespace {
+
+// 1000x1000 screen: 100 px per world unit, world (0,0) at the centre.
+struct InputFixture : ::testing::Test {
+  Engine e;
+  void SetUp() override {
+    journal().clear();
+    e.setScreenSize(1000, 1000);
+  }
+  SceneObject& box(const char* name, Vec2 at, float size, int order) {
+    SceneObject& o = e.create(name);
+    o.setLocalPosition({at.x, at.y, 0});
+    o.add<SpriteRenderer>().sortingOrder = order;
+    o.add<BoxCollider>().size = {size, size};
+    o.add<test::Recorder>(name);
+    return o;
+  }
+  Vec2 px(Vec2 w) { return e.worldToScreen(w); }
+};
+
+TEST_F(InputFixture, PressGoesToTopMostColliderAndDragFollowsItOffTheCollider) {
+  box("low", {0, 0}, 2, 1);
+  box("high", {0.5f, 0}, 2, 5);
+  box("later", {-0.5f, 0}, 2, 1);
+  e.frame(0.016);
+  journal().clear();
+  e.pointerDown(0, px({0.2f, 0}));
+  e.pointerMove(0, px({4, 4}));  // far off every collider
+  e.pointerUp(0, px({4, 4}));
+  e.frame(0.016);
+  std::vector<std::string> events;
+  for (auto& j : journal())
+    if (j.find(".update") == std::string::npos) events.push_back(j);
+  EXPECT_EQ(events, (std::vector<std::string>{"high.down", "high.drag", "high.up"}));
+  // Equal sorting order: the one later in the scene is on top.
+  journal().clear();
+  e.findByName("high")->setActive(false);
+  e.pointerDown(0, px({-0.2f, 0}));
+  e.frame(0.016);
+  EXPECT_EQ(test::count("later.down"), 1);
+  EXPECT_EQ(test::count("low.down"), 0);
+}
+
+TEST_F(InputFixture, SecondFingerIgnoredWithMultiTouchOff) {
+  box("a", {-2, 0}, 1, 0);
+  box("b", {2, 0}, 1, 0);
+  e.input().multiTouch = false;
+  e.pointerDown(0, px({-2, 0}));
+  e.pointerDown(1, px({2, 0}));
+  e.pointerMove(1, px({2, 1}));
+  e.pointerUp(1, px({2, 1}));
+  e.frame(0.016);
+  EXPECT_EQ(test::count("a.down"), 1);
+  EXPECT_EQ(test::count("b.down") + test::count("b.drag") + test::count("b.up"), 0);
+  e.input().multiTouch = true;
+  e.pointerDown(1, px({2, 0}));
+  e.frame(0.016);
+  EXPECT_EQ(test::count("b.down"), 1);
+}
+
+TEST_F(InputFixture, UiButtonBlocksTheWorldAndClicksOnReleaseOverIt) {
+  box("world", {0, 0}, 4, 0);
+  SceneObject& canvas = e.create("Canvas");
+  canvas.add<Canvas>();
+  SceneObject& b = e.create("Button", &canvas);
+  b.add<UiRect>().size = {200, 200};
+  auto& button = b.add<Button>();
+  auto& target = b.add<test::Recorder>("btn");
+  button.target = b.ref();
+  button.method = "Ping";
+  e.frame(0.016);
+  Vec2 centre{500, 500};
+  e.pointerDown(0, centre);
+  e.pointerUp(0, centre);
+  e.frame(0.016);
+  EXPECT_EQ(target.calls, 1);
+  EXPECT_EQ(test::count("world.down"), 0);
+  // Released away from the button: no click.
+  e.pointerDown(0, centre);
+  e.pointerMove(0, {10, 10});
+  e.pointerUp(0, {10, 10});
+  e.frame(0.016);
+  EXPECT_EQ(target.calls, 1);
+  // A non-interactable button lets the press through to the world.
+  button.interactable = false;
+  e.pointerDown(0, centre);
+  e.pointerUp(0, centre);
+  e.frame(0.016);
+  EXPECT_EQ(target.calls, 1);
+  EXPECT_EQ(test::count("world.down"), 1);
+}
+
+TEST_F(InputFixture, CornerAnchoredUiStaysInTheCornerOnEveryAspect) {
+  SceneObject& canvas = e.create("Canvas");
+  canvas.add<Canvas>();
+  SceneObject& gear = e.create("Gear", &canvas);
+  auto& rect = gear.add<UiRect>();
+  rect.size = {100, 100};
+  rect.anchor = {1, 1};
+  gear.setLocalPosition({-60, -60, 0});
+  for (Vec2 screen : {Vec2{1600, 1200}, Vec2{2000, 900}, Vec2{1920, 1080}}) {
+    e.setScreenSize(screen.x, screen.y);
+    Vec2 s = e.uiToScreen({gear.position().x, gear.position().y});
+    EXPECT_NEAR(screen.x - s.x, 60 * screen.y / 1080, 0.01) << screen.x;
+    EXPECT_NEAR(s.y, 60 * screen.y / 1080, 0.01);
+  }
+}
+
+TEST(Colliders, TouchingBoxesOverlapAndRotatedBoundsGrow) {
+  Engine e;
+  SceneObject& a = e.create("A");
+  auto& ca = a.add<BoxCollider>();
+  SceneObject& b = e.create("B");
+  b.setLocalPosition({1, 0, 0});
+  auto& cb = b.add<BoxCollider>();
+  EXPECT_TRUE(ca.overlaps(cb));  // edges meet at x = 0.5
+  b.setLocalPosition({1.001f, 0, 0});
+  EXPECT_FALSE(ca.overlaps(cb));
+  a.setLocalEuler({0, 0, 45});
+  EXPECT_NEAR(ca.worldBounds().max.x, std::sqrt(2.f) / 2, 1e-4);
+  EXPECT_TRUE(ca.overlaps(cb));
+  auto& poly = e.create("P").add<PolygonCollider>();
+  poly.points = {{0, 0}, {2, 0}, {0, 2}};
+  EXPECT_TRUE(poly.containsWorld({0.5f, 0.5f}));
+  EXPECT_FALSE(poly.containsWorld({1.5f, 1.5f}));
+}
+
+}  // namespace

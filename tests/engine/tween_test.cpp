@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include "engine/components/sprite_renderer.h"
+#include "engine/components/ui_elements.h"
+#include "engine/tween/tween_manager.h"
+#include "test_support.h"
+
+using namespace eng;
+
+namespace {
+
+TEST(Tweens, ReachExactEndValuesAndCompleteOnce) {
+  Engine e;
+  SceneObject& o = e.create("O");
+  auto& owner = o.add<test::Recorder>();
+  auto& sprite = o.add<SpriteRenderer>();
+  auto& img = o.add<Image>();
+  img.setFillAmount(0);
+  int done = 0;
+  auto count = [&] { ++done; };
+  auto& t = e.tweens();
+  t.moveLocal(o, {1, 2, 3}, 0.3f).onComplete(owner, count);
+  t.scale(o, {0.5f, 0.5f, 0}, 0.25f).onComplete(owner, count);
+  t.fade(sprite, 0.2f, 0.2f).onComplete(owner, count);
+  t.fill(img, 2.0f, 0.2f).onComplete(owner, count);  // held in 0..1
+  t.moveLocalY(e.create("P"), -4, 0.1f).ease(Ease::InBounce).onComplete(owner, count);
+  test::frames(e, 40);
+  EXPECT_EQ(done, 5);
+  EXPECT_EQ(o.localPosition(), (Vec3{1, 2, 3}));
+  EXPECT_EQ(o.localScale(), (Vec3{0.5f, 0.5f, 0}));
+  EXPECT_FLOAT_EQ(sprite.color.a, 0.2f);
+  EXPECT_FLOAT_EQ(img.fillAmount(), 1);
+  EXPECT_FLOAT_EQ(e.findByName("P")->localPosition().y, -4);
+  EXPECT_EQ(t.live(), 0u);
+}
+
+TEST(Tweens, DefaultEaseIsOutQuadAndOneAxisKeepsTheOthers) {
+  Engine e;
+  SceneObject& o = e.create("O");
+  o.setLocalPosition({5, 7, 0});
+  e.tweens().moveLocalX(o, 15, 1.0f);
+  e.frame(0.5);
+  EXPECT_NEAR(o.localPosition().x, 5 + 10 * 0.75f, 1e-4);
+  EXPECT_FLOAT_EQ(o.localPosition().y, 7);
+  EXPECT_FLOAT_EQ(applyEase(Ease::InBounce, 0), 0);
+  EXPECT_FLOAT_EQ(applyEase(Ease::InBounce, 1), 1);
+}
+
+TEST(Tweens, StartValueIsTakenWhenTheTweenFirstRuns) {
+  Engine e;
+  SceneObject& o = e.create("O");
+  e.tweens().moveLocalX(o, 10, 1.0f);
+  o.setLocalPosition({4, 0, 0});  // moved after the tween was made, before it ran
+  e.frame(0.5);
+  EXPECT_NEAR(o.localPosition().x, 4 + 6 * 0.75f, 1e-4);
+}
+
+TEST(Tweens, RotationTakesTheShortWayAcross180) {
+  struct Case {
+    float from, to, midway;
+  } cases[] = {{170, -170, 180}, {-170, 170, -180}, {10, 350, 0}, {0, 90, 45}, {350, 10, 360}};
+  for (const Case& c : cases) {
+    Engine e;
+    SceneObject& o = e.create("O");
+    o.setLocalEuler({0, 0, c.from});
+    e.tweens().rotate(o, {0, 0, c.to}, 1.0f).ease(Ease::Linear);
+    e.frame(0.5);
+    EXPECT_NEAR(o.localEuler().z, c.midway, 1e-3) << c.from << " -> " << c.to;
+    e.frame(0.6);
+    EXPECT_NEAR(o.localEuler().z, c.to, 1e-4);
+  }
+}
+
+TEST(Tweens, PunchScaleSwingsAndReturnsToItsStart) {
+  Engine e;
+  SceneObject& o = e.create("O");
+  o.setLocalScale({1, 1, 1});
+  e.tweens().punchScale(o, {0.3f, 0.3f, 0}, 0.5f, 10, 1);
+  float maxSeen = 1, minSeen = 1;
+  for (int i = 0; i < 40; ++i) {
+    e.frame(1.0 / 60);
+    maxSeen = std::max(maxSeen, o.localScale().x);
+    minSeen = std::min(minSeen, o.localScale().x);
+  }
+  EXPECT_GT(maxSeen, 1.15f);
+  EXPECT_LT(minSeen, 0.9f);
+  EXPECT_EQ(o.localScale(), (Vec3{1, 1, 1}));
+}
+
+TEST(Tweens, CompletionMayStartTheNextTweenOnTheSameObject) {
+  Engine e;
+  SceneObject& o = e.create("O");
+  auto& owner = o.add<test::Recorder>();
+  bool second = false;
+  e.tweens().moveLocalX(o, 1, 0.1f).onComplete(owner, [&] {
+    e.tweens().moveLocalX(o, 3, 0.1f).onComplete(owner, [&] { second = true; });
+  });
+  test::frames(e, 20);
+  EXPECT_TRUE(second);
+  EXPECT_FLOAT_EQ(o.localPosition().x, 3);
+}
+
+}  // namespace
