@@ -1,0 +1,66 @@
+#include "app/game.h"
+
+#include <filesystem>
+
+#include "engine/audio/audio_library.h"
+#include "engine/content/scene_loader.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/prefs/pref_store.h"
+#include "engine/render/sprite_catalog.h"
+
+namespace game {
+
+namespace {
+// Scene names are the ones the game compares against (the minigames' names carry their brackets).
+const SceneEntry kScenes[kSceneCount] = {
+    {"Splash", "00_splash"},
+    {"MainMenu", "01_main_menu"},
+    {"Loading", "02_loading"},
+    {"CakeBaking", "03_cake_baking"},
+    {"CupCakeBaking", "04_cupcake_baking"},
+    {"DonutBaking", "05_donut_baking"},
+    {"DonutDough", "06_donut_dough"},
+    {"DonutFrying", "07_donut_frying"},
+    {"DonutDecor", "08_donut_decor"},
+    {"MilkShake", "09_milkshake"},
+    {"MiniGame(Difference)", "10_minigame_difference"},
+    {"MiniGame(Match Same)", "11_minigame_match_same"},
+    {"MiniGame(Puzzle)", "12_minigame_puzzle"},
+    {"Party", "13_party"},
+};
+}  // namespace
+
+const SceneEntry& sceneEntry(int i) { return kScenes[i < 0 || i >= kSceneCount ? 0 : i]; }
+
+Services& Services::get() {
+  static Services s;
+  return s;
+}
+
+void installGame(eng::Engine& engine, const GameConfig& config) {
+  static bool registered = false;
+  if (!registered) {
+    registered = true;
+    registerAppComponents();
+    registerAdsComponents();
+    registerKitComponents();
+    registerRecipeComponents();
+    registerMinigameComponents();
+  }
+  engine.sprites().setContentRoot(config.contentRoot);
+  engine.audio().setContentRoot(config.contentRoot);
+
+  Services& s = Services::get();
+  s.engine = &engine;
+  s.prefsDir = config.prefsDir;
+  std::error_code ec;
+  std::filesystem::create_directories(config.prefsDir, ec);
+  if (ec) eng::Log::error("preference folder " + config.prefsDir + ": " + ec.message());
+  s.prefs = std::make_unique<eng::PrefStore>(config.prefsDir + "/prefs.txt");
+
+  for (int i = 0; i < kSceneCount; ++i) engine.addScene(i, kScenes[i].name, eng::sceneFromFile(kScenes[i].file));
+  engine.loadScene(config.startScene);
+}
+
+}  // namespace game

@@ -1,0 +1,27 @@
+# The game: every controller folder goes into one library; the executable and the test suites use it.
+sweet_sources(GAME_SOURCES app ads kit recipes minigames)
+add_library(game STATIC ${GAME_SOURCES})
+target_include_directories(game PUBLIC ${CMAKE_SOURCE_DIR})
+target_link_libraries(game PUBLIC engine)
+if(TARGET adsim)
+  target_link_libraries(game PUBLIC adsim)
+endif()
+target_compile_definitions(game PUBLIC SWEET_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+
+# Scene and story tests share a small harness that plays through pointer events and frames.
+file(GLOB SCENE_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/scenes/*.cpp)
+file(GLOB TEST_SUPPORT CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/support/*.cpp)
+if(SCENE_TESTS)
+  sweet_add_test(scene_tests scene SOURCES ${SCENE_TESTS} ${TEST_SUPPORT} LIBS game)
+endif()
+file(GLOB E2E_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/e2e/*.cpp)
+if(E2E_TESTS)
+  sweet_add_test(e2e_tests e2e SOURCES ${E2E_TESTS} ${TEST_SUPPORT} LIBS game)
+endif()
+
+# The executable: windowed with SDL, or --headless.
+file(GLOB SWEETSTEPS_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/sweetsteps/*.cpp)
+if(SWEETSTEPS_SOURCES AND TARGET platform_sdl)
+  add_executable(sweetsteps ${SWEETSTEPS_SOURCES})
+  target_link_libraries(sweetsteps PRIVATE game platform_sdl)
+endif()

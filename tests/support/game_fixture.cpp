@@ -1,0 +1,120 @@
+#include "tests/support/game_fixture.h"
+
+#include <filesystem>
+
+#include "app/statics.h"
+#include "engine/components/ui_rect.h"
+
+namespace test {
+
+namespace {
+bool underCanvas(const eng::SceneObject& o) {
+  for (const eng::SceneObject* p = &o; p; p = p->parent())
+    if (p->get<eng::Canvas>()) return true;
+  return false;
+}
+}  // namespace
+
+void GameFixture::SetUp() {
+  eng::Log::setConsole(false);
+  log = std::make_unique<eng::LogCapture>();
+  game::resetStatics();
+  prefsDir = (std::filesystem::temp_directory_path() /
+              ("sweetsteps-test-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name()))
+                 .string();
+  std::filesystem::remove_all(prefsDir);
+  engine = std::make_unique<eng::Engine>();
+  engine->setScreenSize(1280, 720);
+  engine->setAudioDevice(&audio);
+  engine->setDevice(&device);
+}
+
+void GameFixture::TearDown() {
+  engine.reset();
+  game::resetStatics();
+  std::filesystem::remove_all(prefsDir);
+  log.reset();
+  eng::Log::setConsole(true);
+}
+
+std::string GameFixture::errorsText() const {
+  std::string s;
+  if (log)
+    for (auto& l : log->lines)
+      if (l.level == eng::LogLevel::Error) s += l.text + "\n";
+  return s;
+}
+
+void GameFixture::startAt(int index) {
+  game::GameConfig cfg;
+  cfg.contentRoot = std::string(SWEET_SOURCE_DIR) + "/content";
+  cfg.prefsDir = prefsDir;
+  cfg.startScene = index;
+  game::installGame(*engine, cfg);
+  engine->frame(1.0 / 60);
+}
+
+void GameFixture::frames(int n) {
+  for (int i = 0; i < n; ++i) engine->frame(1.0 / 60);
+}
+
+void GameFixture::seconds(float s) { frames(static_cast<int>(s * 60 + 0.5f)); }
+
+bool GameFixture::runUntil(const std::function<bool()>& pred, float maxSeconds) {
+  int n = static_cast<int>(maxSeconds * 60);
+  for (int i = 0; i < n; ++i) {
+    if (pred()) return true;
+    engine->frame(1.0 / 60);
+  }
+  return pred();
+}
+
+bool GameFixture::runUntilScene(int index, float maxSeconds) {
+  return runUntil([&] { return engine->activeSceneIndex() == index && !engine->loadPending(); }, maxSeconds);
+}
+
+void GameFixture::press(eng::Vec2 px, int f) { engine->pointerDown(f, px); }
+void GameFixture::move(eng::Vec2 px, int f) { engine->pointerMove(f, px); }
+void GameFixture::release(eng::Vec2 px, int f) { engine->pointerUp(f, px); }
+
+void GameFixture::tap(eng::Vec2 px) {
+  press(px);
+  frames(1);
+  release(px);
+  frames(1);
+}
+
+void GameFixture::drag(eng::Vec2 from, eng::Vec2 to, int steps) {
+  press(from);
+  frames(1);
+  for (int i = 1; i <= steps; ++i) {
+    float t = static_cast<float>(i) / steps;
+    move({from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t});
+    frames(1);
+  }
+  release(to);
+  frames(1);
+}
+
+eng::Vec2 GameFixture::screenOf(const eng::SceneObject& o) const {
+  eng::Vec3 p = o.position();
+  if (underCanvas(o)) return engine->uiToScreen({p.x, p.y});
+  return engine->worldToScreen({p.x, p.y});
+}
+
+void GameFixture::tapObject(const std::string& name) {
+  eng::SceneObject* o = find(name);
+  ASSERT_NE(o, nullptr) << "no active object named " << name;
+  tap(screenOf(*o));
+}
+
+void GameFixture::dragObjectTo(const std::string& name, const std::string& targetName) {
+  eng::SceneObject* o = find(name);
+  eng::SceneObject* t = find(targetName);
+  ASSERT_NE(o, nullptr) << "no active object named " << name;
+  ASSERT_NE(t, nullptr) << "no active object named " << targetName;
+  drag(screenOf(*o), screenOf(*t));
+}
+
+}  // namespace test

@@ -1,0 +1,53 @@
+#pragma once
+// Plays the real game headless, as a child would: pointer presses, drags and releases on screen
+// positions, and frames of 1/60 s. Only the platform edge is fake (device, audio output, ad networks).
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "app/game.h"
+#include "engine/audio/audio_device.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/device/device.h"
+
+namespace test {
+
+class GameFixture : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // Starts the game at a scene (the splash by default) and runs until it is active.
+  void startAt(int buildIndex);
+  void frames(int n);
+  void seconds(float s);
+  // Runs frames until the predicate holds or the time is up; true if it held.
+  bool runUntil(const std::function<bool()>& pred, float maxSeconds);
+  bool runUntilScene(int buildIndex, float maxSeconds = 20);
+
+  // Pointer input in screen pixels (1280x720 screen).
+  void press(eng::Vec2 px, int finger = 0);
+  void move(eng::Vec2 px, int finger = 0);
+  void release(eng::Vec2 px, int finger = 0);
+  void tap(eng::Vec2 px);
+  void drag(eng::Vec2 from, eng::Vec2 to, int steps = 12);
+  // Screen position of an object: a world object through the camera, a UI object through its canvas.
+  eng::Vec2 screenOf(const eng::SceneObject& o) const;
+  // Taps / drags by object name (the first active one); fails the test when there is none.
+  void tapObject(const std::string& name);
+  void dragObjectTo(const std::string& name, const std::string& targetName);
+  eng::SceneObject* find(const std::string& name) const { return engine->findByName(name); }
+
+  std::unique_ptr<eng::Engine> engine;
+  eng::HeadlessDevice device;
+  eng::RecordingAudioDevice audio;
+  std::unique_ptr<eng::LogCapture> log;
+  std::string prefsDir;
+  // Errors logged since the game started (scene smoke tests fail on any).
+  int errorCount() const { return log ? log->count(eng::LogLevel::Error) : 0; }
+  std::string errorsText() const;
+};
+
+}  // namespace test
