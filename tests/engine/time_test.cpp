@@ -34,12 +34,15 @@ TEST(Frame, OrderIsInputUpdatesCallsTweensRemovals) {
   e.pointerDown(0, {500, 500});
   journal().clear();
   e.frame(0.016);
-  // Sequence made this frame ran its first calls; the 0-delay invoke waits a frame.
-  EXPECT_EQ(journal(), (std::vector<std::string>{"o2.down", "o2.start", "o2.update", "sequence", "tween",
+  EXPECT_EQ(journal(), (std::vector<std::string>{"o2.down", "o2.start", "o2.update", "o2.Ping", "sequence", "tween",
                                                   "o.disable", "o.destroy"}));
+  // A call scheduled during a frame waits for the next one, even with no delay.
   journal().clear();
+  e.scheduler().start(r2).call([&] { e.scheduler().invoke(r2, "Ping", 0); });
   e.frame(0.016);
-  EXPECT_EQ(journal(), (std::vector<std::string>{"o2.update", "o2.Ping"}));
+  EXPECT_EQ(test::count("o2.Ping"), 0);
+  e.frame(0.016);
+  EXPECT_EQ(test::count("o2.Ping"), 1);
 }
 
 TEST(Time, ScaleZeroFreezesScaledTimeButNotUpdatesOrRealWaits) {

@@ -1,1 +1,0 @@
-// The engine's unit tests live in the files beside this one.
