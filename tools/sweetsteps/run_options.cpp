@@ -1,0 +1,134 @@
+#include "tools/sweetsteps/run_options.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "platform/sdl/sdl_app.h"
+
+namespace tools {
+
+namespace {
+bool number(const std::string& s, long long lo, long long hi, long long& out) {
+  char* end = nullptr;
+  long long v = std::strtoll(s.c_str(), &end, 10);
+  if (s.empty() || *end != '\0' || v < lo || v > hi) return false;
+  out = v;
+  return true;
+}
+}  // namespace
+
+const char* runOptionsHelp() {
+  return "  --start-scene N      start at scene N (0-13) instead of the splash\n"
+         "  --seed N             seed of the game's random numbers\n"
+         "  --frames N           stop after N frames (headless default: 600)\n"
+         "  --screenshot FILE    write the last frame as PNG\n"
+         "  --shots DIR --shot-every N   write a PNG every N frames\n"
+         "  --autoplay[=clumsy]  let the autoplayer play\n"
+         "  --ads=PROFILE        simulated ad networks: fill, nofill, slow, flaky\n"
+         "  --content DIR        content folder\n"
+         "  --trace FILE         write a JSON-lines trace of the run\n";
+}
+
+bool parseRunOptions(std::vector<std::string>& args, RunOptions& o, std::string* error) {
+  std::vector<std::string> rest;
+  for (size_t i = 0; i < args.size(); ++i) {
+    std::string a = args[i];
+    std::string value;
+    bool hasInline = false;
+    if (size_t eq = a.find('='); eq != std::string::npos && a.rfind("--", 0) == 0) {
+      value = a.substr(eq + 1);
+      a = a.substr(0, eq);
+      hasInline = true;
+    }
+    auto take = [&](std::string& out) {
+      if (hasInline) return out = value, true;
+      if (i + 1 >= args.size()) {
+        *error = a + " needs a value";
+        return false;
+      }
+      out = args[++i];
+      return true;
+    };
+    long long n;
+    std::string v;
+    if (a == "--help" || a == "-h") {
+      o.help = true;
+    } else if (a == "--start-scene") {
+      if (!take(v) || !number(v, 0, 13, n)) return *error = "--start-scene takes 0 to 13", false;
+      o.startScene = static_cast<int>(n);
+    } else if (a == "--seed") {
+      if (!take(v) || !number(v, 0, 1LL << 62, n)) return *error = "--seed takes a whole number", false;
+      o.seed = static_cast<unsigned long long>(n);
+    } else if (a == "--frames") {
+      if (!take(v) || !number(v, 1, 100000000, n)) return *error = "--frames takes a positive number", false;
+      o.frames = static_cast<int>(n);
+    } else if (a == "--screenshot") {
+      if (!take(o.screenshot)) return false;
+    } else if (a == "--shots") {
+      if (!take(o.shotsDir)) return false;
+    } else if (a == "--shot-every") {
+      if (!take(v) || !number(v, 1, 1000000, n)) return *error = "--shot-every takes a positive number", false;
+      o.shotEvery = static_cast<int>(n);
+    } else if (a == "--autoplay") {
+      o.autoplay = true;
+      if (hasInline) {
+        if (value != "clumsy") return *error = "--autoplay takes no value or =clumsy", false;
+        o.clumsy = true;
+      }
+    } else if (a == "--ads") {
+      if (!take(o.ads)) return false;
+      if (o.ads != "fill" && o.ads != "nofill" && o.ads != "slow" && o.ads != "flaky")
+        return *error = "--ads is fill, nofill, slow or flaky", false;
+    } else if (a == "--content") {
+      if (!take(o.contentDir)) return false;
+    } else if (a == "--trace") {
+      if (!take(o.trace)) return false;
+    } else {
+      rest.push_back(args[i]);
+    }
+  }
+  if (!rest.empty()) return *error = "unknown switch " + rest.front(), false;
+  args.clear();
+  return true;
+}
+
+Session::Session(eng::Engine& engine, plat::SdlApp& app, const RunOptions& options)
+    : engine_(engine), app_(app), options_(options) {
+  logSink_ = eng::Log::addSink([this](eng::LogLevel level, std::string_view) {
+    if (level == eng::LogLevel::Error) ++errors_;
+  });
+  if (!options_.shotsDir.empty()) {
+    std::error_code ec;
+    std::filesystem::create_directories(options_.shotsDir, ec);
+  }
+}
+
+Session::~Session() { eng::Log::removeSink(logSink_); }
+
+bool Session::afterFrame() {
+  ++frame_;
+  if (options_.shotEvery > 0 && !options_.shotsDir.empty() && frame_ % options_.shotEvery == 0) {
+    char name[64];
+    std::snprintf(name, sizeof name, "/frame_%06lld.png", frame_);
+    app_.savePng(options_.shotsDir + name);
+  }
+  return options_.frames < 0 || frame_ < options_.frames;
+}
+
+int Session::finish() {
+  if (!options_.screenshot.empty()) {
+    app_.render();
+    if (!app_.savePng(options_.screenshot)) {
+      std::fprintf(stderr, "sweetsteps: could not write %s\n", options_.screenshot.c_str());
+      return 1;
+    }
+  }
+  std::fprintf(stderr, "sweetsteps: %lld frames, scene %d (%s), %d error(s) logged\n", frame_,
+               engine_.activeSceneIndex(), engine_.activeSceneName().c_str(), errors_);
+  return 0;
+}
+
+}  // namespace tools
