@@ -6,6 +6,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/core/trace.h"
 #include "platform/sdl/sdl_app.h"
 
 namespace tools {
@@ -97,8 +98,12 @@ bool parseRunOptions(std::vector<std::string>& args, RunOptions& o, std::string*
 
 Session::Session(eng::Engine& engine, plat::SdlApp& app, const RunOptions& options)
     : engine_(engine), app_(app), options_(options) {
-  logSink_ = eng::Log::addSink([this](eng::LogLevel level, std::string_view) {
+  if (!options_.trace.empty() && !eng::Trace::global().open(options_.trace))
+    std::fprintf(stderr, "sweetsteps: cannot write the trace %s\n", options_.trace.c_str());
+  logSink_ = eng::Log::addSink([this](eng::LogLevel level, std::string_view text) {
     if (level == eng::LogLevel::Error) ++errors_;
+    eng::Trace::global().write(engine_.time().frameCount, "log",
+                               {{"level", level == eng::LogLevel::Error ? "error" : "info"}, {"text", std::string(text)}});
   });
   if (!options_.shotsDir.empty()) {
     std::error_code ec;
@@ -106,10 +111,17 @@ Session::Session(eng::Engine& engine, plat::SdlApp& app, const RunOptions& optio
   }
 }
 
-Session::~Session() { eng::Log::removeSink(logSink_); }
+Session::~Session() {
+  eng::Log::removeSink(logSink_);
+  eng::Trace::global().close();
+}
 
 bool Session::afterFrame() {
   ++frame_;
+  if (engine_.activeSceneIndex() != lastScene_) {
+    lastScene_ = engine_.activeSceneIndex();
+    eng::Trace::global().write(engine_.time().frameCount, "scene", {{"index", lastScene_}, {"name", engine_.activeSceneName()}});
+  }
   if (options_.shotEvery > 0 && !options_.shotsDir.empty() && frame_ % options_.shotEvery == 0) {
     char name[64];
     std::snprintf(name, sizeof name, "/frame_%06lld.png", frame_);

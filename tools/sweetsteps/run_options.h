@@ -47,6 +47,7 @@ class Session {
   long long frame_ = 0;
   int errors_ = 0;
   int logSink_ = -1;
+  int lastScene_ = -1;
 };
 
 }  // namespace tools
