@@ -6,14 +6,18 @@
 //   LockCake1=1
 //   Music=80
 // Keys are 1..64 characters of [A-Za-z0-9_.-]; values are 32-bit signed decimal; every line ends with '\n'
-// (a '\r' before it is tolerated). Blank lines are ignored.
+// (a '\r' before it is tolerated). Blank lines are ignored. Anything else is damage: a last line without its
+// '\n' is not trusted (its value may be cut short), and only the first 1 MiB of a larger file is read.
 //
 // Every write is durable before it returns: a temporary file beside the real one is written and synced, then
 // renamed over it, then the folder is synced. A crash at any moment leaves either the old or the new file.
 //
 // A damaged or unreadable file never stops the game: it is reported once in the log, every readable key is
 // kept, and the first successful write replaces it with a clean file. Before that write the damaged file is
-// kept as "<file>.damaged" (a hard link, so the real file is never absent), so nothing is lost for good.
+// kept as "<file>.damaged" (a hard link, so the real file is never absent; ".damaged.2" ... ".damaged.9" when
+// that name already holds an older one), so nothing is lost for good. A file that could not be read at all
+// (permissions, I/O error) is read again before that first write, and keys not changed in this run are kept.
+// A missing folder is not created here (the platform makes it): writes fail, values stay in memory.
 //
 // One process owns a preferences file at a time (the temporary file has a fixed name).
 #include <map>
@@ -53,7 +57,10 @@ class PrefStore {
   std::map<std::string, int, std::less<>> values_;
   bool fileMatches_ = true;       // the file on disk holds exactly `values_`
   bool keepCopyOnSave_ = false;   // the loaded file was damaged: keep it aside before overwriting it
-  std::set<std::string> reported_;  // failures already logged; cleared by a successful write
+  bool unread_ = false;           // the file exists but could not be read: try again before overwriting it
+  std::set<std::string, std::less<>> touched_;   // keys set or deleted in this run (they win over a re-read)
+  std::set<std::string> reported_;  // read/write failures already logged; cleared by a successful write
+  std::set<std::string, std::less<>> badKeysReported_;  // invalid keys already logged
 };
 
 }  // namespace eng

@@ -1,0 +1,197 @@
+#include "platform/adsim/sim_consent.h"
+
+#include <fstream>
+#include <optional>
+#include <string>
+#include <system_error>
+
+#include "engine/core/log.h"
+#include "platform/adsim/sim_core.h"
+#include "platform/adsim/sim_primary.h"
+
+namespace adsim {
+
+using adnet::AdError;
+using adnet::AdErrorCode;
+using adnet::ConsentStatus;
+
+namespace {
+constexpr const char* kFileName = "adsim_consent.txt";
+constexpr const char* kHeader = "adsim-consent 1";
+
+const char* statusName(ConsentStatus s) {
+  switch (s) {
+    case ConsentStatus::Unknown: return "unknown";
+    case ConsentStatus::Required: return "required";
+    case ConsentStatus::NotRequired: return "not-required";
+    case ConsentStatus::Obtained: return "obtained";
+  }
+  return "unknown";
+}
+
+std::optional<ConsentStatus> parseStatus(const std::string& s) {
+  for (auto st : {ConsentStatus::Unknown, ConsentStatus::Required, ConsentStatus::NotRequired, ConsentStatus::Obtained})
+    if (s == statusName(st)) return st;
+  return std::nullopt;
+}
+
+bool readLine(std::istream& in, std::string& line) {
+  if (!std::getline(in, line)) return false;
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  return true;
+}
+
+void damaged(const std::filesystem::path& path, int line, const std::string& problem) {
+  eng::Log::error("Ad consent file " + path.string() + ", line " + std::to_string(line) + ": " + problem +
+                  "; consent is treated as not answered.");
+}
+}  // namespace
+
+// --- the file ------------------------------------------------------------------------------------
+
+ConsentStore::ConsentStore(std::filesystem::path dir) : dir_(std::move(dir)) {
+  if (!dir_.empty()) path_ = dir_ / kFileName;
+}
+
+ConsentStatus ConsentStore::read() const {
+  if (path_.empty()) return ConsentStatus::Unknown;
+  std::error_code ec;
+  if (!std::filesystem::exists(path_, ec)) return ConsentStatus::Unknown;
+  std::ifstream in(path_, std::ios::binary);
+  if (!in) {
+    damaged(path_, 1, "cannot be read");
+    return ConsentStatus::Unknown;
+  }
+  std::string line;
+  if (!readLine(in, line) || line != kHeader) {
+    damaged(path_, 1, std::string("expected '") + kHeader + "'");
+    return ConsentStatus::Unknown;
+  }
+  if (!readLine(in, line) || line.rfind("status=", 0) != 0) {
+    damaged(path_, 2, "expected 'status=...'");
+    return ConsentStatus::Unknown;
+  }
+  auto status = parseStatus(line.substr(7));
+  if (!status) {
+    damaged(path_, 2, "unknown status '" + line.substr(7) + "'");
+    return ConsentStatus::Unknown;
+  }
+  return *status;
+}
+
+bool ConsentStore::write(ConsentStatus status) const {
+  if (path_.empty()) return true;
+  auto fail = [&](const std::string& why) {
+    eng::Log::error("Could not save the ad consent answer to " + path_.string() + ": " + why);
+    return false;
+  };
+  std::error_code ec;
+  std::filesystem::create_directories(dir_, ec);
+  if (ec) return fail(ec.message());
+  auto tmp = path_;
+  tmp += ".tmp";
+  {
+    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+    out << kHeader << '\n' << "status=" << statusName(status) << '\n';
+    out.flush();
+    if (!out) {
+      std::filesystem::remove(tmp, ec);
+      return fail("write failed");
+    }
+  }
+  std::filesystem::rename(tmp, path_, ec);
+  if (ec) {
+    std::error_code ignored;
+    std::filesystem::remove(tmp, ignored);
+    return fail(ec.message());
+  }
+  return true;
+}
+
+void ConsentStore::erase() const {
+  if (path_.empty()) return;
+  std::error_code ec;
+  std::filesystem::remove(path_, ec);
+}
+
+// --- consent information -------------------------------------------------------------------------
+
+SimConsentInformation::SimConsentInformation(SimCore& core)
+    : core_(core), store_(core.config.preferenceDir) {
+  status_ = store_.read();  // read in every mode, so a damaged file is always reported
+  if (core_.config.consent == ConsentMode::Stored) status_ = ConsentStatus::Obtained;
+}
+
+bool SimConsentInformation::canRequestAds() const {
+  return status_ == ConsentStatus::Obtained || status_ == ConsentStatus::NotRequired;
+}
+
+void SimConsentInformation::setStatus(ConsentStatus status) {
+  if (status == status_) return;
+  status_ = status;
+  store_.write(status);
+}
+
+void SimConsentInformation::reset() {
+  core_.trace(Network::Primary, "resetConsent");
+  status_ = ConsentStatus::Unknown;
+  formAvailable_ = false;
+  store_.erase();
+}
+
+void SimConsentInformation::requestConsentInfoUpdate(const adnet::ConsentRequestParameters& params,
+                                                     adnet::ConsentDoneCallback done) {
+  core_.trace(Network::Primary, "requestConsentInfoUpdate", params.tagForUnderAgeOfConsent ? "under age" : "");
+  core_.clock.after(core_.config.initSeconds, [this, done = std::move(done)] {
+    std::optional<AdError> error;
+    if (core_.config.offline) {
+      error = AdError{AdErrorCode::NetworkError, "Network error: the consent information could not be updated."};
+    } else if (core_.config.consent == ConsentMode::NotRequired) {
+      formAvailable_ = false;
+      setStatus(ConsentStatus::NotRequired);
+    } else {
+      formAvailable_ = true;
+      if (status_ != ConsentStatus::Obtained) setStatus(ConsentStatus::Required);
+    }
+    core_.deliver(Network::Primary, "consentInfoUpdated", error ? error->toString() : statusName(status_),
+                  [&] { return notify(done, error); });
+  });
+}
+
+// --- the form ------------------------------------------------------------------------------------
+
+void SimConsentForm::show(adnet::ConsentDoneCallback dismissed) {
+  auto core = core_.lock();
+  if (!core) return;  // the network has shut down: there is no frame left to answer on
+  core->trace(Network::Primary, "showConsentForm");
+  auto fail = [&](AdErrorCode code, std::string text) {
+    AdError e{code, std::move(text)};
+    core->raise(Network::Primary, "consentFormDismissed", e.toString(), [dismissed, e] { return notify(dismissed, e); });
+  };
+  if (used_) return fail(AdErrorCode::AlreadyShown, "This consent form has already been shown; load a new one.");
+  if (core->consentShowing) return fail(AdErrorCode::AnotherAdShowing, "Another consent form is showing.");
+  used_ = true;
+  if (core->primary->consent().consentStatus() != ConsentStatus::Required) {
+    core->raise(Network::Primary, "consentFormDismissed", "not required",
+                [dismissed] { return notify(dismissed, std::nullopt); });
+    return;
+  }
+  dismissed_ = std::move(dismissed);
+  core->consentShowing = shared_from_this();
+  if (core->presenter) core->presenter->showConsentForm(id_);
+}
+
+void SimConsentForm::answered(ConsentAnswer answer) {
+  auto core = core_.lock();
+  if (!core) return;
+  bool agree = answer == ConsentAnswer::Agree;
+  core->primary->consent().setStatus(agree ? ConsentStatus::Obtained : ConsentStatus::Required);
+  core->trace(Network::Primary, "consentAnswered", agree ? "agree" : "disagree");
+  auto cb = std::move(dismissed_);
+  dismissed_ = {};
+  core->raise(Network::Primary, "consentFormDismissed", agree ? "agree" : "disagree",
+              [cb] { return notify(cb, std::nullopt); });
+  if (core->presenter) core->presenter->hideConsentForm(id_);
+}
+
+}  // namespace adsim

@@ -1,0 +1,266 @@
+// Stored preferences: round trip, damaged files, bad keys and folders that cannot be written.
+#include "engine/prefs/pref_store.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <climits>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/log.h"
+
+using eng::LogCapture;
+using eng::LogLevel;
+using eng::PrefStore;
+namespace fs = std::filesystem;
+
+namespace {
+
+using Values = std::map<std::string, int, std::less<>>;
+const std::string kHeader = "# sweetsteps prefs 1\n";
+
+std::string readFile(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void writeFile(const fs::path& p, const std::string& bytes) {
+  std::ofstream(p, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+std::string cleanText(const Values& v) {
+  std::string s = kHeader;
+  for (auto& [k, n] : v) s += k + "=" + std::to_string(n) + "\n";
+  return s;
+}
+
+// One plain folder name per test ("Suite/Test/param" would nest folders and leave the outer ones behind).
+std::string testName() {
+  auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  std::string name = std::string(info->test_suite_name()) + "_" + info->name();
+  for (char& c : name)
+    if (c == '/') c = '_';
+  return name;
+}
+
+class PrefStoreTest : public ::testing::Test {
+ protected:
+  fs::path dir = fs::temp_directory_path() / ("sweet_prefs_" + std::to_string(::getpid()) + "_" + testName());
+  fs::path file = dir / "prefs.txt";
+  void SetUp() override {
+    eng::Log::setConsole(false);
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+  }
+  void TearDown() override {
+    fs::remove_all(dir);
+    eng::Log::setConsole(true);
+  }
+};
+
+TEST_F(PrefStoreTest, ValuesSurviveReopeningInTheDocumentedFormat) {
+  LogCapture log;
+  {
+    PrefStore s(file.string());
+    EXPECT_FALSE(fs::exists(file));  // loading alone writes nothing
+    EXPECT_TRUE(s.setInt("Music", 80));
+    EXPECT_TRUE(s.setInt("LockCake1", 1));
+    EXPECT_TRUE(s.setInt("Min", INT_MIN));
+    EXPECT_TRUE(s.setInt("Max", INT_MAX));
+    EXPECT_TRUE(s.setInt("Gone", 5));
+    EXPECT_TRUE(s.deleteKey("Gone"));
+    EXPECT_TRUE(s.setInt("Music", -3));
+  }
+  Values want{{"LockCake1", 1}, {"Max", INT_MAX}, {"Min", INT_MIN}, {"Music", -3}};
+  EXPECT_EQ(readFile(file), cleanText(want));
+  EXPECT_FALSE(fs::exists(file.string() + ".tmp"));
+  PrefStore again(file.string());
+  EXPECT_EQ(again.all(), want);
+  EXPECT_FALSE(again.hasKey("Gone"));
+  EXPECT_EQ(log.count(LogLevel::Error), 0);
+}
+
+TEST_F(PrefStoreTest, KeyNeverWrittenReadsZeroAndMissingFileIsQuiet) {
+  LogCapture log;
+  PrefStore s(file.string());
+  EXPECT_EQ(s.getInt("LockDonut"), 0);
+  EXPECT_FALSE(s.hasKey("LockDonut"));
+  EXPECT_TRUE(s.deleteKey("LockDonut"));
+  EXPECT_TRUE(s.setInt("Zero", 0));
+  EXPECT_TRUE(s.hasKey("Zero"));  // written as 0 is not the same as never written
+  EXPECT_TRUE(log.lines.empty());
+}
+
+TEST_F(PrefStoreTest, TolerableVariationsReadWithoutComplaint) {
+  LogCapture log;
+  writeFile(file, "# sweetsteps prefs 1\r\nA=1\r\n\nB=-0\n\r\nC=007\n");
+  PrefStore s(file.string());
+  EXPECT_EQ(s.all(), (Values{{"A", 1}, {"B", 0}, {"C", 7}}));
+  EXPECT_EQ(log.count(LogLevel::Error), 0);
+}
+
+struct Damaged {
+  const char* name;
+  std::string bytes;
+  Values kept;
+  const char* problem;  // part of the one log line
+};
+
+std::vector<Damaged> damagedCases() {
+  std::string huge = kHeader + "A=1\n" + std::string(2 << 20, 'x') + "\nB=2\n";
+  return {
+      {"empty", "", {}, "the file is empty"},
+      {"header_cut", "# sweetsteps pr", {}, "line 1: cut off"},
+      {"last_line_cut", kHeader + "A=1\nB=2", {{"A", 1}}, "line 3: cut off"},
+      {"missing_header", "A=1\nB=2\n", {{"A", 1}, {"B", 2}}, "line 1: the header"},
+      {"newer_version", "# sweetsteps prefs 2\nA=1\n", {{"A", 1}}, "line 1: unknown format version"},
+      {"garbage_bytes", kHeader + "A=1\n" + std::string("\xff\xfe\x00=\x01\n", 6) + "B=2\n", {{"A", 1}, {"B", 2}},
+       "line 3: the key is not valid"},
+      {"binary_file", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), {}, "line 1: the header"},
+      {"nul_in_value", kHeader + std::string("A=1\0\n", 5) + "B=2\n", {{"B", 2}},
+       "line 2: the value of A is not a whole number"},
+      {"wrong_types", kHeader + "A=abc\nB=99999999999\nC=\nD=1.5\nE= 3\nF=+4\nOK=-2147483648\n",
+       {{"OK", INT_MIN}}, "line 3: the value of B is out of range"},
+      {"many_problems_counted", kHeader + "A=abc\nB=abc\nC=abc\nD=abc\nE=abc\n", {}, "(and 2 more problems)"},
+      {"bad_keys", kHeader + "bad key=1\n" + std::string(65, 'k') + "=1\nno_equals\nok=1\n", {{"ok", 1}},
+       "line 4: not a key=value line"},
+      {"repeated_key", kHeader + "A=1\nA=2\n", {{"A", 2}}, "line 3: A appears again"},
+      {"huge", huge, {{"A", 1}}, "only the first 1048576 were read"},
+  };
+}
+
+class DamagedFile : public PrefStoreTest, public ::testing::WithParamInterface<Damaged> {};
+
+TEST_P(DamagedFile, IsReportedOnceKeepsReadableKeysAndIsReplacedCleanly) {
+  const Damaged& c = GetParam();
+  writeFile(file, c.bytes);
+  LogCapture log;
+  PrefStore s(file.string());
+  EXPECT_EQ(s.all(), c.kept);
+  ASSERT_EQ(log.count(LogLevel::Error), 1);
+  EXPECT_TRUE(log.contains(file.string()));
+  EXPECT_TRUE(log.contains(c.problem)) << log.lines.front().text;
+
+  // The first write keeps the damaged file aside and leaves a clean one.
+  EXPECT_TRUE(s.setInt("New", 7));
+  EXPECT_TRUE(s.setInt("New", 8));
+  Values want = c.kept;
+  want["New"] = 8;
+  EXPECT_EQ(readFile(file), cleanText(want));
+  EXPECT_EQ(readFile(file.string() + ".damaged"), c.bytes);
+  EXPECT_FALSE(fs::exists(file.string() + ".damaged.2"));
+  EXPECT_EQ(log.count(LogLevel::Error), 1);
+
+  LogCapture reload;
+  EXPECT_EQ(PrefStore(file.string()).all(), want);
+  EXPECT_EQ(reload.count(LogLevel::Error), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Inputs, DamagedFile, ::testing::ValuesIn(damagedCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PrefStoreTest, EarlierDamagedCopyIsNotOverwritten) {
+  writeFile(file.string() + ".damaged", "older damage");
+  writeFile(file, "newer damage");
+  LogCapture log;
+  PrefStore s(file.string());
+  EXPECT_TRUE(s.setInt("A", 1));
+  EXPECT_EQ(readFile(file.string() + ".damaged"), "older damage");
+  EXPECT_EQ(readFile(file.string() + ".damaged.2"), "newer damage");
+}
+
+TEST_F(PrefStoreTest, InvalidKeysAreRejectedAndReportedOnce) {
+  const std::string longest(64, 'k');
+  for (std::string key : {std::string(), longest + "k", std::string("a b"), std::string("a=b"),
+                          std::string("a\nb"), std::string("caf\xc3\xa9"), std::string("a\0b", 3)}) {
+    SCOPED_TRACE(key);
+    LogCapture log;
+    PrefStore s(file.string());
+    EXPECT_FALSE(s.setInt(key, 1));
+    EXPECT_FALSE(s.setInt(key, 2));
+    EXPECT_FALSE(s.deleteKey(key));
+    EXPECT_FALSE(s.hasKey(key));
+    EXPECT_EQ(s.getInt(key), 0);
+    EXPECT_EQ(log.count(LogLevel::Error), 1);
+    EXPECT_FALSE(fs::exists(file));
+  }
+  PrefStore s(file.string());
+  EXPECT_TRUE(s.setInt(longest, 1));
+  EXPECT_TRUE(s.setInt("Aa0_.-", 2));
+  EXPECT_EQ(PrefStore(file.string()).all(), (Values{{longest, 1}, {"Aa0_.-", 2}}));
+}
+
+TEST_F(PrefStoreTest, MissingFolderIsReportedAndValuesStayInMemory) {
+  fs::path folder = dir / "not_made_yet";
+  std::string path = (folder / "prefs.txt").string();
+  LogCapture log;
+  PrefStore s(path);
+  EXPECT_TRUE(log.lines.empty());
+  EXPECT_FALSE(s.setInt("A", 1));
+  EXPECT_FALSE(s.setInt("B", 2));
+  EXPECT_EQ(s.getInt("A"), 1);
+  ASSERT_EQ(log.count(LogLevel::Error), 1);
+  EXPECT_TRUE(log.contains(folder.string() + " does not exist"));
+  EXPECT_FALSE(fs::exists(folder));  // making it is the platform's job
+
+  fs::create_directories(folder);
+  EXPECT_TRUE(s.setInt("C", 3));
+  EXPECT_EQ(PrefStore(path).all(), (Values{{"A", 1}, {"B", 2}, {"C", 3}}));
+}
+
+TEST_F(PrefStoreTest, FileThatIsAFolderIsReportedAndNeverStopsTheGame) {
+  fs::create_directories(file / "inside");
+  LogCapture log;
+  PrefStore s(file.string());
+  ASSERT_EQ(log.count(LogLevel::Error), 1);
+  EXPECT_TRUE(log.contains(file.string()));
+  EXPECT_TRUE(log.contains("it is a folder"));
+  EXPECT_FALSE(s.setInt("A", 1));
+  EXPECT_FALSE(s.setInt("A", 2));
+  EXPECT_EQ(s.getInt("A"), 2);
+  EXPECT_EQ(log.count(LogLevel::Error), 2);  // the load, then the write failure once
+  EXPECT_TRUE(fs::exists(file / "inside"));
+}
+
+TEST_F(PrefStoreTest, FifoInPlaceOfTheFileDoesNotHang) {
+  ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+  LogCapture log;
+  PrefStore s(file.string());
+  EXPECT_TRUE(log.contains("not a regular file"));
+  EXPECT_TRUE(s.setInt("A", 1));
+  EXPECT_EQ(PrefStore(file.string()).getInt("A"), 1);
+}
+
+TEST_F(PrefStoreTest, UnreadableFileIsReportedAndKeptAsideBeforeTheFirstWrite) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root reads files whatever their permissions";
+  writeFile(file, cleanText({{"LockCake1", 1}}));
+  fs::permissions(file, fs::perms::none);
+  LogCapture log;
+  PrefStore s(file.string());
+  ASSERT_EQ(log.count(LogLevel::Error), 1);
+  EXPECT_TRUE(log.contains("could not be read"));
+  EXPECT_TRUE(s.setInt("Music", 80));
+  EXPECT_EQ(log.count(LogLevel::Error), 1);
+  fs::permissions(file.string() + ".damaged", fs::perms::owner_read);
+  EXPECT_EQ(readFile(file.string() + ".damaged"), cleanText({{"LockCake1", 1}}));
+  EXPECT_EQ(PrefStore(file.string()).all(), (Values{{"Music", 80}}));
+}
+
+TEST_F(PrefStoreTest, FileUnreadableAtStartIsReadAgainBeforeItIsReplaced) {
+  fs::create_directories(file);  // cannot be read as a file at start-up...
+  LogCapture log;
+  PrefStore s(file.string());
+  fs::remove(file);
+  writeFile(file, cleanText({{"A", 1}, {"B", 2}, {"C", 3}}));  // ...but can be by the first write
+  EXPECT_TRUE(s.deleteKey("C"));
+  EXPECT_TRUE(s.setInt("B", 5));
+  EXPECT_EQ(PrefStore(file.string()).all(), (Values{{"A", 1}, {"B", 5}}));
+  EXPECT_EQ(log.count(LogLevel::Error), 1);
+}
+
+}  // namespace

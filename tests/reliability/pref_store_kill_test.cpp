@@ -1,0 +1,131 @@
+// Stored preferences survive the game being killed at any moment: the file always holds a whole old or new
+// state, an unlock written earlier is never lost, and a write that returned is on disk.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <random>
+#include <thread>
+
+#include "engine/core/log.h"
+#include "engine/prefs/pref_store.h"
+
+namespace fs = std::filesystem;
+using Values = std::map<std::string, int, std::less<>>;
+
+namespace {
+
+constexpr int kKeys = 8;
+
+struct KillFixture : ::testing::Test {
+  fs::path dir = fs::temp_directory_path() /
+                 ("sweet_prefs_kill_" + std::to_string(::getpid()) + "_" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+  std::string file = (dir / "prefs.txt").string();
+  void SetUp() override {
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+};
+
+// Write number w stores K<w % kKeys> = w, so the whole file is known from the last write that landed.
+Values stateAfter(int lastWrite) {
+  Values v{{"Unlock", 1}};
+  for (int w = std::max(0, lastWrite - kKeys + 1); w <= lastWrite; ++w) v["K" + std::to_string(w % kKeys)] = w;
+  return v;
+}
+
+int lastWriteIn(const Values& v) {
+  int last = -1;
+  for (auto& [key, value] : v)
+    if (key != "Unlock") last = std::max(last, value);
+  return last;
+}
+
+// Runs in the child: carries on from the file and acknowledges every write after it returns.
+[[noreturn]] void writeForever(const std::string& file, int ackFd) {
+  eng::PrefStore store(file);
+  for (int w = lastWriteIn(store.all()) + 1;; ++w) {
+    if (!store.setInt("K" + std::to_string(w % kKeys), w)) ::_exit(3);
+    int32_t ack = w;
+    if (::write(ackFd, &ack, sizeof ack) != sizeof ack) ::_exit(4);
+  }
+}
+
+// Starts `body` in a child with a pipe back to us; returns the child's pid and our end of the pipe.
+template <class Body>
+std::pair<pid_t, int> spawn(Body body) {
+  int fds[2];
+  if (::pipe(fds) != 0) return {-1, -1};
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    ::close(fds[0]);
+    body(fds[1]);
+    ::_exit(0);
+  }
+  ::close(fds[1]);
+  return {pid, fds[0]};
+}
+
+void killAndReap(pid_t pid) {
+  ::kill(pid, SIGKILL);
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped by itself, exit code " << WEXITSTATUS(status);
+}
+
+TEST_F(KillFixture, KilledAtRandomMomentsLeavesAWholeOldOrNewState) {
+  ASSERT_TRUE(eng::PrefStore(file).setInt("Unlock", 1));
+  std::mt19937 rng(20240611);
+  std::uniform_int_distribution<int> delayUs(0, 15000);
+  int known = -1;  // last write found in the file so far
+  int totalWrites = 0;
+  for (int round = 0; round < 50; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    auto [pid, ackFd] = spawn([&](int fd) { writeForever(file, fd); });
+    ASSERT_GT(pid, 0);
+    std::this_thread::sleep_for(std::chrono::microseconds(delayUs(rng)));
+    killAndReap(pid);
+
+    int acked = known;
+    int32_t ack;
+    while (::read(ackFd, &ack, sizeof ack) == sizeof ack) acked = ack;
+    ::close(ackFd);
+
+    eng::LogCapture log;
+    eng::PrefStore store(file);
+    EXPECT_EQ(log.count(eng::LogLevel::Error), 0) << log.lines.front().text;
+    int found = lastWriteIn(store.all());
+    // The acknowledged write is there; at most the one in flight went further.
+    EXPECT_TRUE(found == acked || found == acked + 1) << "found " << found << ", acknowledged " << acked;
+    EXPECT_EQ(store.all(), stateAfter(found));
+    totalWrites += found - known;
+    known = found;
+  }
+  EXPECT_FALSE(fs::exists(file + ".damaged"));
+  EXPECT_GT(totalWrites, 50);  // the kills did land among writes, not only before the first
+}
+
+TEST_F(KillFixture, KilledRightAfterAWriteReturnsKeepsTheValue) {
+  for (int value = 1; value <= 10; ++value) {
+    auto [pid, ackFd] = spawn([&](int fd) {
+      eng::PrefStore store(file);
+      char ok = store.setInt("LockCake1", value) ? 1 : 0;
+      (void)::write(fd, &ok, 1);
+      for (;;) ::pause();
+    });
+    ASSERT_GT(pid, 0);
+    char ok = 0;
+    ASSERT_EQ(::read(ackFd, &ok, 1), 1);
+    killAndReap(pid);
+    ::close(ackFd);
+    ASSERT_EQ(ok, 1);
+    EXPECT_EQ(eng::PrefStore(file).getInt("LockCake1"), value);
+  }
+}
+
+}  // namespace
