@@ -2,6 +2,7 @@
 
 #include "engine/components/sprite_renderer.h"
 #include "engine/components/ui_elements.h"
+#include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
 
@@ -46,7 +47,7 @@ void Animator::onEnable() {
 
 void Animator::update(float dt) {
   if (!clip_) return;
-  time_ += dt;
+  time_ += unscaledTime ? engine().time().unscaledDeltaTime : dt;
   if (clip_->loop && clip_->length > 0)
     while (time_ >= clip_->length) time_ -= clip_->length;
   apply();

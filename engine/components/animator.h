@@ -27,6 +27,8 @@ class Animator : public Component {
  public:
   std::vector<std::pair<std::string, std::shared_ptr<const AnimClip>>> states;
   std::string defaultState;  // played when enabled, if set
+  // Runs on real time, so it keeps moving while the time scale is 0 (buttons on a panel that pauses play).
+  bool unscaledTime = false;
 
   // Starts the state from its beginning; an unknown state is logged with the object's path.
   void play(std::string_view state);

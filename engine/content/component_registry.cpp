@@ -161,6 +161,7 @@ ComponentRegistry::ComponentRegistry() {
     auto s = settings(j, l);
     auto& c = o.add<Animator>();
     s.get("default", c.defaultState);
+    s.get("unscaled", c.unscaledTime);
     if (j.contains("states")) {
       if (!j["states"].is_object()) {
         l.error(l.currentPointer() + "/states", "expected {\"State\": \"clip name\"}");

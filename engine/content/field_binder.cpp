@@ -141,6 +141,18 @@ void FieldBinder::text(const char* name, std::string& out, Need need) {
     fail(name, "expected text");
 }
 
+void FieldBinder::texts(const char* name, std::vector<std::string>& out, Need need) {
+  const json* v = find(name, need);
+  if (!v) return;
+  if (!v->is_array()) return fail(name, "expected a list of texts");
+  std::vector<std::string> got;
+  for (auto& x : *v) {
+    if (!x.is_string()) return fail(name, "expected a list of texts");
+    got.push_back(x.get<std::string>());
+  }
+  out = std::move(got);
+}
+
 namespace {
 bool toVec3(const json& v, Vec3& out) {
   if (!v.is_array() || v.size() < 2 || v.size() > 3) return false;

@@ -32,6 +32,7 @@ class FieldBinder {
   void integer(const char* name, int& out, Need need = Optional);
   void flag(const char* name, bool& out, Need need = Optional);
   void text(const char* name, std::string& out, Need need = Optional);
+  void texts(const char* name, std::vector<std::string>& out, Need need = Optional);
   void vec3(const char* name, Vec3& out, Need need = Optional);
   void vec3s(const char* name, std::vector<Vec3>& out, Need need = Optional);
   // The name of a template of the scene (checked to exist).

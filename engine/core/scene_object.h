@@ -109,14 +109,15 @@ class SceneObject {
   std::string name_;
   std::string tag_;
   bool active_ = true;
+  // Kept beside the transform: tweens read both every frame.
+  bool destroyPending_ = false;
+  bool persistent_ = false;
   ObjectRef parent_;
   std::vector<ObjectRef> children_;
   Vec3 localPos_{};
   Vec3 localEuler_{};
   Vec3 localScale_{1, 1, 1};
   std::vector<std::unique_ptr<Component>> components_;
-  bool persistent_ = false;
-  bool destroyPending_ = false;
   int sceneGeneration_ = 0;
 };
 
