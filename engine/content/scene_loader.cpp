@@ -27,9 +27,10 @@ std::unordered_map<std::string, std::shared_ptr<const json>>& parsedCache() {
   return c;
 }
 
-bool readVec(const json& v, Vec3& out, Vec3 fill) {
-  if (v.is_number()) {
-    out = {v.get<float>(), v.get<float>(), fill.z == 0 && fill.x == 1 ? v.get<float>() : fill.z};
+// [x, y] keeps `fill`'s z; a single number (scales only) is uniform.
+bool readVec(const json& v, Vec3& out, Vec3 fill, bool uniformNumber = false) {
+  if (v.is_number() && uniformNumber) {
+    out = {v.get<float>(), v.get<float>(), v.get<float>()};
     return true;
   }
   if (!v.is_array() || v.size() < 2 || v.size() > 3) return false;
@@ -181,7 +182,7 @@ SceneObject* SceneLoader::buildObject(const json& j, SceneObject* parent, const 
       error(ptr + "/rot", "expected a z angle or [x, y, z] in degrees");
   }
   if (o.contains("scale")) {
-    if (readVec(o["scale"], v, {1, 1, 1}))
+    if (readVec(o["scale"], v, {1, 1, 1}, true))
       obj.setLocalScale(v);
     else
       error(ptr + "/scale", "expected a number, [x, y] or [x, y, z]");

@@ -1,0 +1,194 @@
+// Scene files, bindings and assets: good content builds, bad content names the file and the place.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/components/animator.h"
+#include "engine/components/colliders.h"
+#include "engine/components/sprite_renderer.h"
+#include "engine/components/ui_elements.h"
+#include "engine/content/assets.h"
+#include "engine/content/component_registry.h"
+#include "engine/content/field_binder.h"
+#include "engine/content/scene_loader.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/render/draw_list.h"
+#include "engine/render/sprite_catalog.h"
+
+using namespace eng;
+
+namespace {
+
+// A controller with one required object, one optional number and a list of sprites.
+struct Oven : Component {
+  ObjectRef door;
+  float heat = 1;
+  std::vector<int> looks;
+  Ref<SpriteRenderer> doorSprite;
+  void bindFields(FieldBinder& b) override {
+    b.object("door", door);
+    b.number("heat", heat);
+    b.sprites("looks", looks, FieldBinder::Optional);
+    b.component("doorSprite", doorSprite, FieldBinder::Optional);
+  }
+  const char* typeName() const override { return "Oven"; }
+};
+
+struct ContentFixture : ::testing::Test {
+  std::filesystem::path root;
+  void SetUp() override {
+    static bool once = [] {
+      ComponentRegistry::global().addController<Oven>("Oven");
+      return true;
+    }();
+    (void)once;
+    root = std::filesystem::temp_directory_path() / ("sweet-content-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(root);
+    for (auto d : {"scenes/parts", "sprites/k", "clips", "particles"}) std::filesystem::create_directories(root / d);
+    write("sprites/k/box.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="200" height="100" viewBox="0 0 200 100"><rect width="200" height="100" fill="#f00"/></svg>)");
+    write("sprites/k/broken.svg", "<svg width=\"oops\"");
+    write("clips/bob.json", R"({"length": 1, "loop": true, "tracks": {"posY": [[0, 0], [0.5, 0.2], [1, 0]]}})");
+    write("particles/puff.json", R"({"sprite": "k/box", "burst": 5, "lifetime": [0.2, 0.4]})");
+    SceneLoader::forgetParsed();
+    AssetCache::global().clear();
+  }
+  void TearDown() override { std::filesystem::remove_all(root); }
+  void write(const std::string& rel, const std::string& text) { std::ofstream(root / rel) << text; }
+  std::unique_ptr<Engine> engine() {
+    auto e = std::make_unique<Engine>();
+    e->sprites().setContentRoot(root.string());
+    return e;
+  }
+};
+
+TEST_F(ContentFixture, BuildsTreeComponentsPartsAndBindings) {
+  write("scenes/parts/knob.json", R"({"name": "Knob", "pos": [1, 0], "components": [{"type": "BoxCollider"}]})");
+  write("scenes/kitchen.json", R"({"objects": [
+    {"name": "Kitchen", "children": [
+      {"name": "Door", "tag": "Door", "pos": [1, 2, 0.5], "rot": 30, "scale": 2,
+       "components": [{"type": "SpriteRenderer", "sprite": "k/box", "order": 4, "color": "#FF000080"},
+                      {"type": "BoxCollider"},
+                      {"type": "Animator", "states": {"Bob": "bob"}, "default": "Bob"}]},
+      {"use": "parts/knob", "name": "Knob2", "active": false},
+      {"name": "Smoke", "components": [{"type": "ParticleSystem", "preset": "puff"}]}]},
+    {"name": "Oven", "components": [{"type": "Oven", "fields": {"door": "Kitchen/Door", "heat": 3,
+        "looks": ["k/box", "k/box"], "doorSprite": "Kitchen/Door"}}]}]})");
+  LogCapture log;
+  auto e = engine();
+  e->addScene(0, "Kitchen", sceneFromFile("kitchen"));
+  e->loadScene(0);
+  e->frame(1.0 / 60);
+  EXPECT_EQ(log.count(LogLevel::Error), 0) << (log.lines.empty() ? "" : log.lines[0].text);
+  SceneObject* door = e->findByTag("Door");
+  ASSERT_NE(door, nullptr);
+  EXPECT_EQ(door->localPosition().x, 1);  // y bobs with its animator
+  EXPECT_EQ(door->localPosition().z, 0.5f);
+  EXPECT_EQ(door->localScale(), (Vec3{2, 2, 2}));
+  EXPECT_EQ(door->get<SpriteRenderer>()->sortingOrder, 4);
+  EXPECT_NEAR(door->get<SpriteRenderer>()->color.a, 128 / 255.f, 1e-6);
+  EXPECT_EQ(door->get<BoxCollider>()->size, (Vec2{2, 1}));  // the sprite's size
+  EXPECT_EQ(door->get<Animator>()->state(), "Bob");
+  Oven* oven = e->findByName("Oven")->get<Oven>();
+  EXPECT_EQ(oven->door.get(), door);
+  EXPECT_EQ(oven->heat, 3);
+  EXPECT_EQ(oven->looks.size(), 2u);
+  EXPECT_TRUE(oven->doorSprite);
+  EXPECT_EQ(e->findByName("Knob2"), nullptr);  // inactive
+  EXPECT_EQ(e->activeSceneName(), "Kitchen");
+}
+
+TEST_F(ContentFixture, BadScenesAreReportedWithFileAndPlaceAndNeverCrash) {
+  struct Case {
+    const char* text;
+    const char* expected;  // fragment of the one error line that names the place
+  } cases[] = {
+      {R"({"objects": [ {"name": "A",, } ]})", "bad.json:1:"},
+      {R"({"objects": [{"name": 5}]})", "/objects/0/name"},
+      {R"({"objects": [{"name": "A", "pos": "left"}]})", "/objects/0/pos"},
+      {R"({"objects": [{"name": "A", "components": [{"type": "Wobbler"}]}]})", "unknown component type 'Wobbler'"},
+      {R"({"objects": [{"name": "A", "components": [{"type": "SpriteRenderer", "order": "top"}]}]})",
+       "/objects/0/components/0/order"},
+      {R"({"objects": [{"name": "O", "components": [{"type": "Oven"}]}]})", "object 'O', field 'door'"},
+      {R"({"objects": [{"name": "O", "components": [{"type": "Oven", "fields": {"door": "Nowhere/Door"}}]}]})",
+       "no object at path 'Nowhere/Door'"},
+      {R"({"objects": [{"use": "parts/none"}]})", "/objects/0/use"},
+      {R"({"objects": [{"name": "A", "components": [{"type": "Animator", "states": {"S": "missing_clip"}}]}]})",
+       "missing_clip"},
+      {R"([1, 2])", "a scene file is an object"},
+  };
+  for (const Case& c : cases) {
+    SceneLoader::forgetParsed();
+    write("scenes/bad.json", c.text);
+    LogCapture log;
+    auto e = engine();
+    e->addScene(0, "Bad", sceneFromFile("bad"));
+    e->loadScene(0);
+    e->frame(1.0 / 60);
+    EXPECT_TRUE(log.contains(c.expected)) << c.text << "\n first line: " << (log.lines.empty() ? "" : log.lines[0].text);
+    EXPECT_TRUE(log.contains("bad.json")) << c.text;
+  }
+}
+
+TEST_F(ContentFixture, BrokenOrMissingSpriteDrawsAPlaceholderLoggedOnce) {
+  LogCapture log;
+  auto e = engine();
+  for (const char* name : {"k/broken", "k/absent"}) {
+    SceneObject& o = e->create(name);
+    o.add<SpriteRenderer>().sprite = e->sprites().id(name);
+  }
+  DrawList list;
+  for (int i = 0; i < 3; ++i) {
+    e->frame(1.0 / 60);
+    e->buildDrawList(list);
+  }
+  ASSERT_EQ(list.cmds.size(), 2u);
+  for (auto& c : list.cmds) EXPECT_EQ(c.sprite, -1);  // the renderer's placeholder
+  EXPECT_EQ(log.countContaining("k/broken"), 1);
+  EXPECT_EQ(log.countContaining("k/absent"), 1);
+}
+
+TEST_F(ContentFixture, BadClipsAndPresetsNameTheirPlace) {
+  struct Case {
+    const char* file;
+    const char* text;
+    const char* expected;
+  } cases[] = {
+      {"clips/c.json", R"({"length": 1, "tracks": {"wiggle": [[0, 1]]}})", "/tracks/wiggle"},
+      {"clips/c.json", R"({"length": 1, "tracks": {"posX": [[1, 0], [0, 1]]}})", "/tracks/posX/1"},
+      {"clips/c.json", R"({"length": 0, "tracks": {"posX": [[0, 0]]}})", "/length"},
+      {"particles/p.json", R"({"colors": ["pink"]})", "/colors/0"},
+      {"particles/p.json", R"({"burst": "many"})", "/burst"},
+  };
+  for (const Case& c : cases) {
+    AssetCache::global().clear();
+    write(c.file, c.text);
+    LogCapture log;
+    auto e = engine();
+    bool clip = std::string(c.file).rfind("clips", 0) == 0;
+    if (clip)
+      EXPECT_EQ(AssetCache::global().clip("c", e->sprites()), nullptr);
+    else
+      EXPECT_EQ(AssetCache::global().particles("p", e->sprites()), nullptr);
+    EXPECT_TRUE(log.contains(c.expected)) << c.text << " -> " << (log.lines.empty() ? "" : log.lines[0].text);
+  }
+}
+
+TEST_F(ContentFixture, TemplatesMakeIndependentCopiesBoundWithinThemselves) {
+  write("scenes/t.json", R"({"objects": [], "templates": {"Cup": {"name": "Cup", "children": [{"name": "Lid"}],
+      "components": [{"type": "Oven", "fields": {"door": "Cup/Lid"}}]}}})");
+  LogCapture log;
+  auto e = engine();
+  e->addScene(0, "T", sceneFromFile("t"));
+  e->loadScene(0);
+  e->frame(1.0 / 60);
+  SceneObject* a = e->instantiate("Cup");
+  SceneObject* b = e->instantiate("Cup");
+  ASSERT_TRUE(a && b);
+  EXPECT_EQ(a->get<Oven>()->door.get(), a->findChild("Lid"));
+  EXPECT_EQ(b->get<Oven>()->door.get(), b->findChild("Lid"));
+  EXPECT_EQ(log.count(LogLevel::Error), 0) << (log.lines.empty() ? "" : log.lines[0].text);
+}
+
+}  // namespace
