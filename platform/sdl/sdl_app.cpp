@@ -1,0 +1,179 @@
+#include "platform/sdl/sdl_app.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/render/sprite_catalog.h"
+
+namespace plat {
+
+SdlApp::SdlApp(const PlatformOptions& options, eng::Engine& engine) : options_(options), engine_(engine) {
+  // Phones turn the game only between the two landscape orientations.
+  SDL_SetHint(SDL_HINT_ORIENTATIONS, "LandscapeLeft LandscapeRight");
+  // The mouse must not turn into touches; touches do turn into mouse events, which the router skips.
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  ok_ = options_.headless ? openHeadless() : openWindow();
+  if (!ok_) return;
+  IMG_Init(IMG_INIT_PNG);
+  renderer_ = std::make_unique<SdlRenderer>(sdlRenderer_, engine_.sprites());
+
+  SdlDevice::Options d;
+  d.openLinks = options_.openLinks;
+  d.offline = options_.offline;
+  d.prefsDir = options_.prefsDir;
+  d.haptics = !options_.headless;
+  device_ = std::make_unique<SdlDevice>(d);
+  if (!options_.headless) audio_ = std::make_unique<SdlAudio>();
+
+  sink_ = [this](PointerPhase phase, int finger, eng::Vec2 p) {
+    switch (phase) {
+      case PointerPhase::Down:
+        engine_.pointerDown(finger, p);
+        break;
+      case PointerPhase::Move:
+        engine_.pointerMove(finger, p);
+        break;
+      case PointerPhase::Up:
+        engine_.pointerUp(finger, p);
+        break;
+    }
+  };
+  engine_.setAudioDevice(audio_.get());
+  engine_.setDevice(device_.get());
+  resized();
+}
+
+SdlApp::~SdlApp() {
+  if (ok_) {
+    engine_.setAudioDevice(nullptr);
+    engine_.setDevice(nullptr);
+  }
+  audio_.reset();
+  device_.reset();
+  renderer_.reset();
+  if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);
+  if (window_) SDL_DestroyWindow(window_);
+  if (surface_) SDL_FreeSurface(surface_);
+  if (initialized_) SDL_QuitSubSystem(initialized_);
+}
+
+bool SdlApp::openWindow() {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    error_ = std::string("cannot open a window: ") + SDL_GetError() + " (add --headless where there is no display)";
+    return false;
+  }
+  initialized_ = SDL_INIT_VIDEO | SDL_INIT_EVENTS;
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  window_ = SDL_CreateWindow("Sweet Steps", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options_.width,
+                             options_.height, flags);
+  if (!window_) {
+    error_ = std::string("cannot open a window: ") + SDL_GetError();
+    return false;
+  }
+  SDL_SetWindowMinimumSize(window_, 320, 200);
+  sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  if (!sdlRenderer_) sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  if (!sdlRenderer_) {
+    error_ = std::string("cannot create a renderer: ") + SDL_GetError();
+    return false;
+  }
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(sdlRenderer_, &info) == 0) eng::Log::info(std::string("renderer: ") + info.name);
+  return true;
+}
+
+bool SdlApp::openHeadless() {
+  // Events only (SIGINT still arrives as a quit); no video device is needed for a software renderer.
+  if (SDL_InitSubSystem(SDL_INIT_EVENTS) == 0) initialized_ = SDL_INIT_EVENTS;
+  surface_ = SDL_CreateRGBSurfaceWithFormat(0, options_.width, options_.height, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (surface_) sdlRenderer_ = SDL_CreateSoftwareRenderer(surface_);
+  if (!sdlRenderer_) {
+    error_ = std::string("cannot create the headless renderer: ") + SDL_GetError();
+    return false;
+  }
+  return true;
+}
+
+eng::Vec2 SdlApp::screenSize() const {
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(sdlRenderer_, &w, &h);
+  return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+void SdlApp::resized() {
+  eng::Vec2 s = screenSize();
+  engine_.setScreenSize(s.x, s.y);
+}
+
+bool SdlApp::pumpEvents() {
+  if (!ok_) return false;
+  eng::Vec2 win = screenSize(), out = win;
+  if (window_) {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    win = {static_cast<float>(w), static_cast<float>(h)};
+  }
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    if (onEvent && onEvent(e)) continue;
+    switch (e.type) {
+      case SDL_QUIT:
+        quit_ = true;
+        break;
+      case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+          resized();
+          out = screenSize();
+          int w = 0, h = 0;
+          SDL_GetWindowSize(window_, &w, &h);
+          win = {static_cast<float>(w), static_cast<float>(h)};
+        } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+          pointers_.releaseAll(sink_);  // its button or finger release may never reach us
+        }
+        break;
+      case SDL_RENDER_TARGETS_RESET:
+      case SDL_RENDER_DEVICE_RESET:
+        renderer_->dropTextures();
+        break;
+      default:
+        pointers_.handle(e, win, out, sink_);
+    }
+  }
+  return !quit_;
+}
+
+double SdlApp::frameDelta() {
+  if (options_.headless) return 1.0 / 60;
+  uint64_t now = SDL_GetPerformanceCounter();
+  double dt = lastCounter_ ? static_cast<double>(now - lastCounter_) / SDL_GetPerformanceFrequency() : 1.0 / 60;
+  lastCounter_ = now;
+  return std::clamp(dt, 0.0, 0.1);
+}
+
+void SdlApp::render() {
+  if (!ok_) return;
+  engine_.buildDrawList(list_);
+  renderer_->render(list_);
+}
+
+void SdlApp::present() {
+  if (ok_) SDL_RenderPresent(sdlRenderer_);
+}
+
+bool SdlApp::runFrame() {
+  if (!pumpEvents()) return false;
+  lastDelta_ = frameDelta();
+  engine_.frame(lastDelta_);
+  render();
+  if (onRendered) onRendered();
+  present();
+  ++frames_;
+  return true;
+}
+
+}  // namespace plat

@@ -1,0 +1,98 @@
+#pragma once
+// The platform around one engine: a landscape, resizable window (or, headless, a memory surface), its
+// renderer, the audio mixer and the device services, and the translation of SDL's events.
+//
+// There is no loop in here: the game calls runFrame() once per frame (a desktop loop, or the browser's
+// animation callback later), which pumps events, runs one engine frame and draws it.
+#include <SDL_events.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/render/draw_list.h"
+#include "platform/sdl/platform_options.h"
+#include "platform/sdl/sdl_audio.h"
+#include "platform/sdl/sdl_device.h"
+#include "platform/sdl/sdl_pointer.h"
+#include "platform/sdl/sdl_renderer.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Surface;
+
+namespace eng {
+class Engine;
+}
+
+namespace plat {
+
+class SdlApp {
+ public:
+  // Opens everything and attaches it to `engine` (screen size, audio device, device services). Headless:
+  // no window and no audio device (the engine keeps its recording audio device). Check ok().
+  SdlApp(const PlatformOptions& options, eng::Engine& engine);
+  // Detaches from the engine (which must still exist) and closes everything.
+  ~SdlApp();
+  SdlApp(const SdlApp&) = delete;
+  SdlApp& operator=(const SdlApp&) = delete;
+
+  bool ok() const { return ok_; }
+  const std::string& error() const { return error_; }  // one line, when !ok()
+
+  // One whole frame: events, engine.frame(delta), draw, present. False when the player closed the game.
+  // Headless frames are a fixed 1/60 s; windowed ones measure real time (at most 0.1 s, so a stall does
+  // not jump the game).
+  bool runFrame();
+  // Handles queued SDL events: pointers, resizes, quit. False once a quit was asked.
+  bool pumpEvents();
+  // Builds the engine's draw list and draws it, without presenting (take a screenshot after this).
+  void render();
+  // Shows the drawn frame (windowed).
+  void present();
+  bool savePng(const std::string& path) const { return renderer_ && renderer_->savePng(path); }
+
+  // Every SDL event goes here first; return true to keep it from the platform (keys, app lifecycle).
+  std::function<bool(const SDL_Event&)> onEvent;
+  // Called by runFrame after drawing and before presenting: the place for screenshots (savePng), since a
+  // window's back buffer is undefined once presented.
+  std::function<void()> onRendered;
+
+  // The parts below exist only when ok().
+  double lastDelta() const { return lastDelta_; }
+  uint64_t frames() const { return frames_; }
+  eng::Vec2 screenSize() const;
+  SdlRenderer& renderer() { return *renderer_; }
+  SdlAudio* audio() { return audio_.get(); }  // null headless
+  SdlDevice& device() { return *device_; }
+  SDL_Window* window() { return window_; }
+  const PlatformOptions& options() const { return options_; }
+
+ private:
+  bool openWindow();
+  bool openHeadless();
+  void resized();
+  double frameDelta();
+
+  PlatformOptions options_;
+  eng::Engine& engine_;
+  SDL_Window* window_ = nullptr;
+  SDL_Surface* surface_ = nullptr;
+  SDL_Renderer* sdlRenderer_ = nullptr;
+  uint32_t initialized_ = 0;  // SDL subsystems we started
+  std::unique_ptr<SdlRenderer> renderer_;
+  std::unique_ptr<SdlAudio> audio_;
+  std::unique_ptr<SdlDevice> device_;
+  PointerRouter pointers_;
+  PointerSink sink_;
+  eng::DrawList list_;
+  uint64_t lastCounter_ = 0;
+  uint64_t frames_ = 0;
+  double lastDelta_ = 0;
+  bool ok_ = false;
+  bool quit_ = false;
+  std::string error_;
+};
+
+}  // namespace plat

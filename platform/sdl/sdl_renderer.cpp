@@ -1,0 +1,214 @@
+#include "platform/sdl/sdl_renderer.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/log.h"
+#include "platform/sdl/quad_geometry.h"
+
+#ifndef SWEET_FONT_FILE
+#define SWEET_FONT_FILE "ComicNeue-Bold.otf"
+#endif
+
+namespace plat {
+using eng::Vec2;
+
+namespace {
+
+Uint8 channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
+SDL_Color toSdl(eng::Color c) { return {channel(c.r), channel(c.g), channel(c.b), channel(c.a)}; }
+float length(Vec2 v) { return std::sqrt(v.x * v.x + v.y * v.y); }
+
+}  // namespace
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, const eng::SpriteCatalog& catalog)
+    : renderer_(renderer), catalog_(catalog), sprites_(renderer), texts_(renderer) {
+  SDL_RendererInfo info;
+  software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && std::string_view(info.name) == "software";
+  sprites_.setExactSizes(software_);
+  texts_.setFontFile(SWEET_FONT_FILE);
+}
+
+SdlRenderer::~SdlRenderer() = default;
+
+bool SdlRenderer::setFontFile(const std::string& path) { return texts_.setFontFile(path); }
+
+void SdlRenderer::dropTextures() {
+  sprites_.dropTextures();
+  texts_.clear();
+}
+
+void SdlRenderer::render(const eng::DrawList& list) {
+  ++frame_;
+  int ow = 0, oh = 0;
+  SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+  float sx = list.screen.x > 0 ? ow / list.screen.x : 1, sy = list.screen.y > 0 ? oh / list.screen.y : 1;
+  SDL_RenderSetScale(renderer_, sx, sy);
+  scale_ = std::max(sx, sy);
+  target_ = {ow / sx, oh / sy};
+  sprites_.setSizeLimit(static_cast<int>(1.5f * std::max(ow, oh)));
+
+  SDL_Color clear = toSdl(list.clear);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
+  SDL_RenderClear(renderer_);
+  for (const eng::DrawCmd& cmd : list.cmds) {
+    if (!(cmd.color.a > 0)) continue;
+    switch (cmd.kind) {
+      case eng::DrawCmd::Kind::Sprite:
+        drawSprite(cmd);
+        break;
+      case eng::DrawCmd::Kind::Text:
+        drawText(cmd);
+        break;
+      case eng::DrawCmd::Kind::SolidRect:
+        drawSolid(cmd);
+        break;
+    }
+  }
+  sprites_.trim(frame_);
+}
+
+void SdlRenderer::prepareSprite(int sprite, float pixelWidth, float pixelHeight) {
+  sprites_.get(sprite, catalog_.info(sprite), pixelWidth * scale_, pixelHeight * scale_, false, frame_);
+}
+
+void SdlRenderer::drawSprite(const eng::DrawCmd& cmd) {
+  float pw = cmd.pixelWidth > 0 ? cmd.pixelWidth : length(cmd.corners[1] - cmd.corners[0]);
+  float ph = cmd.pixelHeight > 0 ? cmd.pixelHeight : length(cmd.corners[3] - cmd.corners[0]);
+  bool upright = (cmd.fill == eng::FillMethod::None || cmd.fillAmount >= 1) && isUprightRect(cmd.corners);
+  SpriteTexture tex = sprites_.get(cmd.sprite, catalog_.info(cmd.sprite), pw * scale_, ph * scale_, upright, frame_);
+  eng::Color color = cmd.color;
+  if (tex.placeholder) color = {1, 1, 1, cmd.color.a};  // untinted, so it stays loud
+  drawQuad(tex, cmd.corners, cmd.fill, cmd.fillAmount, color);
+}
+
+void SdlRenderer::drawSolid(const eng::DrawCmd& cmd) {
+  drawQuad(SpriteTexture{}, cmd.corners, eng::FillMethod::None, 1, cmd.color);
+}
+
+void SdlRenderer::drawQuad(const SpriteTexture& tex, const Vec2 c[4], eng::FillMethod fill, float amount,
+                           eng::Color color) {
+  SDL_Color col = toSdl(color);
+  bool whole = fill == eng::FillMethod::None || amount >= 1;
+  // Upright rectangles (backgrounds, most of the interface) take the plain copy: the software renderer
+  // blits those several times faster than it rasterizes triangles.
+  if (whole && isUprightRect(c)) {
+    if (!tex.texture) {
+      SDL_FRect dst{c[0].x, c[0].y, c[1].x - c[0].x, c[3].y - c[0].y};
+      SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+      SDL_SetRenderDrawColor(renderer_, col.r, col.g, col.b, col.a);
+      SDL_RenderFillRectF(renderer_, &dst);
+      return;
+    }
+    SDL_SetTextureColorMod(tex.texture, col.r, col.g, col.b);
+    copyUpright(tex, c, col.a);
+    return;
+  }
+  QuadTriangles tris;
+  buildFillTriangles(c, fill, amount, tris);
+  if (tris.count == 0) return;
+  const QuadVertex* verts = tris.v;
+  int count = tris.count;
+  if (software_) {
+    split_.clear();
+    clipAndSplitForSoftware(tris.v, tris.count, target_, std::max(tex.w, tex.h), split_);
+    verts = split_.data();
+    count = static_cast<int>(split_.size());
+  }
+  if (count == 0) return;
+  vertices_.resize(static_cast<size_t>(count));
+  for (int i = 0; i < count; ++i)
+    vertices_[i] = {{verts[i].pos.x, verts[i].pos.y}, col, {verts[i].uv.x, verts[i].uv.y}};
+  if (tex.texture) {
+    // Geometry takes its colour from the vertices; clear what a copy left on the texture.
+    SDL_SetTextureColorMod(tex.texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(tex.texture, 255);
+    SDL_SetTextureBlendMode(tex.texture, SDL_BLENDMODE_BLEND);
+  }
+  SDL_RenderGeometry(renderer_, tex.texture, vertices_.data(), count, nullptr, 0);
+}
+
+void SdlRenderer::copyUpright(const SpriteTexture& tex, const Vec2 c[4], Uint8 alpha) {
+  SDL_SetTextureAlphaMod(tex.texture, alpha);
+  // An opaque texture drawn fully opaque needs no blending, which the software renderer copies far faster.
+  SDL_SetTextureBlendMode(tex.texture, tex.opaque && alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  SDL_FRect dst{c[0].x, c[0].y, c[1].x - c[0].x, c[3].y - c[0].y};
+  if (tex.exact) dst = {std::round(dst.x), std::round(dst.y), static_cast<float>(tex.w), static_cast<float>(tex.h)};
+  if (!software_) {
+    SDL_RenderCopyF(renderer_, tex.texture, nullptr, &dst);
+    return;
+  }
+  // The software renderer scales a partly hidden copy through a temporary surface of the whole scaled
+  // size (huge for a zoomed sprite), so copy only the visible texels.
+  float vx0 = std::max(dst.x, 0.0f), vy0 = std::max(dst.y, 0.0f);
+  float vx1 = std::min(dst.x + dst.w, target_.x), vy1 = std::min(dst.y + dst.h, target_.y);
+  if (vx0 >= vx1 || vy0 >= vy1) return;
+  if (vx0 == dst.x && vy0 == dst.y && vx1 == dst.x + dst.w && vy1 == dst.y + dst.h) {
+    SDL_RenderCopyF(renderer_, tex.texture, nullptr, &dst);
+    return;
+  }
+  float kx = tex.w / dst.w, ky = tex.h / dst.h;  // texels per pixel
+  int sx0 = std::clamp(static_cast<int>(std::floor((vx0 - dst.x) * kx)), 0, tex.w);
+  int sy0 = std::clamp(static_cast<int>(std::floor((vy0 - dst.y) * ky)), 0, tex.h);
+  int sx1 = std::clamp(static_cast<int>(std::ceil((vx1 - dst.x) * kx)), sx0, tex.w);
+  int sy1 = std::clamp(static_cast<int>(std::ceil((vy1 - dst.y) * ky)), sy0, tex.h);
+  if (sx1 <= sx0 || sy1 <= sy0) return;
+  SDL_Rect src{sx0, sy0, sx1 - sx0, sy1 - sy0};
+  SDL_FRect part{dst.x + sx0 / kx, dst.y + sy0 / ky, src.w / kx, src.h / ky};
+  SDL_RenderCopyF(renderer_, tex.texture, &src, &part);
+}
+
+void SdlRenderer::drawText(const eng::DrawCmd& cmd) {
+  int px = static_cast<int>(std::lround(cmd.textPx));
+  int wrap = cmd.maxWidthPx > 0 ? static_cast<int>(std::lround(cmd.maxWidthPx)) : 0;
+  SDL_Color col = toSdl(cmd.color);
+  uint32_t rgb = (uint32_t{col.r} << 16) | (uint32_t{col.g} << 8) | col.b;
+  TextTextures::Text t = texts_.get(cmd.text, px, wrap, cmd.align, rgb, frame_);
+  if (!t.texture) return;
+  Vec2 p = cmd.corners[0];
+  float x = cmd.align < 0 ? p.x : cmd.align > 0 ? p.x - t.w : p.x - t.w * 0.5f;
+  // Whole pixels keep glyph edges crisp.
+  SDL_FRect dst{std::round(x), std::round(p.y - t.h * 0.5f), static_cast<float>(t.w), static_cast<float>(t.h)};
+  SDL_SetTextureAlphaMod(t.texture, col.a);
+  SDL_RenderCopyF(renderer_, t.texture, nullptr, &dst);
+}
+
+bool SdlRenderer::readPixels(PixelImage& out) const {
+  int w = 0, h = 0;
+  if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) return false;
+  out.w = w;
+  out.h = h;
+  out.argb.assign(static_cast<size_t>(w) * h, 0);
+  if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, out.argb.data(), w * 4) != 0) {
+    eng::Log::error(std::string("renderer: cannot read pixels: ") + SDL_GetError());
+    return false;
+  }
+  return true;
+}
+
+bool SdlRenderer::savePng(const std::string& path) const {
+  PixelImage img;
+  if (!readPixels(img)) return false;
+  SDL_Surface* s =
+      SDL_CreateRGBSurfaceWithFormatFrom(img.argb.data(), img.w, img.h, 32, img.w * 4, SDL_PIXELFORMAT_ARGB8888);
+  bool ok = s && IMG_SavePNG(s, path.c_str()) == 0;
+  if (!ok) eng::Log::error("renderer: cannot save " + path + ": " + IMG_GetError());
+  if (s) SDL_FreeSurface(s);
+  return ok;
+}
+
+SdlRenderer::Stats SdlRenderer::stats() const {
+  Stats s;
+  s.rasterizations = sprites_.rasterizations();
+  s.textRenders = texts_.renders();
+  s.spriteTextures = sprites_.textures();
+  s.spriteBytes = sprites_.bytes();
+  s.textTextures = texts_.textures();
+  return s;
+}
+
+}  // namespace plat

@@ -1,0 +1,78 @@
+#pragma once
+// Draws the engine's DrawList through an SDL_Renderer: a window's (GPU where available) or a software
+// renderer on a memory surface (headless runs, tests, screenshots, benchmarks).
+#include <SDL_render.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/render/draw_list.h"
+#include "engine/render/sprite_catalog.h"
+#include "platform/sdl/quad_geometry.h"
+#include "platform/sdl/sprite_textures.h"
+#include "platform/sdl/text_textures.h"
+
+namespace plat {
+
+// Pixels read back from the renderer, 0xAARRGGBB, row-major.
+struct PixelImage {
+  int w = 0, h = 0;
+  std::vector<uint32_t> argb;
+  uint32_t at(int x, int y) const { return argb[static_cast<size_t>(y) * w + x]; }
+};
+
+class SdlRenderer {
+ public:
+  // Neither is owned; both must outlive this. The font is SWEET_FONT_FILE until setFontFile.
+  SdlRenderer(SDL_Renderer* renderer, const eng::SpriteCatalog& catalog);
+  ~SdlRenderer();
+  SdlRenderer(const SdlRenderer&) = delete;
+  SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+  // Clears to list.clear and draws every command in order. Does not present. If the output is not
+  // list.screen pixels big, the frame is scaled to fill it.
+  void render(const eng::DrawList& list);
+
+  // Rasterizes a sprite ahead of its first draw (the loading screen prepares the next scene with it).
+  void prepareSprite(int sprite, float pixelWidth, float pixelHeight);
+
+  bool setFontFile(const std::string& path);
+  // After the GPU device was lost or reset: every texture is made again on its next use.
+  void dropTextures();
+  void setTextureBudget(size_t bytes) { sprites_.setBudgetBytes(bytes); }
+  void setTextCacheLimit(size_t entries) { texts_.setLimit(entries); }
+
+  // Reads what has been drawn (call before presenting a window: its back buffer is undefined after).
+  bool readPixels(PixelImage& out) const;
+  bool savePng(const std::string& path) const;
+
+  struct Stats {
+    int rasterizations = 0;  // SVG rasterizations so far
+    int textRenders = 0;     // strings rendered by SDL_ttf so far
+    size_t spriteTextures = 0, spriteBytes = 0, textTextures = 0;
+  };
+  Stats stats() const;
+  SDL_Renderer* sdl() const { return renderer_; }
+
+ private:
+  void drawSprite(const eng::DrawCmd& cmd);
+  void drawText(const eng::DrawCmd& cmd);
+  void drawSolid(const eng::DrawCmd& cmd);
+  void drawQuad(const SpriteTexture& tex, const eng::Vec2 corners[4], eng::FillMethod fill, float amount,
+                eng::Color color);
+  void copyUpright(const SpriteTexture& tex, const eng::Vec2 corners[4], unsigned char alpha);
+
+  SDL_Renderer* renderer_;
+  const eng::SpriteCatalog& catalog_;
+  SpriteTextures sprites_;
+  TextTextures texts_;
+  uint64_t frame_ = 0;
+  float scale_ = 1;                // output pixels per DrawList pixel
+  eng::Vec2 target_;               // DrawList pixels
+  bool software_ = false;          // SDL's software renderer: needs the workarounds in quad_geometry.h
+  std::vector<QuadVertex> split_;  // reused every frame, so drawing allocates nothing once warm
+  std::vector<SDL_Vertex> vertices_;
+};
+
+}  // namespace plat

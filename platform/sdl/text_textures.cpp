@@ -1,0 +1,150 @@
+#include "platform/sdl/text_textures.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <functional>
+
+#include "engine/core/log.h"
+
+namespace plat {
+
+namespace {
+constexpr size_t kMaxFonts = 6;  // distinct sizes kept open at once
+constexpr int kMaxPx = 512;
+
+uint64_t textKey(std::string_view text, int px, int wrap, int align, uint32_t rgb) {
+  uint64_t h = std::hash<std::string_view>{}(text);
+  auto mix = [&](uint64_t v) { h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2); };
+  mix(static_cast<uint64_t>(px));
+  mix(static_cast<uint64_t>(wrap));
+  mix(static_cast<uint64_t>(align + 1));
+  mix(rgb);
+  return h;
+}
+}  // namespace
+
+TextTextures::TextTextures(SDL_Renderer* renderer) : renderer_(renderer) {
+  ttfReady_ = TTF_Init() == 0;  // reference counted by SDL_ttf
+  if (!ttfReady_) eng::Log::error(std::string("text: cannot start SDL_ttf: ") + TTF_GetError());
+}
+
+TextTextures::~TextTextures() {
+  clear();
+  for (auto& f : fonts_) TTF_CloseFont(f.font);
+  if (ttfReady_) TTF_Quit();
+}
+
+void TextTextures::clear() {
+  for (auto& [k, e] : entries_)
+    if (e.tex.texture) SDL_DestroyTexture(e.tex.texture);
+  entries_.clear();
+}
+
+bool TextTextures::setFontFile(const std::string& path) {
+  clear();
+  for (auto& f : fonts_) TTF_CloseFont(f.font);
+  fonts_.clear();
+  fontBytes_.clear();
+  fontPath_ = path;
+  fontReported_ = false;
+  size_t size = 0;
+  void* data = SDL_LoadFile(path.c_str(), &size);
+  if (!data) {
+    fontReported_ = true;
+    eng::Log::error("text: cannot read font file " + path + ": " + SDL_GetError() + "; text is not drawn");
+    return false;
+  }
+  auto* bytes = static_cast<unsigned char*>(data);
+  fontBytes_.assign(bytes, bytes + size);
+  SDL_free(data);
+  return true;
+}
+
+TTF_Font* TextTextures::font(int px, uint64_t frame) {
+  for (auto& f : fonts_)
+    if (f.px == px) {
+      f.lastUsed = frame;
+      return f.font;
+    }
+  if (!ttfReady_ || fontBytes_.empty()) return nullptr;
+  SDL_RWops* rw = SDL_RWFromConstMem(fontBytes_.data(), static_cast<int>(fontBytes_.size()));
+  TTF_Font* f = rw ? TTF_OpenFontRW(rw, 1, px) : nullptr;  // 72 dpi: point size = pixels per em
+  if (!f) {
+    if (!fontReported_) eng::Log::error("text: cannot open font " + fontPath_ + ": " + TTF_GetError());
+    fontReported_ = true;
+    return nullptr;
+  }
+  if (fonts_.size() >= kMaxFonts) {
+    auto oldest = std::min_element(fonts_.begin(), fonts_.end(),
+                                   [](const Font& a, const Font& b) { return a.lastUsed < b.lastUsed; });
+    TTF_CloseFont(oldest->font);
+    fonts_.erase(oldest);
+  }
+  fonts_.push_back({px, f, frame});
+  return f;
+}
+
+TextTextures::Text TextTextures::get(std::string_view text, int px, int wrapPx, int align, uint32_t rgb,
+                                     uint64_t frame) {
+  if (text.empty() || px <= 0) return {};
+  px = std::min(px, kMaxPx);
+  wrapPx = std::max(wrapPx, 0);
+  align = std::clamp(align, -1, 1);
+  rgb &= 0xFFFFFFu;
+  uint64_t key = textKey(text, px, wrapPx, align, rgb);
+  auto it = entries_.find(key);
+  if (it != entries_.end()) {
+    Entry& e = it->second;
+    if (e.text == text && e.px == px && e.wrap == wrapPx && e.align == align && e.rgb == rgb) {
+      e.lastUsed = frame;
+      return e.tex;
+    }
+    // A hash collision: the newer text takes the slot.
+    if (e.tex.texture) SDL_DestroyTexture(e.tex.texture);
+    entries_.erase(it);
+  }
+
+  TTF_Font* f = font(px, frame);
+  if (!f) return {};
+  std::string s(text);  // SDL_ttf wants a terminated string
+  SDL_Color colour{static_cast<Uint8>(rgb >> 16), static_cast<Uint8>(rgb >> 8), static_cast<Uint8>(rgb), 255};
+  SDL_Surface* surface;
+  if (wrapPx > 0) {
+    TTF_SetFontWrappedAlign(f, align < 0   ? TTF_WRAPPED_ALIGN_LEFT
+                               : align > 0 ? TTF_WRAPPED_ALIGN_RIGHT
+                                           : TTF_WRAPPED_ALIGN_CENTER);
+    surface = TTF_RenderUTF8_Blended_Wrapped(f, s.c_str(), colour, static_cast<Uint32>(wrapPx));
+  } else {
+    surface = TTF_RenderUTF8_Blended(f, s.c_str(), colour);
+  }
+  Entry e{std::move(s), px, wrapPx, align, rgb, {}, frame};
+  if (surface) {
+    ++renders_;
+    e.tex.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+    e.tex.w = surface->w;
+    e.tex.h = surface->h;
+    SDL_FreeSurface(surface);
+    if (e.tex.texture) SDL_SetTextureBlendMode(e.tex.texture, SDL_BLENDMODE_BLEND);
+  }
+  // Cached even when it failed, so a bad string is not retried every frame.
+  Text result = e.tex;
+  entries_.emplace(key, std::move(e));
+  evict(frame);
+  return result;
+}
+
+void TextTextures::evict(uint64_t frame) {
+  while (entries_.size() > limit_) {
+    auto oldest = entries_.end();
+    for (auto it = entries_.begin(); it != entries_.end(); ++it)
+      if (it->second.lastUsed < frame && (oldest == entries_.end() || it->second.lastUsed < oldest->second.lastUsed))
+        oldest = it;
+    if (oldest == entries_.end()) return;
+    if (oldest->second.tex.texture) SDL_DestroyTexture(oldest->second.tex.texture);
+    entries_.erase(oldest);
+  }
+}
+
+}  // namespace plat

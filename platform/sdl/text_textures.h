@@ -1,0 +1,68 @@
+#pragma once
+// Text drawn with SDL_ttf, one texture per (string, pixel size, wrap width, alignment, colour); alpha is
+// applied when drawing, so a fade does not render again (and an untinted copy is the fast one). Least recently used
+// textures are evicted past a count limit, never one used in the current frame. A hit allocates nothing.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+struct SDL_Renderer;
+struct SDL_Texture;
+typedef struct _TTF_Font TTF_Font;
+
+namespace plat {
+
+class TextTextures {
+ public:
+  explicit TextTextures(SDL_Renderer* renderer);
+  ~TextTextures();
+  TextTextures(const TextTextures&) = delete;
+  TextTextures& operator=(const TextTextures&) = delete;
+
+  // Reads the font file into memory; false (logged) if it cannot be read. Drops every cached text.
+  bool setFontFile(const std::string& path);
+
+  struct Text {
+    SDL_Texture* texture = nullptr;  // null: nothing to draw (empty text, no font)
+    int w = 0, h = 0;
+  };
+  // px: font size in pixels (em height); wrapPx 0: one line; align -1 left, 0 centre, 1 right (for the
+  // lines of wrapped text).
+  // rgb: 0xRRGGBB.
+  Text get(std::string_view text, int px, int wrapPx, int align, uint32_t rgb, uint64_t frame);
+
+  void setLimit(size_t entries) { limit_ = entries; }
+  size_t textures() const { return entries_.size(); }
+  int renders() const { return renders_; }
+  void clear();
+
+ private:
+  struct Entry {
+    std::string text;
+    int px, wrap, align;
+    uint32_t rgb;
+    Text tex;
+    uint64_t lastUsed;
+  };
+  struct Font {
+    int px;
+    TTF_Font* font;
+    uint64_t lastUsed;
+  };
+  TTF_Font* font(int px, uint64_t frame);
+  void evict(uint64_t frame);
+
+  SDL_Renderer* renderer_;
+  std::string fontPath_;
+  std::vector<unsigned char> fontBytes_;  // every TTF_Font reads from this
+  std::vector<Font> fonts_;
+  std::unordered_map<uint64_t, Entry> entries_;
+  size_t limit_ = 256;
+  int renders_ = 0;
+  bool ttfReady_ = false;
+  bool fontReported_ = false;
+};
+
+}  // namespace plat
