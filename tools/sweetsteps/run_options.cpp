@@ -109,11 +109,22 @@ Session::Session(eng::Engine& engine, plat::SdlApp& app, const RunOptions& optio
     std::error_code ec;
     std::filesystem::create_directories(options_.shotsDir, ec);
   }
+  // A window's back buffer is undefined once presented: shots are taken between drawing and showing.
+  app_.onRendered = [this] { onRendered(); };
 }
 
 Session::~Session() {
+  app_.onRendered = nullptr;
   eng::Log::removeSink(logSink_);
   eng::Trace::global().close();
+}
+
+void Session::onRendered() {
+  if (options_.shotEvery > 0 && !options_.shotsDir.empty() && (frame_ + 1) % options_.shotEvery == 0) {
+    char name[64];
+    std::snprintf(name, sizeof name, "/frame_%06lld.png", frame_ + 1);
+    app_.savePng(options_.shotsDir + name);
+  }
 }
 
 bool Session::afterFrame() {
@@ -121,11 +132,6 @@ bool Session::afterFrame() {
   if (engine_.activeSceneIndex() != lastScene_) {
     lastScene_ = engine_.activeSceneIndex();
     eng::Trace::global().write(engine_.time().frameCount, "scene", {{"index", lastScene_}, {"name", engine_.activeSceneName()}});
-  }
-  if (options_.shotEvery > 0 && !options_.shotsDir.empty() && frame_ % options_.shotEvery == 0) {
-    char name[64];
-    std::snprintf(name, sizeof name, "/frame_%06lld.png", frame_);
-    app_.savePng(options_.shotsDir + name);
   }
   return options_.frames < 0 || frame_ < options_.frames;
 }

@@ -37,6 +37,7 @@ class Session {
   ~Session();
   // After each frame; false ends the run.
   bool afterFrame();
+  void onRendered();
   // Final screenshot and summary; the process exit code.
   int finish();
 
