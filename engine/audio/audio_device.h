@@ -26,6 +26,8 @@ class AudioDevice {
 };
 
 // Records instead of playing; voices end when their clip's length has passed (unless looping).
+// Finished voices are reused (an id carries a generation, so a stale id never stops a newer sound) and
+// the event list keeps the most recent kMaxEvents, so long headless runs stay flat in memory.
 class RecordingAudioDevice : public AudioDevice {
  public:
   struct Event {
@@ -43,6 +45,7 @@ class RecordingAudioDevice : public AudioDevice {
   bool listenerPaused() const override { return paused_; }
   void advance(double realSeconds) override;
 
+  static constexpr size_t kMaxEvents = 20000;
   std::vector<Event> events;
   int countPlays(const std::string& clip) const;
   // Voices audible now: playing, and not silenced by the listener pause.
@@ -58,7 +61,11 @@ class RecordingAudioDevice : public AudioDevice {
     float volume;
     bool loop, ignoresPause, playing;
     double left;
+    uint32_t gen;
   };
+  Voice* voice(int id);
+  const Voice* voice(int id) const;
+  void record(Event e);
   std::vector<Clip> clips_;
   std::vector<Voice> voices_;
   bool paused_ = false;

@@ -7,25 +7,53 @@ int RecordingAudioDevice::addClip(const std::string& name, const PcmBuffer& pcm)
   return static_cast<int>(clips_.size()) - 1;
 }
 
+namespace {
+constexpr int kIndexBits = 12;  // up to 4096 voices at once
+constexpr int kIndexMask = (1 << kIndexBits) - 1;
+}  // namespace
+
+void RecordingAudioDevice::record(Event e) {
+  if (events.size() >= kMaxEvents) events.erase(events.begin(), events.begin() + kMaxEvents / 2);
+  events.push_back(std::move(e));
+}
+
+RecordingAudioDevice::Voice* RecordingAudioDevice::voice(int id) {
+  if (id < 0) return nullptr;
+  size_t index = static_cast<size_t>(id & kIndexMask);
+  if (index >= voices_.size() || voices_[index].gen != static_cast<uint32_t>(id >> kIndexBits)) return nullptr;
+  return &voices_[index];
+}
+const RecordingAudioDevice::Voice* RecordingAudioDevice::voice(int id) const {
+  return const_cast<RecordingAudioDevice*>(this)->voice(id);
+}
+
 int RecordingAudioDevice::play(int clip, float volume, bool loop, bool ignoresPause) {
   if (clip < 0 || clip >= static_cast<int>(clips_.size())) return -1;
-  events.push_back({Event::Play, clips_[clip].name, volume, loop});
-  voices_.push_back({clip, volume, loop, ignoresPause, true, clips_[clip].seconds});
-  return static_cast<int>(voices_.size()) - 1;
+  record({Event::Play, clips_[clip].name, volume, loop});
+  size_t index = 0;
+  while (index < voices_.size() && voices_[index].playing) ++index;
+  if (index > static_cast<size_t>(kIndexMask)) return -1;
+  if (index == voices_.size()) voices_.push_back({});
+  Voice& v = voices_[index];
+  uint32_t gen = (v.gen + 1) & 0x7FFFF;
+  v = {clip, volume, loop, ignoresPause, true, clips_[clip].seconds, gen};
+  return static_cast<int>((gen << kIndexBits) | index);
 }
 
-void RecordingAudioDevice::stop(int voice) {
-  if (voice < 0 || voice >= static_cast<int>(voices_.size()) || !voices_[voice].playing) return;
-  voices_[voice].playing = false;
-  events.push_back({Event::Stop, clips_[voices_[voice].clip].name, voices_[voice].volume, voices_[voice].loop});
+void RecordingAudioDevice::stop(int id) {
+  Voice* v = voice(id);
+  if (!v || !v->playing) return;
+  v->playing = false;
+  record({Event::Stop, clips_[v->clip].name, v->volume, v->loop});
 }
 
-void RecordingAudioDevice::setVolume(int voice, float volume) {
-  if (voice >= 0 && voice < static_cast<int>(voices_.size())) voices_[voice].volume = volume;
+void RecordingAudioDevice::setVolume(int id, float volume) {
+  if (Voice* v = voice(id)) v->volume = volume;
 }
 
-bool RecordingAudioDevice::isPlaying(int voice) const {
-  return voice >= 0 && voice < static_cast<int>(voices_.size()) && voices_[voice].playing;
+bool RecordingAudioDevice::isPlaying(int id) const {
+  const Voice* v = voice(id);
+  return v && v->playing;
 }
 
 void RecordingAudioDevice::advance(double s) {
