@@ -1,0 +1,63 @@
+// Heap allocations in a steady-state frame: every operator new is counted while frames run.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "engine/components/particle_system.h"
+#include "engine/components/sprite_renderer.h"
+#include "engine/core/engine.h"
+#include "engine/render/draw_list.h"
+#include "engine/tween/tween_manager.h"
+
+namespace {
+std::atomic<long long> g_allocs{0};
+}
+
+void* operator new(std::size_t n) {
+  ++g_allocs;
+  if (void* p = std::malloc(n ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+using namespace eng;
+
+// A scene-like frame: sprites in a tree, running tweens, a looping particle effect, the draw list.
+void BM_SteadyFrameAllocations(benchmark::State& state) {
+  Engine e;
+  std::vector<SceneObject*> objs;
+  for (int i = 0; i < 300; ++i) {
+    SceneObject& o = e.create("o", i % 10 ? objs[static_cast<size_t>(i / 10) * 10] : nullptr);
+    o.add<SpriteRenderer>();
+    objs.push_back(&o);
+  }
+  auto preset = std::make_shared<ParticlePreset>();
+  preset->rate = 60;
+  preset->loop = true;
+  auto& fx = objs[0]->add<ParticleSystem>();
+  fx.preset = preset;
+  for (int i = 0; i < 40; ++i) e.tweens().moveLocalX(*objs[static_cast<size_t>(i) * 7], 5, 1e9f);
+  DrawList list;
+  e.frame(1.0 / 60);
+  fx.play();
+  for (int i = 0; i < 120; ++i) {  // warm up: buffers reach their working size
+    e.frame(1.0 / 60);
+    e.buildDrawList(list);
+  }
+  long long before = g_allocs.load();
+  long long frames = 0;
+  for (auto _ : state) {
+    e.frame(1.0 / 60);
+    e.buildDrawList(list);
+    ++frames;
+  }
+  state.counters["allocs_per_frame"] = static_cast<double>(g_allocs.load() - before) / static_cast<double>(frames);
+}
+BENCHMARK(BM_SteadyFrameAllocations)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
