@@ -25,14 +25,31 @@ float sample(const AnimTrack& t, float time, bool step) {
 }
 }  // namespace
 
+SceneObject* Animator::targetOf(const AnimTrack& t) const {
+  return t.path.empty() ? &object() : object().findPath(t.path);
+}
+
 void Animator::play(std::string_view name) {
   for (auto& [n, clip] : states) {
     if (n != name) continue;
-    if (clip_) object().setLocalPosition(basePos_);  // a new state starts from the resting place
+    if (clip_) {  // a new state starts from the resting place
+      object().setLocalPosition(basePos_);
+      for (auto& [ref, pos] : childBase_)
+        if (SceneObject* c = ref.get()) c->setLocalPosition(pos);
+    }
     state_ = n;
     clip_ = clip.get();
     time_ = 0;
     basePos_ = object().localPosition();
+    childBase_.clear();
+    for (const AnimTrack& tr : clip_->tracks) {
+      if (tr.path.empty() || tr.prop > AnimTrack::PosZ) continue;
+      SceneObject* c = targetOf(tr);
+      if (!c) continue;
+      bool known = false;
+      for (auto& [ref, pos] : childBase_) known = known || ref == c->ref();
+      if (!known) childBase_.push_back({c->ref(), c->localPosition()});
+    }
     apply();
     return;
   }
@@ -53,12 +70,48 @@ void Animator::update(float dt) {
   apply();
 }
 
+void Animator::applyToChild(const AnimTrack& tr, float t) {
+  SceneObject* c = targetOf(tr);
+  if (!c) return;
+  float v = sample(tr, t, tr.prop == AnimTrack::Sprite);
+  Vec3 base = c->localPosition();
+  for (auto& [ref, pos] : childBase_)
+    if (ref == c->ref()) base = pos;
+  Vec3 pos = c->localPosition(), rot = c->localEuler(), scl = c->localScale();
+  switch (tr.prop) {
+    case AnimTrack::PosX: pos.x = base.x + v; break;
+    case AnimTrack::PosY: pos.y = base.y + v; break;
+    case AnimTrack::PosZ: pos.z = base.z + v; break;
+    case AnimTrack::RotX: rot.x = v; break;
+    case AnimTrack::RotY: rot.y = v; break;
+    case AnimTrack::RotZ: rot.z = v; break;
+    case AnimTrack::ScaleX: scl.x = v; break;
+    case AnimTrack::ScaleY: scl.y = v; break;
+    case AnimTrack::ScaleZ: scl.z = v; break;
+    case AnimTrack::Alpha:
+      if (auto* s = c->get<SpriteRenderer>()) s->color.a = v;
+      if (auto* i = c->get<Image>()) i->color.a = v;
+      return;
+    case AnimTrack::Sprite:
+      if (auto* s = c->get<SpriteRenderer>()) s->sprite = static_cast<int>(v);
+      if (auto* i = c->get<Image>()) i->sprite = static_cast<int>(v);
+      return;
+  }
+  c->setLocalPosition(pos);
+  c->setLocalEuler(rot);
+  c->setLocalScale(scl);
+}
+
 void Animator::apply() {
   SceneObject& o = object();
   float t = clip_->loop ? time_ : std::min(time_, clip_->length);
   Vec3 pos = o.localPosition(), rot = o.localEuler(), scl = o.localScale();
   bool moved = false;
   for (const AnimTrack& tr : clip_->tracks) {
+    if (!tr.path.empty()) {
+      applyToChild(tr, t);
+      continue;
+    }
     float v = sample(tr, t, tr.prop == AnimTrack::Sprite);
     switch (tr.prop) {
       case AnimTrack::PosX: pos.x = basePos_.x + v, moved = true; break;

@@ -2,6 +2,8 @@
 // Keyframe animation played by state name. Position tracks move the object relative to where it stood
 // when the state began (so a bobbing hint can be placed anywhere); rotation, scale, alpha and sprite
 // tracks set absolute values. Between keys values are linear; a sprite track switches at each key.
+// A track may drive a descendant instead of the animator's own object (its `path`, slash-separated
+// below the object), so one clip can animate a whole prop: an egg and its two shell halves.
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +15,7 @@ namespace eng {
 struct AnimTrack {
   enum Prop { PosX, PosY, PosZ, RotX, RotY, RotZ, ScaleX, ScaleY, ScaleZ, Alpha, Sprite };
   Prop prop = PosX;
+  std::string path;  // empty: the animator's own object
   std::vector<std::pair<float, float>> keys;  // (time, value); a sprite value is a sprite id
 };
 
@@ -43,10 +46,14 @@ class Animator : public Component {
 
  private:
   void apply();
+  SceneObject* targetOf(const AnimTrack& t) const;
+  void applyToChild(const AnimTrack& t, float time);
   std::string state_;
   const AnimClip* clip_ = nullptr;
   float time_ = 0;
   Vec3 basePos_{};
+  // Resting places of the descendants that position tracks move, taken when the state began.
+  std::vector<std::pair<ObjectRef, Vec3>> childBase_;
 };
 
 }  // namespace eng

@@ -107,9 +107,16 @@ std::shared_ptr<const AnimClip> parseClip(const json& j, std::string_view name, 
   for (auto& [key, keys] : j["tracks"].items()) {
     std::string w = where + "/tracks/" + key;
     AnimTrack tr;
+    // "Child/Path:prop" drives a descendant of the animated object.
+    std::string prop = key;
+    if (size_t colon = key.rfind(':'); colon != std::string::npos) {
+      tr.path = key.substr(0, colon);
+      prop = key.substr(colon + 1);
+      if (tr.path.empty()) return fail(w, "expected \"Child/Path:prop\"");
+    }
     bool known = false;
     for (auto& [n, p] : props)
-      if (key == n) tr.prop = p, known = true;
+      if (prop == n) tr.prop = p, known = true;
     if (!known) return fail(w, "unknown track (posX posY posZ rotX rotY rotZ scaleX scaleY scaleZ alpha sprite)");
     if (!keys.is_array() || keys.empty()) return fail(w, "expected a list of [time, value] keys");
     float last = -1;

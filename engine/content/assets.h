@@ -4,7 +4,8 @@
 //
 // Clip:     {"length": 1.2, "loop": true,
 //            "tracks": {"posY": [[0, 0], [0.6, 0.2], [1.2, 0]], "sprite": [[0, "cake/egg"], [0.4, "cake/egg_half_left"]]}}
-//           track names: posX posY posZ rotX rotY rotZ scaleX scaleY scaleZ alpha sprite
+//           track names: posX posY posZ rotX rotY rotZ scaleX scaleY scaleZ alpha sprite; "Shell/Left:rotZ"
+//           drives the descendant at that path instead of the animated object
 // Particles: {"sprite": "fx/dust", "burst": 20, "rate": 0, "duration": 1, "loop": false,
 //            "lifetime": [0.5, 1], "speed": [1, 2], "angle": [60, 120], "gravity": 3, "size": [0.1, 0.2],
 //            "spin": [-90, 90], "spawn": [0.2, 0.1], "colors": ["#FFFFFF", [1, 0.9, 0.8, 1]],

@@ -72,13 +72,6 @@ SceneObject& Engine::create(std::string name, SceneObject* parent) {
   return o;
 }
 
-SceneObject* Engine::resolve(ObjectRef ref) const {
-  if (ref.index == 0 || ref.index >= slots_.size()) return nullptr;
-  const Slot& s = slots_[ref.index];
-  if (s.generation != ref.generation) return nullptr;
-  return s.object.get();
-}
-
 void Engine::destroy(SceneObject* o) {
   if (!o || o->destroyPending_) return;
   walk(*o, [this](SceneObject& x) {

@@ -52,7 +52,11 @@ class Engine {
   // The object and its children go at the end of the frame; from now on they get no updates, input,
   // tweens or scheduled calls, and lookups skip them.
   void destroy(SceneObject* object);
-  SceneObject* resolve(ObjectRef ref) const;
+  SceneObject* resolve(ObjectRef ref) const {
+    if (ref.index == 0 || ref.index >= slots_.size()) return nullptr;
+    const Slot& s = slots_[ref.index];
+    return s.generation == ref.generation ? s.object.get() : nullptr;
+  }
   // First object in hierarchy order that is active in the hierarchy and has the tag / name.
   SceneObject* findByTag(std::string_view tag) const;
   SceneObject* findByName(std::string_view name) const;

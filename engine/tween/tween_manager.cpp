@@ -34,9 +34,10 @@ float applyEase(Ease e, float t) {
 
 TweenHandle& TweenHandle::onComplete(Component& owner, std::function<void()> fn) {
   if (auto* t = m_ ? m_->get(index_, gen_) : nullptr) {
-    t->owner = owner.objectRef();
-    t->ownerSerial = owner.serial();
-    t->done = std::move(fn);
+    TweenManager::Cold& c = m_->cold_[index_];
+    c.owner = owner.objectRef();
+    c.ownerSerial = owner.serial();
+    c.done = std::move(fn);
   }
   return *this;
 }
@@ -65,7 +66,9 @@ TweenHandle TweenManager::make(Kind k, ObjectRef target, uint64_t component, Vec
   } else {
     index = static_cast<uint32_t>(pool_.size());
     pool_.emplace_back();
+    cold_.emplace_back();
   }
+  cold_[index] = Cold{};
   Tween& t = pool_[index];
   uint32_t gen = t.gen;
   t = Tween{};
@@ -98,8 +101,8 @@ TweenHandle TweenManager::scale(SceneObject& o, Vec3 to, float s) { return make(
 TweenHandle TweenManager::punchScale(SceneObject& o, Vec3 punch, float s, int vibrato, float elasticity) {
   TweenHandle h = make(Kind::Punch, o.ref(), 0, punch, s);
   if (auto* tw = get(h.index_, h.gen_)) {
-    tw->vibrato = vibrato < 1 ? 1 : vibrato;
-    tw->elasticity = elasticity < 0 ? 0 : (elasticity > 1 ? 1 : elasticity);
+    cold_[h.index_].vibrato = vibrato < 1 ? 1 : vibrato;
+    cold_[h.index_].elasticity = elasticity < 0 ? 0 : (elasticity > 1 ? 1 : elasticity);
     tw->ease = Ease::Linear;
   }
   return h;
@@ -126,7 +129,7 @@ void TweenManager::capture(Tween& t, SceneObject& o) {
     case Kind::RotateLocal:
     case Kind::RotateWorld: {
       t.from = t.kind == Kind::RotateLocal ? o.localEuler() : o.euler();
-      t.asked = t.to;
+      cold_[static_cast<size_t>(&t - pool_.data())].asked = t.to;
       // Store the way to go: each axis folded into (-180, 180].
       t.to = t.from + Vec3{shortestAngleDelta(t.from.x, t.to.x), shortestAngleDelta(t.from.y, t.to.y),
                            shortestAngleDelta(t.from.z, t.to.z)};
@@ -166,8 +169,9 @@ void TweenManager::apply(Tween& t, SceneObject& o, float e, float raw) {
       float k = 0;
       if (raw < 1) {
         const float pi = 3.14159265f;
-        k = std::sin(raw * pi * static_cast<float>(t.vibrato)) * (1 - raw);
-        if (k < 0) k *= t.elasticity;
+        const Cold& c = cold_[static_cast<size_t>(&t - pool_.data())];
+        k = std::sin(raw * pi * static_cast<float>(c.vibrato)) * (1 - raw);
+        if (k < 0) k *= c.elasticity;
       }
       o.setLocalScale(t.from + t.to * k);
       break;
@@ -195,7 +199,7 @@ void TweenManager::release(uint32_t index) {
   Tween& t = pool_[index];
   if (!t.used) return;
   t.used = false;
-  t.done = nullptr;
+  cold_[index].done = nullptr;
   ++t.gen;
   if (t.gen == 0) t.gen = 1;
   free_.push_back(index);
@@ -231,15 +235,15 @@ void TweenManager::update(float dt) {
     if (t.kind == Kind::Punch) {
       o->setLocalScale(t.from);
     } else if (t.kind == Kind::RotateLocal) {
-      o->setLocalEuler(t.asked);
+      o->setLocalEuler(cold_[i].asked);
     } else if (t.kind == Kind::RotateWorld) {
-      o->setEuler(t.asked);
+      o->setEuler(cold_[i].asked);
     } else {
       apply(t, *o, 1, 1);
     }
-    std::function<void()> done = std::move(t.done);
-    ObjectRef owner = t.owner;
-    uint64_t ownerSerial = t.ownerSerial;
+    std::function<void()> done = std::move(cold_[i].done);
+    ObjectRef owner = cold_[i].owner;
+    uint64_t ownerSerial = cold_[i].ownerSerial;
     release(i);
     if (!done) continue;
     SceneObject* ow = engine->resolve(owner);

@@ -75,6 +75,7 @@ class TweenManager {
 
  private:
   friend class TweenHandle;
+  // Hot data, read every frame (one cache line); the rest lives in `cold_` at the same index.
   struct Tween {
     uint32_t gen = 1;
     bool used = false, started = false, fresh = false;
@@ -83,10 +84,13 @@ class TweenManager {
     Ease ease = Ease::OutQuad;
     ObjectRef target;
     uint64_t component = 0;  // fades and fills: the component's serial
-    Vec3 from, to, asked;
+    Vec3 from, to;
+    float duration = 0, elapsed = 0;
+  };
+  struct Cold {
+    Vec3 asked;  // rotations: the angles asked for (to is the folded way there)
     int vibrato = 10;
     float elasticity = 1;
-    float duration = 0, elapsed = 0;
     ObjectRef owner;
     uint64_t ownerSerial = 0;
     std::function<void()> done;
@@ -99,6 +103,7 @@ class TweenManager {
   void release(uint32_t index);
 
   std::vector<Tween> pool_;
+  std::vector<Cold> cold_;
   std::vector<uint32_t> free_;
   size_t live_ = 0;
   bool updating_ = false;
