@@ -1,9 +1,41 @@
-// Component types of the application shell that scene files may name.
+// Component types of the application shell that scene files may name, and the reset of its statics.
+#include "app/bg_sound_controller.h"
 #include "app/game.h"
+#include "app/loading_screen.h"
+#include "app/main_menu.h"
+#include "app/my_button.h"
+#include "app/placeholder_scene.h"
+#include "app/privacy_policy.h"
+#include "app/selection_handler.h"
+#include "app/setting_handler.h"
+#include "app/sound_manager.h"
+#include "app/splash_handler.h"
+#include "app/statics.h"
 #include "engine/content/component_registry.h"
 
 namespace game {
 
-void registerAppComponents() {}
+void registerAppComponents() {
+  auto& r = eng::ComponentRegistry::global();
+  r.addController<SplashHandler>("SplashHandler");
+  r.addController<LoadingScreen>("LoadingScreen");
+  r.addController<SettingHandler>("SettingHandler");
+  r.addController<BgSoundController>("BgSoundController");
+  r.addController<MainMenu>("MainMenu");
+  r.addController<SelectionHandler>("SelectionHandler");
+  r.addController<PrivacyPolicy>("PrivacyPolicy");
+  r.addController<MyButton>("MyButton");
+  r.addController<PlaceholderScene>("PlaceholderScene");
+
+  onResetStatics([] {
+    LoadingScreen::resetStatics();
+    SoundManager::isVibrate = true;
+    SoundManager::isSound = true;
+    SoundManager::isMusic = true;
+    SettingHandler::resetStatics();
+    BgSoundController::resetStatics();
+    SelectionHandler::resetStatics();
+  });
+}
 
 }  // namespace game

@@ -1,9 +1,14 @@
 // Component types of this folder that scene files may name.
 #include "app/game.h"
 #include "engine/content/component_registry.h"
+#include "kit/drag_controller.h"
 
 namespace game {
 
-void registerKitComponents() {}
+void registerKitComponents() {
+  // The scene variants of the drag controller are added at run time by their scenes; only the plain one
+  // may be laid out in a scene.
+  eng::ComponentRegistry::global().addController<kit::Drag>("Drag");
+}
 
 }  // namespace game

@@ -1,9 +1,18 @@
-// Component types of this folder that scene files may name.
+// Component types of this folder that scene files may name, and the reset of their statics.
 #include "app/game.h"
+#include "app/statics.h"
 #include "engine/content/component_registry.h"
+#include "recipes/cake/cake_baking_scene.h"
+#include "recipes/cake/drag_cake_baking_scene.h"
 
 namespace game {
 
-void registerRecipeComponents() {}
+void registerRecipeComponents() {
+  auto& r = eng::ComponentRegistry::global();
+  r.addController<CakeBakingScene>("CakeBakingScene");
+  r.addController<DragCakeBakingScene>("DragCakeBakingScene");
+
+  onResetStatics([] { CakeBakingScene::resetStatics(); });
+}
 
 }  // namespace game

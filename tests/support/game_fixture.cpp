@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "ads/ad_services.h"
 #include "app/statics.h"
 #include "engine/components/ui_rect.h"
 
@@ -28,10 +29,48 @@ void GameFixture::SetUp() {
   engine->setScreenSize(1280, 720);
   engine->setAudioDevice(&audio);
   engine->setDevice(&device);
+  adConfig = adsim::SimConfig{};
+  adConfig.consent = adsim::ConsentMode::NotRequired;
+  adConfig.countdownSeconds = 0;
+  adConfig.preferenceDir = prefsDir;
+}
+
+adsim::AdSimulation& GameFixture::adSim() {
+  if (!adSim_) {
+    adSim_ = std::make_unique<adsim::AdSimulation>(adConfig);
+    adSim_->setFixedLatency(adLatency);
+    adScreen_ = std::make_unique<adsim::ScriptedPresenter>(*adSim_);
+    adScreen_->setAutoClose(true);
+    adSim_->setTrace([this](const adsim::TraceEvent& e) {
+      adTrace_.push_back(e.detail.empty() ? e.call : e.call + " " + e.detail);
+    });
+    adNetworks_ = std::make_unique<game::ScopedAdNetworks>(adSim_->primary(), adSim_->secondary());
+    // The networks run at the start of every frame, also while a full-screen ad pauses the game.
+    engine->onFrameStart = [this](double seconds) {
+      adSim_->tick(seconds);
+      engine->setPaused(adSim_->fullScreenShowing());
+    };
+  }
+  return *adSim_;
+}
+
+adsim::ScriptedPresenter& GameFixture::adScreen() {
+  adSim();
+  return *adScreen_;
+}
+
+int GameFixture::adCalls(const std::string& prefix) const {
+  int n = 0;
+  for (auto& t : adTrace_) n += t.rfind(prefix, 0) == 0;
+  return n;
 }
 
 void GameFixture::TearDown() {
   engine.reset();
+  adNetworks_.reset();
+  adScreen_.reset();
+  adSim_.reset();
+  adTrace_.clear();
   game::resetStatics();
   std::filesystem::remove_all(prefsDir);
   log.reset();
@@ -51,6 +90,7 @@ void GameFixture::startAt(int index) {
   cfg.contentRoot = std::string(SWEET_SOURCE_DIR) + "/content";
   cfg.prefsDir = prefsDir;
   cfg.startScene = index;
+  adSim();
   game::installGame(*engine, cfg);
   engine->frame(1.0 / 60);
 }

@@ -5,12 +5,16 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "ads/ad_services.h"
 #include "app/game.h"
 #include "engine/audio/audio_device.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/device/device.h"
+#include "platform/adsim/ad_simulation.h"
+#include "platform/adsim/scripted_presenter.h"
 
 namespace test {
 
@@ -48,6 +52,26 @@ class GameFixture : public ::testing::Test {
   // Errors logged since the game started (scene smoke tests fail on any).
   int errorCount() const { return log ? log->count(eng::LogLevel::Error) : 0; }
   std::string errorsText() const;
+
+  // --- the simulated ad networks. Made by startAt (or on first use of adSim()) from adConfig, so change
+  // adConfig before that. Defaults keep scene tests steady: every load fills after 0.5 s, consent is not
+  // required, and a full-screen ad closes itself (as watched) when its countdown of 0 s ends, so the game
+  // is never paused unless a test asks for a countdown. The scripted presenter records what is on screen
+  // and presses for the test (adScreen().pressClose(), answerConsent(...)).
+  adsim::SimConfig adConfig;
+  double adLatency = 0.5;
+  adsim::AdSimulation& adSim();
+  adsim::ScriptedPresenter& adScreen();
+  // Every network call and callback so far, as "call detail" ("loadInterstitial pub-.../1", ...).
+  const std::vector<std::string>& adTrace() const { return adTrace_; }
+  // How many of them begin with `prefix`.
+  int adCalls(const std::string& prefix) const;
+
+ private:
+  std::unique_ptr<adsim::AdSimulation> adSim_;
+  std::unique_ptr<adsim::ScriptedPresenter> adScreen_;
+  std::unique_ptr<game::ScopedAdNetworks> adNetworks_;
+  std::vector<std::string> adTrace_;
 };
 
 }  // namespace test

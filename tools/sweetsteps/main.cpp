@@ -7,9 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "ads/ad_services.h"
 #include "app/game.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/core/trace.h"
+#include "platform/adsim/ad_simulation.h"
+#include "platform/adsim/screen_presenter.h"
 #include "platform/sdl/platform_options.h"
 #include "platform/sdl/sdl_app.h"
 #include "platform/sdl/sdl_device.h"
@@ -26,6 +30,25 @@ std::string findContent(const char* argv0) {
   return std::string(SWEET_SOURCE_DIR) + "/content";
 }
 
+// Takes the ad simulation's own switches (--consent=MODE, --ad-seed=N) out of `args`.
+bool takeAdOptions(std::vector<std::string>& args, adsim::SimConfig& config, bool& seeded, std::string* error) {
+  std::vector<std::string> rest;
+  for (const std::string& a : args) {
+    bool consent = a.rfind("--consent", 0) == 0, seed = a.rfind("--ad-seed", 0) == 0;
+    if (!consent && !seed) {
+      rest.push_back(a);
+      continue;
+    }
+    if (adsim::applyCommandLineOption(config, a) != adsim::OptionResult::Applied) {
+      *error = consent ? "--consent=MODE is required, not-required or stored" : "--ad-seed=N takes a whole number";
+      return false;
+    }
+    seeded = seeded || seed;
+  }
+  args = std::move(rest);
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -33,12 +56,16 @@ int main(int argc, char** argv) {
   plat::PlatformOptions platform;
   tools::RunOptions run;
   std::string error;
-  if (!plat::parsePlatformOptions(args, platform, &error) || !tools::parseRunOptions(args, run, &error)) {
+  adsim::SimConfig ads;
+  bool adSeeded = false;
+  if (!takeAdOptions(args, ads, adSeeded, &error) || !plat::parsePlatformOptions(args, platform, &error) || !tools::parseRunOptions(args, run, &error)) {
     std::fprintf(stderr, "sweetsteps: %s\n%s%s", error.c_str(), plat::platformOptionsHelp(), tools::runOptionsHelp());
     return 2;
   }
   if (run.help) {
-    std::printf("usage: sweetsteps [options]\n%s%s", plat::platformOptionsHelp(), tools::runOptionsHelp());
+    std::printf("usage: sweetsteps [options]\n%s%s%s", plat::platformOptionsHelp(), tools::runOptionsHelp(),
+                "  --consent=MODE       simulated consent: required, not-required, stored\n"
+                "  --ad-seed=N          seed of the simulated ad networks (default: --seed)\n");
     return 0;
   }
   if (run.frames < 0 && platform.headless) run.frames = run.autoplay ? -1 : 600;
@@ -56,9 +83,32 @@ int main(int argc, char** argv) {
   config.startScene = run.startScene;
   game::installGame(engine, config);
 
+  // The simulated ad networks, drawn on screen. They run at the start of every frame, also while the game
+  // is paused under a full-screen ad; headless runs close ads and answer consent by themselves. Made after
+  // installGame (their sprites need the content folder), before the first frame builds scene 0.
+  ads.profile = adsim::parseProfile(run.ads).value_or(adsim::Profile::Fill);
+  ads.offline = platform.offline;
+  if (!adSeeded) ads.seed = run.seed;
+  ads.preferenceDir = app.device().prefsDir();
+  adsim::AdSimulation adSim(ads);
+  adsim::ScreenPresenter adScreen(engine, adSim);
+  adScreen.setAutoClose(platform.headless);
+  if (platform.headless) adScreen.setAutoConsent(adsim::ConsentAnswer::Agree, 3);
+  game::ScopedAdNetworks adNetworks(adSim.primary(), adSim.secondary());
+  adSim.setTrace([&engine](const adsim::TraceEvent& e) {
+    eng::Trace::global().write(engine.time().frameCount, "ad",
+                               {{"network", adsim::toString(e.network)}, {"call", e.call}, {"detail", e.detail}});
+  });
+  engine.onFrameStart = [&](double seconds) {
+    adSim.tick(seconds);
+    adScreen.frame(seconds);
+  };
+
   tools::Session session(engine, app, run);
   while (app.runFrame()) {
     if (!session.afterFrame()) break;
   }
-  return session.finish();
+  int code = session.finish();
+  engine.onFrameStart = nullptr;
+  return code;
 }

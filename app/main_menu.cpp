@@ -1,0 +1,47 @@
+#include "app/main_menu.h"
+
+#include "app/links.h"
+#include "app/loading_screen.h"
+#include "app/scene_index.h"
+#include "app/sound_util.h"
+#include "engine/content/field_binder.h"
+#include "engine/core/engine.h"
+#include "engine/device/device.h"
+
+namespace game {
+
+void MainMenu::bindFields(eng::FieldBinder& b) {
+  b.component("playButton", playButton);
+  b.component("normalButton", normalButton);
+  b.text("storeHost", storeHost, eng::FieldBinder::Required);
+  if (!storeHost.empty() && !isPlainHost(storeHost)) b.fail("storeHost", "'" + storeHost + "' is not a host name");
+}
+
+const eng::MethodTable* MainMenu::methods() const {
+  static const eng::MethodTable t = [] {
+    eng::MethodTable m;
+    m.add("OnClick_Play", &MainMenu::OnClick_Play);
+    m.add("OnClick_RateUs", &MainMenu::OnClick_RateUs);
+    return m;
+  }();
+  return &t;
+}
+
+void MainMenu::start() {
+  setListenerPause(engine(), false);
+  engine().setTimeScale(1);
+}
+
+void MainMenu::OnClick_Play() {
+  playSound(playButton);
+  LoadingScreen::AdShowCheck = false;
+  LoadingScreen::GoThrough(engine(), scene::CakeBaking);
+}
+
+void MainMenu::OnClick_RateUs() {
+  playSound(normalButton);
+  std::string url = storeDetailsUrl(storeHost, engine().device().applicationId());
+  if (!url.empty()) engine().device().openUrl(url);
+}
+
+}  // namespace game

@@ -1,0 +1,25 @@
+#include "app/splash_handler.h"
+
+#include "ads/app_open_ad_controller.h"
+#include "app/scene_index.h"
+#include "engine/core/engine.h"
+
+namespace game {
+
+void SplashHandler::start() {
+  engine()
+      .scheduler()
+      .start(*this, "showAd")
+      .wait(0.25f)
+      .call([] {
+        if (AppOpenAdController* c = AppOpenAdController::instance) c->LoadAppOpenAd();
+      })
+      .wait(6)
+      .call([] {
+        if (AppOpenAdController* c = AppOpenAdController::instance) c->ShowAppOpenAd();
+      })
+      .wait(1)
+      .call([this] { engine().loadScene(scene::MainMenu); });
+}
+
+}  // namespace game

@@ -1,0 +1,113 @@
+#pragma once
+// Drag and drop of ingredients, utensils and puzzle pieces.
+//
+// A drag controller is added at run time to the one object that is to be dragged next. It makes the object
+// follow the finger and, on the first drag frame in which the object's collider box overlaps the box of its
+// target (touching counts), calls the scene controller's step method and removes itself (with the object's
+// box collider where the row says so), so that the scene's tweens own the object from then on. Lifted
+// short of the target, the object jumps back to where it rested and its hint shows again. The hit happens
+// while the finger is still down: the child does not need to let go over the target.
+//
+// Every recipe scene has its own controller class that differs only in its table (DragCakeBakingScene is
+// a DragController with the cake's rows). The plain Drag has the mechanics without any table.
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "kit/notification.h"
+
+namespace kit {
+
+enum class ColliderKind { Box, Polygon };
+
+// A condition on the scene controller's step counters, read at the moment its row is tested (a step
+// method called earlier in the same handling may already have changed it). Empty: always true.
+using Guard = std::function<bool()>;
+
+// What a press or a release does to an object of this tag (or name), in table order.
+struct PressRow {
+  std::string key;
+  Guard guard;
+  std::optional<int> order;                // the sorting order given to the object's own sprite
+  std::function<eng::ObjectRef()> hint;    // hidden on press, shown on release
+  std::function<void()> also;              // anything else the row does (the puzzle's outline pieces)
+};
+
+// What a drag frame tests: own collider box against the first active object with the target tag.
+struct HitRow {
+  std::string key;
+  Guard guard;
+  ColliderKind own = ColliderKind::Box;
+  std::string targetTag;
+  ColliderKind target = ColliderKind::Box;
+  std::function<void()> hit;  // the scene controller's step method
+  bool removeBox = false;     // the object's box collider goes together with the controller
+};
+
+struct DragTable {
+  bool byName = false;  // rows name objects instead of tags (the puzzle)
+  std::vector<PressRow> press;
+  std::vector<HitRow> drag;
+  std::vector<PressRow> release;
+};
+
+// The mechanics every drag controller shares; the fields are those of every controller of the family.
+class DragMechanics : public eng::Component {
+ public:
+  eng::Vec3 Pos;       // rest position: the object's world position when the controller started
+  eng::ObjectRef Pos2; // may be filled by a scene; nothing reads it
+
+  Notification& ActionDownEvent() { return actionDownEvent_; }
+  Notification& ActionMoveEvent() { return actionMoveEvent_; }
+  Notification& ActionUpEvent() { return actionUpEvent_; }
+
+  // Switches multi-touch reporting off for the whole game and takes the rest position.
+  void start() override;
+
+ protected:
+  // The world point under the finger, at the depth of screenPoint (0).
+  eng::Vec3 worldPoint(const eng::PointerEvent& e) const;
+  void takeOffset(const eng::PointerEvent& e);
+  void followFinger(const eng::PointerEvent& e);
+  void putBack();
+
+  eng::Vec3 screenPoint_{};  // never assigned: its z is the depth of the screen-to-world conversion
+  eng::Vec3 offset_{};
+  Notification actionDownEvent_, actionMoveEvent_, actionUpEvent_;
+};
+
+// The plain controller: follows the finger and snaps back on release; no table, no input lock, never
+// removes itself. A scene may carry it on an object that is only to be moved and let go.
+class Drag : public DragMechanics {
+ public:
+  void onPointerDown(const eng::PointerEvent& e) override;
+  void onPointerDrag(const eng::PointerEvent& e) override;
+  void onPointerUp(const eng::PointerEvent& e) override;
+  const char* typeName() const override { return "Drag"; }
+};
+
+// A drag controller with a scene's table. Press, drag frames and release are ignored entirely while the
+// settings panel (or the recipe selection) holds the input lock.
+class DragController : public DragMechanics {
+ public:
+  void onPointerDown(const eng::PointerEvent& e) override;
+  void onPointerDrag(const eng::PointerEvent& e) override;
+  void onPointerUp(const eng::PointerEvent& e) override;
+
+  // The tag of the target the object would hit now (the first drag row of this object whose guard
+  // holds), or empty. The autoplayer drags the object to the first active object with this tag.
+  std::string targetTagNow() const;
+
+  virtual const DragTable& table() const = 0;
+
+ private:
+  bool matches(const std::string& key) const;
+  void applyRows(const std::vector<PressRow>& rows, bool show);
+};
+
+// Every drag controller of the running scene that can take a press now, in hierarchy order.
+std::vector<DragController*> activeDragControllers(eng::Engine& engine);
+
+}  // namespace kit

@@ -1,0 +1,273 @@
+// The main menu: Play, the paged recipe selection, the privacy panel, rate us; and the tap button.
+#include "app/links.h"
+#include "app/my_button.h"
+#include "app/selection_handler.h"
+#include "app/setting_handler.h"
+#include "engine/components/animator.h"
+#include "engine/components/colliders.h"
+#include "engine/components/ui_elements.h"
+#include "tests/scenes/app_shell_support.h"
+
+namespace {
+
+using game::LoadingScreen;
+using game::SelectionHandler;
+namespace scene = game::scene;
+
+class ShellMenu : public test::ShellTest {
+ protected:
+  void openSelection() {
+    tapObject("RecipesButton");
+    seconds(0.5f);
+  }
+  int shownPage() const {
+    int shown = -1, count = 0;
+    for (int i = 0; i < 4; ++i)
+      if (SelectionHandler::instance->menu[i].get()->activeSelf()) shown = i, ++count;
+    return count == 1 ? shown : -2;
+  }
+  static bool navOn(const eng::Ref<eng::Button>& b) {
+    return b.get()->interactable && b.get()->object().get<eng::Animator>()->enabled();
+  }
+};
+
+TEST_F(ShellMenu, PlayClearsAdShowCheckAndGoesToTheCake) {
+  reachMenu();
+  LoadingScreen::AdShowCheck = true;
+  tapObject("PlayButton");
+  EXPECT_FALSE(LoadingScreen::AdShowCheck);
+  EXPECT_EQ(LoadingScreen::count, scene::CakeBaking);
+  ASSERT_TRUE(runUntilScene(scene::Loading, 1));
+  frames(1);
+  EXPECT_TRUE(activeAt("Loading/Message"));
+  ASSERT_TRUE(runUntilScene(scene::CakeBaking, 5));
+  EXPECT_TRUE(interstitialsAsked().empty());
+  EXPECT_EQ(audio.countPlays("pop"), 1);
+}
+
+// The page buttons walk pages 0..3; both ends change nothing; the arrows are live only where they lead.
+TEST_F(ShellMenu, PageNavigationTable) {
+  reachMenu();
+  openSelection();
+  ASSERT_NE(SelectionHandler::instance, nullptr);
+  SelectionHandler& s = *SelectionHandler::instance;
+  EXPECT_EQ(shownPage(), 0);
+  EXPECT_FALSE(navOn(s.previousButton));
+  EXPECT_TRUE(navOn(s.nextButton));
+
+  struct Step {
+    const char* press;
+    int page;
+    bool previousOn, nextOn;
+  };
+  const Step steps[] = {
+      {"previous", 0, false, true},  // already at the first page
+      {"next", 1, true, true},       {"next", 2, true, true},      {"next", 3, true, false},
+      {"next", 3, true, false},      // already at the last page
+      {"previous", 2, true, true},   {"previous", 1, true, true}, {"previous", 0, false, true},
+      {"next", 1, true, true},       {"previous", 0, false, true},
+  };
+  for (const Step& st : steps) {
+    SCOPED_TRACE(std::string(st.press) + " to page " + std::to_string(st.page));
+    // Arrows that are not interactable take no tap, so drive those two by name as well.
+    if (std::string(st.press) == "next")
+      s.OnClick_Next();
+    else
+      s.OnClick_Previous();
+    EXPECT_EQ(s.menuCounter, st.page);
+    EXPECT_EQ(shownPage(), st.page);
+    EXPECT_EQ(navOn(s.previousButton), st.previousOn);
+    EXPECT_EQ(navOn(s.nextButton), st.nextOn);
+  }
+}
+
+TEST_F(ShellMenu, ArrowsAreTappedThroughThePanel) {
+  reachMenu();
+  openSelection();
+  tapObject("Next");
+  tapObject("Next");
+  EXPECT_EQ(shownPage(), 2);
+  tapObject("Previous");
+  EXPECT_EQ(shownPage(), 1);
+  EXPECT_EQ(audio.countPlays("button_click"), 1) << "only the opening clicks; the arrows are silent";
+}
+
+// Each page's picture goes to its recipe through the loading screen and leaves AdShowCheck as it was.
+TEST_F(ShellMenu, RecipeButtonsRouteAndLeaveAdShowCheckAlone) {
+  const struct {
+    int page, scene;
+  } routes[] = {{0, scene::CakeBaking}, {1, scene::CupCakeBaking}, {2, scene::DonutBaking}, {3, scene::MilkShake}};
+  for (bool adShowCheck : {false, true}) {
+    for (auto r : routes) {
+      SCOPED_TRACE("page " + std::to_string(r.page) + (adShowCheck ? ", AdShowCheck set" : ""));
+      TearDown();
+      SetUp();
+      reachMenu();
+      LoadingScreen::AdShowCheck = adShowCheck;
+      openSelection();
+      for (int i = 0; i < r.page; ++i) tapObject("Next");
+      ASSERT_EQ(engine->time().timeScale, 0);
+      tapObject("Picture");
+      EXPECT_EQ(LoadingScreen::count, r.scene);
+      ASSERT_TRUE(runUntilScene(scene::Loading, 1));
+      EXPECT_EQ(LoadingScreen::AdShowCheck, adShowCheck);
+      ASSERT_TRUE(runUntilScene(r.scene, 5));
+      EXPECT_EQ(LoadingScreen::loadingCounter, adShowCheck ? 1 : 0);
+    }
+  }
+}
+
+TEST_F(ShellMenu, SelectionPanelLocksInputAndFreezesUntilClosed) {
+  reachMenu();
+  tapObject("RecipesButton");
+  EXPECT_TRUE(game::SettingHandler::inputLocked());
+  EXPECT_TRUE(engine->audioDevice().listenerPaused());
+  EXPECT_EQ(engine->time().timeScale, 1) << "the board is still growing";
+  seconds(0.3f);
+  EXPECT_EQ(engine->time().timeScale, 0);
+  EXPECT_FLOAT_EQ(at("Selection/Panel/Board")->localScale().x, 1.8f);
+
+  tapObject("Close");
+  EXPECT_FALSE(game::SettingHandler::inputLocked());
+  EXPECT_EQ(engine->time().timeScale, 1);
+  EXPECT_FALSE(engine->audioDevice().listenerPaused());
+  seconds(0.3f);
+  EXPECT_FALSE(activeAt("Selection/Panel"));
+}
+
+TEST_F(ShellMenu, RateUsOpensTheStorePageOfThisGame) {
+  const struct {
+    const char* id;
+    const char* url;
+  } cases[] = {
+      {"com.sweetsteps.game", "https://play.google.com/store/apps/details?id=com.sweetsteps.game"},
+      {"a b&c=d#e/f", "https://play.google.com/store/apps/details?id=a%20b%26c%3Dd%23e%2Ff"},
+  };
+  for (auto c : cases) {
+    SCOPED_TRACE(c.id);
+    TearDown();
+    SetUp();
+    device.appId = c.id;
+    device.openedUrls.clear();
+    reachMenu();
+    tapObject("RateButton");
+    ASSERT_EQ(device.openedUrls.size(), 1u);
+    EXPECT_EQ(device.openedUrls[0], c.url);
+  }
+}
+
+TEST_F(ShellMenu, PrivacyPanelOpensTheWebSiteAndLeavesPlayAlone) {
+  reachMenu();
+  tapObject("PrivacyButton");
+  EXPECT_TRUE(activeAt("Privacy/PrivacyPanel"));
+  EXPECT_FALSE(game::SettingHandler::inputLocked());
+  seconds(0.5f);
+  EXPECT_EQ(engine->time().timeScale, 1);
+  tapObject("VisitWeb");
+  ASSERT_EQ(device.openedUrls.size(), 1u);
+  EXPECT_EQ(device.openedUrls[0].rfind("https://", 0), 0u);
+  tapObject("Close");
+  EXPECT_FALSE(activeAt("Privacy/PrivacyPanel"));
+  EXPECT_EQ(audio.countPlays("button_click"), 3);
+}
+
+TEST(ShellLinks, OnlySecureAddressesWithAPlainHostAreOpened) {
+  eng::Log::setConsole(false);
+  eng::LogCapture log;
+  const struct {
+    const char* url;
+    bool ok;
+  } cases[] = {
+      {"https://www.example.com/sweetsteps/", true}, {"https://example.com", true},
+      {"https://example.com?x=1", true},             {"http://example.com/", false},
+      {"javascript:alert(1)", false},                {"https://", false},
+      {"https://user@example.com/", false},          {"https://example.com:8443/", false},
+      {"https://exa mple.com/", false},              {"https://example.com/a b", false},
+      {"HTTPS://example.com/", false},               {"file:///etc/passwd", false},
+  };
+  for (auto c : cases) EXPECT_EQ(game::isSecureWebUrl(c.url), c.ok) << c.url;
+  EXPECT_EQ(game::storeDetailsUrl("evil.example/x?id=", "id"), "");
+  EXPECT_EQ(game::storeDetailsUrl("play.google.com", ""), "");
+  EXPECT_EQ(log.count(eng::LogLevel::Error), 2);
+  eng::Log::setConsole(true);
+}
+
+// --- the tap button, on world objects built here ---------------------------------------------------
+
+struct Receiver : eng::Component {
+  std::vector<int> calls;  // -1: called without argument
+  void Ping() { calls.push_back(-1); }
+  void Count(int n) { calls.push_back(n); }
+  const eng::MethodTable* methods() const override {
+    static const eng::MethodTable t = [] {
+      eng::MethodTable m;
+      m.add("Ping", &Receiver::Ping);
+      m.add("Count", &Receiver::Count);
+      return m;
+    }();
+    return &t;
+  }
+  const char* typeName() const override { return "Receiver"; }
+};
+
+class ShellTapButton : public test::ShellTest {
+ protected:
+  void SetUp() override {
+    ShellTest::SetUp();
+    startAt(scene::Loading);  // any scene: the buttons are built here
+    receiverObject = &engine->create("Receiver");
+    receiver = &receiverObject->add<Receiver>();
+    spot = &engine->create("Spot");
+    spot->add<eng::BoxCollider>().size = {2, 2};
+    button = &spot->add<game::MyButton>();
+    button->targetObject = receiverObject->ref();
+    frames(1);
+  }
+  eng::SceneObject* receiverObject = nullptr;
+  Receiver* receiver = nullptr;
+  eng::SceneObject* spot = nullptr;
+  game::MyButton* button = nullptr;
+};
+
+TEST_F(ShellTapButton, ArgumentMinusOneCallsWithoutArgumentAndZeroPassesZero) {
+  button->methodName = "Ping";
+  button->parameterInt = -1;
+  press(screenOf(*spot));
+  frames(1);
+  EXPECT_EQ(receiver->calls, std::vector<int>{-1}) << "calls on press, before the release";
+  release(screenOf(*spot));
+  frames(1);
+  button->methodName = "Count";
+  button->parameterInt = 0;
+  tap(screenOf(*spot));
+  button->parameterInt = 7;
+  tap(screenOf(*spot));
+  EXPECT_EQ(receiver->calls, (std::vector<int>{-1, 0, 7}));
+  EXPECT_EQ(errorCount(), 0) << errorsText();
+}
+
+TEST_F(ShellTapButton, SwitchedOffItForwardsNothing) {
+  button->methodName = "Ping";
+  button->setEnabled(false);
+  tap(screenOf(*spot));
+  EXPECT_TRUE(receiver->calls.empty());
+  button->setEnabled(true);
+  tap(screenOf(*spot));
+  EXPECT_EQ(receiver->calls.size(), 1u);
+}
+
+TEST_F(ShellTapButton, AMissingReceiverIsLogged) {
+  button->methodName = "NoSuchOperation";
+  tap(screenOf(*spot));
+  EXPECT_EQ(errorCount(), 1);
+  EXPECT_TRUE(log->contains("Receiver: no operation named 'NoSuchOperation'")) << errorsText();
+
+  engine->destroy(receiverObject);
+  frames(1);
+  button->methodName = "Ping";
+  tap(screenOf(*spot));
+  EXPECT_EQ(errorCount(), 2);
+  EXPECT_TRUE(log->contains("Spot: tap button has no target object")) << errorsText();
+}
+
+}  // namespace
