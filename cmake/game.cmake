@@ -8,6 +8,13 @@ if(TARGET adsim)
 endif()
 target_compile_definitions(game PUBLIC SWEET_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
 
+# The autoplayer plays through pointer events only; the executable and the story tests use it.
+file(GLOB AUTOPLAY_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/autoplay/*.cpp)
+if(AUTOPLAY_SOURCES AND TARGET adsim)
+  add_library(autoplay STATIC ${AUTOPLAY_SOURCES})
+  target_link_libraries(autoplay PUBLIC game adsim)
+endif()
+
 # Scene and story tests share a small harness that plays through pointer events and frames.
 file(GLOB SCENE_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/scenes/*.cpp)
 file(GLOB TEST_SUPPORT CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/support/*.cpp)
@@ -16,12 +23,12 @@ if(SCENE_TESTS)
 endif()
 file(GLOB E2E_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/e2e/*.cpp)
 if(E2E_TESTS)
-  sweet_add_test(e2e_tests e2e SOURCES ${E2E_TESTS} ${TEST_SUPPORT} LIBS game)
+  sweet_add_test(e2e_tests e2e SOURCES ${E2E_TESTS} ${TEST_SUPPORT} LIBS game autoplay)
 endif()
 
 # The executable: windowed with SDL, or --headless.
 file(GLOB SWEETSTEPS_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/sweetsteps/*.cpp)
 if(SWEETSTEPS_SOURCES AND TARGET platform_sdl)
   add_executable(sweetsteps ${SWEETSTEPS_SOURCES})
-  target_link_libraries(sweetsteps PRIVATE game platform_sdl)
+  target_link_libraries(sweetsteps PRIVATE game autoplay platform_sdl)
 endif()

@@ -17,6 +17,7 @@
 #include "platform/sdl/platform_options.h"
 #include "platform/sdl/sdl_app.h"
 #include "platform/sdl/sdl_device.h"
+#include "tools/autoplay/autoplayer.h"
 #include "tools/sweetsteps/run_options.h"
 
 namespace {
@@ -105,8 +106,17 @@ int main(int argc, char** argv) {
   };
 
   tools::Session session(engine, app, run);
-  while (app.runFrame()) {
-    if (!session.afterFrame()) break;
+  // The autoplayer answers consent and closes advertisements itself, as a child's parent would.
+  std::unique_ptr<tools::Autoplayer> autoplayer;
+  if (run.autoplay) {
+    adScreen.setAutoClose(false);
+    adScreen.setAutoConsent(std::nullopt);
+    autoplayer = std::make_unique<tools::Autoplayer>(engine, &adScreen,
+                                                     tools::Autoplayer::Options{run.clumsy, run.seed});
+  }
+  for (;;) {
+    if (autoplayer) autoplayer->beforeFrame();
+    if (!app.runFrame() || !session.afterFrame()) break;
   }
   int code = session.finish();
   engine.onFrameStart = nullptr;

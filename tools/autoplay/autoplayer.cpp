@@ -1,0 +1,225 @@
+#include "tools/autoplay/autoplayer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/my_button.h"
+#include "engine/components/colliders.h"
+#include "engine/components/ui_elements.h"
+#include "engine/components/ui_rect.h"
+#include "engine/core/engine.h"
+#include "engine/core/trace.h"
+#include "engine/input/input.h"
+#include "kit/drag_controller.h"
+#include "platform/adsim/screen_presenter.h"
+
+namespace tools {
+
+namespace {
+
+bool underCanvas(const eng::SceneObject& o) {
+  for (const eng::SceneObject* p = &o; p; p = p->parent())
+    if (p->get<eng::Canvas>()) return true;
+  return false;
+}
+
+bool startsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
+
+// Buttons a child is meant to press to go on. Everything else (settings, home, links, sound switches,
+// the menu button of the level-complete panel) is left alone.
+enum class ButtonRole { None, Option, Next, Play, Advert };
+
+ButtonRole roleOf(const std::string& method) {
+  if (method.find("Option") != std::string::npos || method.find("Cream") != std::string::npos ||
+      method.find("Decor") != std::string::npos || method.find("Shape") != std::string::npos ||
+      method.find("Flavour") != std::string::npos || method.find("Flavor") != std::string::npos)
+    return method.find("Next") != std::string::npos ? ButtonRole::Next : ButtonRole::Option;
+  if (method == "OnClick_Play") return ButtonRole::Play;
+  if (startsWith(method, "OnClick_Next") || method == "OnClick_DecorationNext" || method == "OnTap" ||
+      method == "OnClick_LevelComplete" || method == "OnClick_Continue" || method == "OnClick_Replay")
+    return ButtonRole::Next;
+  if (method == "OnClick_YesAd") return ButtonRole::Advert;
+  return ButtonRole::None;
+}
+
+}  // namespace
+
+Autoplayer::Autoplayer(eng::Engine& engine, adsim::ScreenPresenter* presenter, Options options)
+    : engine_(engine), presenter_(presenter), options_(options), random_(options.seed) {}
+
+eng::Vec2 Autoplayer::screenOf(const eng::SceneObject& o) const {
+  eng::Vec3 p = o.position();
+  if (underCanvas(o)) return engine_.uiToScreen({p.x, p.y});
+  return engine_.worldToScreen({p.x, p.y});
+}
+
+bool Autoplayer::reachable(const eng::SceneObject& o, eng::Vec2& px) const {
+  px = screenOf(o);
+  eng::Vec2 s = engine_.screenSize();
+  if (px.x < 0 || px.y < 0 || px.x >= s.x || px.y >= s.y) return false;
+  eng::SceneObject* hit = engine_.input().pick(px);
+  return hit == &o;
+}
+
+void Autoplayer::queueTap(eng::Vec2 px, const std::string& what) {
+  gesture_.push_back({Step::Down, px});
+  gesture_.push_back({Step::Wait, px});
+  gesture_.push_back({Step::Wait, px});
+  gesture_.push_back({Step::Up, px});
+  ++taps_;
+  last_ = "tap " + what;
+  eng::Trace::global().write(engine_.time().frameCount, "tap", {{"x", px.x}, {"y", px.y}, {"what", what}});
+}
+
+void Autoplayer::queueDrag(eng::Vec2 from, eng::Vec2 to, const std::string& what, bool letGoEarly) {
+  gesture_.push_back({Step::Down, from});
+  gesture_.push_back({Step::Wait, from});
+  int steps = 24;
+  int stop = letGoEarly ? steps / 2 : steps;
+  for (int i = 1; i <= stop; ++i) {
+    float t = static_cast<float>(i) / steps;
+    float e = t * t * (3 - 2 * t);  // a hand speeds up and slows down
+    // A slight arc, as a finger moves.
+    float lift = std::sin(t * 3.14159f) * 30.0f;
+    gesture_.push_back({Step::Move, {from.x + (to.x - from.x) * e, from.y + (to.y - from.y) * e - lift}});
+  }
+  for (int i = 0; i < 6 && !letGoEarly; ++i) gesture_.push_back({Step::Move, to});
+  gesture_.push_back({Step::Up, gesture_.back().px});
+  ++drags_;
+  last_ = "drag " + what;
+  eng::Trace::global().write(engine_.time().frameCount, "drag",
+                             {{"x0", from.x}, {"y0", from.y}, {"x1", to.x}, {"y1", to.y}, {"what", what}});
+}
+
+bool Autoplayer::handleAds() {
+  if (!presenter_) return false;
+  if (auto agree = presenter_->consentButton(adsim::ConsentAnswer::Agree)) {
+    queueTap(*agree, "consent agree");
+    return true;
+  }
+  if (auto close = presenter_->closeButton()) {
+    queueTap(*close, "close advertisement");
+    return true;
+  }
+  // A full-screen advertisement still counting down: wait for its close button.
+  return engine_.paused();
+}
+
+bool Autoplayer::dragSomething() {
+  for (kit::DragController* d : kit::activeDragControllers(engine_)) {
+    std::string tag = d->targetTagNow();
+    if (tag.empty()) continue;
+    eng::SceneObject* target = engine_.findByTag(tag);
+    if (!target) continue;
+    eng::Vec2 from;
+    if (!reachable(d->object(), from)) continue;
+    eng::Vec2 to = screenOf(*target);
+    bool clumsy = options_.clumsy && random_.range(0, 4) == 0;
+    if (clumsy && random_.range(0, 2) == 0) {
+      // Misses: lets go somewhere near, but not on, the target.
+      to = {to.x + static_cast<float>(random_.range(-400, 400)), to.y + static_cast<float>(random_.range(150, 300))};
+      to.y = std::min(to.y, engine_.screenSize().y - 5);
+    }
+    queueDrag(from, to, d->object().name() + " -> " + tag, clumsy);
+    return true;
+  }
+  return false;
+}
+
+bool Autoplayer::tapApplianceOrWrapper() {
+  std::vector<eng::SceneObject*> candidates;
+  engine_.forEachObject([&](eng::SceneObject& o) {
+    auto* b = o.get<game::MyButton>();
+    if (!b || !b->effective() || underCanvas(o)) return;
+    for (auto& c : o.components())
+      if (auto* col = dynamic_cast<eng::Collider*>(c.get()); col && col->effective()) {
+        candidates.push_back(&o);
+        return;
+      }
+  });
+  for (eng::SceneObject* o : candidates) {
+    eng::Vec2 px;
+    if (!o->activeInHierarchy() || !reachable(*o, px)) continue;
+    queueTap(px, o->name());
+    return true;
+  }
+  return false;
+}
+
+bool Autoplayer::tapUiButton() {
+  std::vector<std::pair<ButtonRole, eng::SceneObject*>> buttons;
+  engine_.forEachObject([&](eng::SceneObject& o) {
+    auto* b = o.get<eng::Button>();
+    if (!b || !b->effective() || !b->interactable || !o.activeInHierarchy()) return;
+    ButtonRole r = roleOf(b->method);
+    if (r != ButtonRole::None) buttons.push_back({r, &o});
+  });
+  auto pick = [&](ButtonRole role, bool randomly) -> eng::SceneObject* {
+    std::vector<std::pair<eng::SceneObject*, eng::Vec2>> ok;
+    for (auto& [r, o] : buttons) {
+      eng::Vec2 px;
+      if (r == role && reachable(*o, px)) ok.push_back({o, px});
+    }
+    if (ok.empty()) return nullptr;
+    auto& chosen = randomly ? ok[static_cast<size_t>(random_.range(0, static_cast<int>(ok.size())))] : ok.front();
+    queueTap(chosen.second, chosen.first->name());
+    return chosen.first;
+  };
+  // A watch-advertisement dialog that is open: watch it (that is how a lock opens).
+  if (pick(ButtonRole::Advert, false)) return true;
+  // Decoration: one option, now and then a second thought, then next.
+  bool wantOption = optionTaps_ == 0 || (optionTaps_ == 1 && random_.range(0, 3) == 0);
+  if (wantOption && pick(ButtonRole::Option, true)) {
+    ++optionTaps_;
+    return true;
+  }
+  if (pick(ButtonRole::Next, false) || pick(ButtonRole::Play, false)) {
+    optionTaps_ = 0;
+    return true;
+  }
+  // An option row whose next button is not there yet: choose again.
+  if (pick(ButtonRole::Option, true)) {
+    ++optionTaps_;
+    return true;
+  }
+  return false;
+}
+
+bool Autoplayer::decide() {
+  if (handleAds()) return true;
+  if (engine_.loadPending()) return false;
+  if (engine_.activeSceneIndex() != sceneSeen_) {
+    sceneSeen_ = engine_.activeSceneIndex();
+    optionTaps_ = 0;
+  }
+  return dragSomething() || tapApplianceOrWrapper() || tapUiButton();
+}
+
+void Autoplayer::beforeFrame() {
+  if (!gesture_.empty()) {
+    Step s = gesture_.front();
+    gesture_.pop_front();
+    switch (s.kind) {
+      case Step::Down: engine_.pointerDown(0, s.px); break;
+      case Step::Move: engine_.pointerMove(0, s.px); break;
+      case Step::Up:
+        engine_.pointerUp(0, s.px);
+        cooldown_ = options_.thinkFrames;
+        break;
+      case Step::Wait: break;
+    }
+    return;
+  }
+  if (cooldown_ > 0) {
+    --cooldown_;
+    return;
+  }
+  if (decide()) {
+    idle_ = 0;
+  } else {
+    ++idle_;
+    cooldown_ = 5;
+  }
+}
+
+}  // namespace tools

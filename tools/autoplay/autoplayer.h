@@ -1,0 +1,76 @@
+#pragma once
+// Plays the game as a child would, through pointer events only.
+//
+// Each time it is free it looks at the screen and picks one thing: answer the consent form; close a test
+// advertisement once its close button shows; drag the object that has a drag controller to the first
+// active object with its target tag; tap an appliance button or wrapper that is switched on; in a
+// decoration stage tap an unlocked option (sometimes changing its mind) and then the next button; tap
+// Play, level-complete and "next" buttons. It never taps settings, home, links or sound switches. It only
+// acts on what a press would really reach (the engine's own hit test), so it cannot cheat past a
+// covering panel. Clumsy mode also misses targets and lets go early.
+#include <cstdint>
+#include <deque>
+#include <string>
+
+#include "engine/core/math.h"
+#include "engine/core/object_ref.h"
+#include "engine/core/random.h"
+
+namespace eng {
+class Engine;
+class SceneObject;
+}  // namespace eng
+namespace adsim {
+class ScreenPresenter;
+}
+
+namespace tools {
+
+class Autoplayer {
+ public:
+  struct Options {
+    bool clumsy = false;
+    uint64_t seed = 1;
+    int thinkFrames = 20;  // pause between actions, so every answer animation is seen
+  };
+  Autoplayer(eng::Engine& engine, adsim::ScreenPresenter* presenter, Options options);
+
+  // Before each engine frame: queues the pointer events of the gesture under way, or picks the next one.
+  void beforeFrame();
+  // Frames since the autoplayer last found something to do.
+  int idleFrames() const { return idle_; }
+  int taps() const { return taps_; }
+  int drags() const { return drags_; }
+  bool busy() const { return !gesture_.empty(); }
+  // The last thing it decided, for logs and tests ("drag Milk -> Bowl", "tap Play").
+  const std::string& lastAction() const { return last_; }
+
+ private:
+  struct Step {
+    enum Kind { Down, Move, Up, Wait } kind;
+    eng::Vec2 px;
+  };
+  bool decide();
+  bool handleAds();
+  bool dragSomething();
+  bool tapApplianceOrWrapper();
+  bool tapUiButton();
+  bool reachable(const eng::SceneObject& o, eng::Vec2& px) const;
+  eng::Vec2 screenOf(const eng::SceneObject& o) const;
+  void queueTap(eng::Vec2 px, const std::string& what);
+  void queueDrag(eng::Vec2 from, eng::Vec2 to, const std::string& what, bool letGoEarly);
+
+  eng::Engine& engine_;
+  adsim::ScreenPresenter* presenter_;
+  Options options_;
+  eng::Random random_;
+  std::deque<Step> gesture_;
+  int cooldown_ = 0;
+  int idle_ = 0;
+  int taps_ = 0, drags_ = 0;
+  int optionTaps_ = 0;      // options tapped since the last "next" of a decoration layer
+  int sceneSeen_ = -1;
+  std::string last_;
+};
+
+}  // namespace tools

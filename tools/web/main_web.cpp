@@ -1,0 +1,211 @@
+// The browser's entry point: the same game as tools/sweetsteps, but the browser drives the frames
+// (one SdlApp::runFrame per animation frame, no loop of ours) and the page hands us its switches.
+//
+// The page (pre.js) turns the URL's known parameters into the same switches the desktop build takes,
+// mounts the browser's persistent storage at /prefs and loads it before main() runs, and saves it again
+// whenever a frame has changed a file in that folder.
+#include <SDL_video.h>
+#include <dirent.h>
+#include <emscripten.h>
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ads/ad_services.h"
+#include "app/game.h"
+#include "engine/components/ui_rect.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/core/scene_object.h"
+#include "engine/input/input.h"
+#include "engine/prefs/pref_store.h"
+#include "platform/adsim/ad_simulation.h"
+#include "platform/adsim/screen_presenter.h"
+#include "platform/sdl/platform_options.h"
+#include "platform/sdl/sdl_app.h"
+#include "tools/sweetsteps/run_options.h"
+#include "tools/web/web_device.h"
+
+namespace {
+
+constexpr const char* kPrefsDir = "/prefs";     // IDBFS, mounted by pre.js
+constexpr const char* kContentDir = "/content";  // packed with the build
+
+// Everything lives on the heap for the life of the page: main() returns while the browser keeps
+// calling frame().
+struct WebGame {
+  eng::Engine engine;
+  std::unique_ptr<plat::SdlApp> app;
+  std::unique_ptr<web::WebDevice> device;
+  std::unique_ptr<adsim::AdSimulation> adSim;
+  std::unique_ptr<adsim::ScreenPresenter> adScreen;
+  std::unique_ptr<game::ScopedAdNetworks> adNetworks;
+  bool ready = false;
+  bool firstFrameReported = false;
+  std::string prefsSignature;
+};
+WebGame* g_game = nullptr;
+
+// What the preference folder holds (names, inodes, sizes, change times): a write by the game's
+// preference store (temporary file, then rename) or the consent store changes it.
+std::string folderSignature(const char* dir) {
+  std::string sig;
+  DIR* d = opendir(dir);
+  if (!d) return sig;
+  while (dirent* e = readdir(d)) {
+    std::string name = e->d_name;
+    if (name == "." || name == "..") continue;
+    struct stat st {};
+    if (stat((std::string(dir) + "/" + name).c_str(), &st) != 0) continue;
+    char buf[96];
+    std::snprintf(buf, sizeof buf, "|%llu:%lld:%lld.%ld", static_cast<unsigned long long>(st.st_ino),
+                  static_cast<long long>(st.st_size), static_cast<long long>(st.st_mtim.tv_sec),
+                  static_cast<long>(st.st_mtim.tv_nsec));
+    sig += name + buf;
+  }
+  closedir(d);
+  return sig;
+}
+
+void frame() {
+  WebGame& w = *g_game;
+  if (!w.ready) return;
+  w.app->runFrame();  // a browser page is never "closed" from inside: the result is not needed
+  if (!w.firstFrameReported) {
+    w.firstFrameReported = true;
+    EM_ASM({
+      performance.mark('sweet-first-frame');
+      if (Module.sweetFirstFrame) Module.sweetFirstFrame();
+    });
+  }
+  std::string sig = folderSignature(kPrefsDir);
+  if (sig != w.prefsSignature) {
+    w.prefsSignature = std::move(sig);
+    EM_ASM({
+      if (Module.sweetSavePrefs) Module.sweetSavePrefs();
+    });
+  }
+}
+
+void reportError(const std::string& text) {
+  std::fprintf(stderr, "sweetsteps: %s\n", text.c_str());
+  EM_ASM({ if (Module.sweetFatal) Module.sweetFatal(UTF8ToString($0)); }, text.c_str());
+}
+
+// Takes the ad simulation's own switches (--consent=MODE, --ad-seed=N) out of `args`.
+bool takeAdOptions(std::vector<std::string>& args, adsim::SimConfig& config, bool& seeded, std::string* error) {
+  std::vector<std::string> rest;
+  for (const std::string& a : args) {
+    bool consent = a.rfind("--consent", 0) == 0, seed = a.rfind("--ad-seed", 0) == 0;
+    if (!consent && !seed) {
+      rest.push_back(a);
+      continue;
+    }
+    if (adsim::applyCommandLineOption(config, a) != adsim::OptionResult::Applied) {
+      *error = consent ? "--consent=MODE is required, not-required or stored" : "--ad-seed=N takes a whole number";
+      return false;
+    }
+    seeded = seeded || seed;
+  }
+  args = std::move(rest);
+  return true;
+}
+
+}  // namespace
+
+// Hooks for the page and its tests.
+extern "C" {
+EMSCRIPTEN_KEEPALIVE int sweet_web_scene() { return g_game && g_game->ready ? g_game->engine.activeSceneIndex() : -1; }
+EMSCRIPTEN_KEEPALIVE int sweet_web_pref(const char* key) {
+  auto& prefs = game::Services::get().prefs;
+  return prefs && key ? prefs->getInt(key) : 0;
+}
+EMSCRIPTEN_KEEPALIVE int sweet_web_fingers() { return g_game && g_game->ready ? g_game->engine.input().fingersDown() : 0; }
+// Where the first active object of that name is, in the page's CSS pixels from the canvas's top-left
+// corner (a world object through the camera, a user-interface one through its canvas): sets
+// Module.sweetLocated = {x, y} and returns 1, or returns 0 when there is no such object.
+EMSCRIPTEN_KEEPALIVE int sweet_web_locate(const char* name) {
+  if (!g_game || !g_game->ready || !name) return 0;
+  eng::Engine& e = g_game->engine;
+  const eng::SceneObject* o = e.findByName(name);
+  if (!o) return 0;
+  bool ui = false;
+  for (const eng::SceneObject* p = o; p && !ui; p = p->parent()) ui = p->get<eng::Canvas>() != nullptr;
+  eng::Vec3 w = o->position();
+  eng::Vec2 px = ui ? e.uiToScreen({w.x, w.y}) : e.worldToScreen({w.x, w.y});
+  int cssW = 0, cssH = 0;
+  SDL_GetWindowSize(g_game->app->window(), &cssW, &cssH);
+  eng::Vec2 out = g_game->app->screenSize();
+  float kx = out.x > 0 ? cssW / out.x : 1, ky = out.y > 0 ? cssH / out.y : 1;
+  EM_ASM({ Module.sweetLocated = ({x: $0, y: $1}); }, px.x * kx, px.y * ky);  // () keeps the comma from the macro
+  return 1;
+}
+}
+
+int main(int argc, char** argv) {
+  // Marks on the page's timeline (performance.getEntriesByType('mark')) for the start-up timings.
+  EM_ASM({ performance.mark('sweet-main'); });
+  std::vector<std::string> args(argv + 1, argv + argc);
+  plat::PlatformOptions platform;
+  tools::RunOptions run;
+  adsim::SimConfig ads;
+  bool adSeeded = false;
+  std::string error;
+  if (!takeAdOptions(args, ads, adSeeded, &error) || !plat::parsePlatformOptions(args, platform, &error) ||
+      !tools::parseRunOptions(args, run, &error)) {
+    reportError(error);
+    return 2;
+  }
+  platform.headless = false;
+  platform.fullscreen = false;  // the page's canvas already fills the window
+  platform.prefsDir = kPrefsDir;
+
+  g_game = new WebGame;
+  WebGame& w = *g_game;
+  w.engine.random().reseed(run.seed);
+  // The loop first: SDL sets the frame timing (vsync) when it creates the renderer, which needs a loop.
+  emscripten_set_main_loop(frame, 0, false);
+
+  w.app = std::make_unique<plat::SdlApp>(platform, w.engine);
+  if (!w.app->ok()) {
+    reportError(w.app->error());
+    emscripten_cancel_main_loop();
+    return 1;
+  }
+  w.prefsSignature = folderSignature(kPrefsDir);  // as loaded from the browser's storage
+  w.device = std::make_unique<web::WebDevice>(platform.offline);
+  w.engine.setDevice(w.device.get());
+
+  // The simulated ad networks, drawn on screen, ticked at the start of every frame (as on desktop).
+  ads.profile = adsim::parseProfile(run.ads).value_or(adsim::Profile::Fill);
+  ads.offline = platform.offline;
+  if (!adSeeded) ads.seed = run.seed;
+  ads.preferenceDir = w.app->device().prefsDir();
+  w.adSim = std::make_unique<adsim::AdSimulation>(ads);
+  w.adScreen = std::make_unique<adsim::ScreenPresenter>(w.engine, *w.adSim);
+  w.adNetworks = std::make_unique<game::ScopedAdNetworks>(w.adSim->primary(), w.adSim->secondary());
+  w.engine.onFrameStart = [&w](double seconds) {
+    w.adSim->tick(seconds);
+    w.adScreen->frame(seconds);
+  };
+  eng::Log::addSink([](eng::LogLevel level, std::string_view text) {
+    if (level != eng::LogLevel::Error) return;
+    std::string line(text);
+    EM_ASM({ (Module.sweetErrors = Module.sweetErrors || []).push(UTF8ToString($0)); }, line.c_str());
+  });
+
+  game::GameConfig config;
+  config.contentRoot = kContentDir;
+  config.prefsDir = w.app->device().prefsDir();
+  config.startScene = run.startScene;
+  EM_ASM({ performance.mark('sweet-platform-ready'); });
+  game::installGame(w.engine, config);
+  EM_ASM({ performance.mark('sweet-game-installed'); });
+  if (run.autoplay) eng::Log::info("autoplay: not wired into the browser build yet");
+  w.ready = true;
+  return 0;
+}

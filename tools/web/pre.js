@@ -1,0 +1,83 @@
+// Runs inside the game's module before it starts (linked with --pre-js).
+//  * The URL's known parameters become the game's switches (anything else in the URL is ignored):
+//      ?scene=N  ?seed=N  ?ads=fill|nofill|slow|flaky  ?consent=required|not-required|stored
+//      ?adseed=N  ?offline  ?autoplay[=clumsy]
+//  * /prefs is the browser's persistent storage (IndexedDB): read before main() runs, written back
+//    whenever the game has changed a file there (main_web.cpp notices and calls sweetSavePrefs).
+//  * Sound starts at the first tap or key, as browsers require.
+
+(function () {
+  var params = new URLSearchParams(window.location.search);
+  var args = [];
+  var valued = {scene: '--start-scene', seed: '--seed', ads: '--ads', consent: '--consent', adseed: '--ad-seed'};
+  Object.keys(valued).forEach(function (name) {
+    var v = params.get(name);
+    if (v !== null && /^[A-Za-z0-9-]{1,24}$/.test(v)) args.push(valued[name] + '=' + v);
+  });
+  if (params.has('offline')) args.push('--offline');
+  if (params.has('autoplay')) args.push(params.get('autoplay') === 'clumsy' ? '--autoplay=clumsy' : '--autoplay');
+  Module['arguments'] = args;
+})();
+
+Module['preRun'] = [].concat(Module['preRun'] || []);
+Module['preRun'].push(function () {
+  FS.mkdir('/prefs');
+  FS.mount(IDBFS, {}, '/prefs');
+  addRunDependency('sweet-prefs');
+  FS.syncfs(true, function (err) {
+    if (err) console.warn('preferences: the browser storage could not be read (' + err + '); they are kept for this visit only');
+    removeRunDependency('sweet-prefs');
+  });
+});
+
+// Saving: one IndexedDB write at a time; a change during a write is saved right after it.
+(function () {
+  var saving = false, again = false;
+  Module['sweetPrefsSaves'] = 0;
+  Module['sweetSavePrefs'] = function () {
+    if (saving) {
+      again = true;
+      return;
+    }
+    saving = true;
+    FS.syncfs(false, function (err) {
+      saving = false;
+      if (err) console.warn('preferences: the browser storage could not be written (' + err + ')');
+      else Module['sweetPrefsSaves']++;
+      if (again) {
+        again = false;
+        Module['sweetSavePrefs']();
+      }
+    });
+  };
+  Module['sweetPrefsIdle'] = function () { return !saving && !again; };
+  // A tab being hidden may be the last chance before it is closed.
+  document.addEventListener('visibilitychange', function () {
+    if (document.visibilityState === 'hidden' && Module['calledRun']) Module['sweetSavePrefs']();
+  });
+})();
+
+// SDL resumes its audio context on the first touchstart, but browsers only let a tap's end (or a click,
+// or a key) start sound: keep trying on those until the context runs.
+(function () {
+  var events = ['pointerup', 'touchend', 'click', 'keydown'];
+  function resume() {
+    var ctx = Module['SDL2'] && Module['SDL2'].audioContext;
+    if (!ctx) return;
+    if (ctx.state === 'running') {
+      events.forEach(function (e) { window.removeEventListener(e, resume, true); });
+      return;
+    }
+    ctx.resume();
+  }
+  events.forEach(function (e) { window.addEventListener(e, resume, true); });
+})();
+
+// Test and page hooks over the game's exported functions.
+Module['sweetScene'] = function () { return Module['calledRun'] ? Module['_sweet_web_scene']() : -1; };
+Module['sweetPref'] = function (key) { return Module['calledRun'] ? Module['ccall']('sweet_web_pref', 'number', ['string'], [key]) : 0; };
+Module['sweetFingers'] = function () { return Module['calledRun'] ? Module['_sweet_web_fingers']() : 0; };
+Module['sweetLocate'] = function (name) {
+  if (!Module['calledRun'] || !Module['ccall']('sweet_web_locate', 'number', ['string'], [name])) return null;
+  return Module['sweetLocated'];
+};
