@@ -169,20 +169,20 @@ bool Autoplayer::tapUiButton() {
   if (pick(ButtonRole::Advert, false)) return true;
   // Decoration: one option, now and then a second thought, then next.
   bool wantOption = optionTaps_ == 0 || (optionTaps_ == 1 && random_.range(0, 3) == 0);
-  if (wantOption && pick(ButtonRole::Option, true)) {
+  auto remember = [&](eng::SceneObject* o) {
+    if (!o) return false;
+    auto* b = o->get<eng::Button>();
+    choices_[b->method] = b->arg.value;
     ++optionTaps_;
     return true;
-  }
+  };
+  if (wantOption && remember(pick(ButtonRole::Option, true))) return true;
   if (pick(ButtonRole::Next, false) || pick(ButtonRole::Play, false)) {
     optionTaps_ = 0;
     return true;
   }
   // An option row whose next button is not there yet: choose again.
-  if (pick(ButtonRole::Option, true)) {
-    ++optionTaps_;
-    return true;
-  }
-  return false;
+  return remember(pick(ButtonRole::Option, true));
 }
 
 bool Autoplayer::decide() {

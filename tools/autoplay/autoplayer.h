@@ -10,6 +10,7 @@
 // covering panel. Clumsy mode also misses targets and lets go early.
 #include <cstdint>
 #include <deque>
+#include <map>
 #include <string>
 
 #include "engine/core/math.h"
@@ -42,6 +43,8 @@ class Autoplayer {
   int taps() const { return taps_; }
   int drags() const { return drags_; }
   bool busy() const { return !gesture_.empty(); }
+  // The argument of the last option tapped, by the button's operation ("OnClick_CakeOption" -> 2).
+  const std::map<std::string, int>& choices() const { return choices_; }
   // The last thing it decided, for logs and tests ("drag Milk -> Bowl", "tap Play").
   const std::string& lastAction() const { return last_; }
 
@@ -71,6 +74,7 @@ class Autoplayer {
   int optionTaps_ = 0;      // options tapped since the last "next" of a decoration layer
   int sceneSeen_ = -1;
   std::string last_;
+  std::map<std::string, int> choices_;
 };
 
 }  // namespace tools
