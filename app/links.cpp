@@ -27,7 +27,8 @@ std::string urlEncode(std::string_view text) {
 }
 
 bool isPlainHost(std::string_view host) {
-  if (host.empty() || host.size() > 253 || host.front() == '.' || host.front() == '-' || host.back() == '.') return false;
+  if (host.empty() || host.size() > 253 || host.front() == '.' || host.front() == '-' || host.back() == '.')
+    return false;
   for (unsigned char c : host)
     if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.'))
       return false;

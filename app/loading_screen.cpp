@@ -50,14 +50,11 @@ void LoadingScreen::start() {
     eng::SceneLoader::parsed(e.sprites().contentRoot(), sceneEntry(count).file, &why);
   }
 
-  e.scheduler()
-      .start(*this, "Delay")
-      .wait(4)
-      .call([this] {
-        if (AdShowCheck) askForInterstitial();
-        if (AdsNetwork* ads = AdsNetwork::instance) ads->HideCustomBanner();
-        engine().loadScene(count);
-      });
+  e.scheduler().start(*this, "Delay").wait(4).call([this] {
+    if (AdShowCheck) askForInterstitial();
+    if (AdsNetwork* ads = AdsNetwork::instance) ads->HideCustomBanner();
+    engine().loadScene(count);
+  });
 }
 
 void LoadingScreen::askForInterstitial() {

@@ -12,7 +12,6 @@ namespace game {
 void PlaceholderScene::bindFields(eng::FieldBinder& b) {
   b.integer("nextScene", nextScene, eng::FieldBinder::Required);
   if (nextScene < 0 || nextScene >= kSceneCount) b.fail("nextScene", "not a build index");
-  b.flag("setsAdShowCheck", setsAdShowCheck);
 }
 
 const eng::MethodTable* PlaceholderScene::methods() const {
@@ -28,7 +27,6 @@ const eng::MethodTable* PlaceholderScene::methods() const {
 void PlaceholderScene::start() {
   engine().setTimeScale(1);
   setListenerPause(engine(), false);
-  if (setsAdShowCheck) LoadingScreen::AdShowCheck = true;
 }
 
 void PlaceholderScene::OnClick_Next() {

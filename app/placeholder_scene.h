@@ -1,8 +1,7 @@
 #pragma once
 // Stand-in controller for a scene whose own content has not been built yet, so that the whole story can
 // be walked: on to the next scene of the story, or back to the menu, both through the loading screen.
-// It starts like the recipe scenes do (time scale 1, listener pause lifted); the cake's stand-in also
-// sets AdShowCheck, as the cake scene does when it starts.
+// It starts like the recipe scenes do (time scale 1, listener pause lifted).
 #include "engine/core/component.h"
 
 namespace game {
@@ -10,7 +9,6 @@ namespace game {
 class PlaceholderScene : public eng::Component {
  public:
   int nextScene = -1;
-  bool setsAdShowCheck = false;
 
   void OnClick_Next();
   void OnClick_MainMenu();

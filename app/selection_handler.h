@@ -13,7 +13,7 @@ namespace game {
 
 class SelectionHandler : public eng::Component {
  public:
-  std::vector<eng::ObjectRef> menu;  // pages 0..3; the scene starts with page 0 alone active
+  std::vector<eng::ObjectRef> menu;                  // pages 0..3; the scene starts with page 0 alone active
   eng::Ref<eng::Button> nextButton, previousButton;  // each with an animator
   int menuCounter = 0;
   eng::Ref<eng::AudioSource> normalButton;

@@ -112,9 +112,8 @@ void SettingHandler::OnClick_SettingButton() {
   if (panel) panel->setActive(true);
   boardTween_.kill();  // a shrink still running would hide the panel we just opened
   if (!board) return;
-  boardTween_ = engine().tweens().scale(*board, eng::Vec3{1, 1, 0}, 0.2f).onComplete(*this, [this] {
-    engine().setTimeScale(0);
-  });
+  boardTween_ =
+      engine().tweens().scale(*board, eng::Vec3{1, 1, 0}, 0.2f).onComplete(*this, [this] { engine().setTimeScale(0); });
 }
 
 void SettingHandler::OnClick_SettingClose() {

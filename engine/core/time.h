@@ -8,7 +8,7 @@ struct Time {
   float unscaledDeltaTime = 0; // real, this frame
   float timeScale = 1;
   double time = 0;          // scaled seconds since start
-  double realTime = 0;      // real (frame-clock) seconds since start, paused frames included
+  double realTime = 0;      // real (frame-clock) seconds the game has run (frames under a full-screen ad do not count)
   long long frameCount = 0;
 };
 

@@ -13,7 +13,7 @@ class ShellLoading : public test::ShellTest {
   // From the menu back to the menu through the settings' Home: one pass through the loading screen.
   void passHome() {
     openSettings();
-    tapObject("Home");
+    tapSettings("Home");
     ASSERT_TRUE(runUntilScene(scene::Loading, 1));
     frames(1);
   }
@@ -39,7 +39,7 @@ TEST_F(ShellLoading, FirstPlayShowsThePlainMessageAsksNoAdAndLoadsTheCakeFourSec
 // Once the cake scene has started, every pass asks; a pass back to the menu counts as well.
 TEST_F(ShellLoading, PassesRotatePrimaryPrimarySecondary) {
   reachMenu();
-  seconds(3);  // every placement loaded
+  seconds(3);                         // every placement loaded
   LoadingScreen::AdShowCheck = true;  // what the cake scene does when it starts
   for (int pass = 0; pass < 4; ++pass) {
     SCOPED_TRACE("pass " + std::to_string(pass + 1));
@@ -100,7 +100,9 @@ TEST_F(ShellLoading, SplashReachesTheMenuAfterSevenAndAQuarterSecondsOfGameTime)
     EXPECT_NEAR(gameFrames, 435, 2);
     EXPECT_EQ(engine->time().frameCount, gameFrames);
     EXPECT_EQ(fullScreenAds(), adArrives ? std::vector<std::string>{"app-open"} : std::vector<std::string>{});
-    if (adArrives) EXPECT_GE(all - gameFrames, 2 * 60 - 2) << "the game stood still behind the ad";
+    if (adArrives) {
+      EXPECT_GE(all - gameFrames, 2 * 60 - 2) << "the game stood still behind the ad";
+    }
   }
 }
 

@@ -62,10 +62,10 @@ TEST_F(ShellMenu, PageNavigationTable) {
   };
   const Step steps[] = {
       {"previous", 0, false, true},  // already at the first page
-      {"next", 1, true, true},       {"next", 2, true, true},      {"next", 3, true, false},
-      {"next", 3, true, false},      // already at the last page
-      {"previous", 2, true, true},   {"previous", 1, true, true}, {"previous", 0, false, true},
-      {"next", 1, true, true},       {"previous", 0, false, true},
+      {"next", 1, true, true},      {"next", 2, true, true},      {"next", 3, true, false},
+      {"next", 3, true, false},  // already at the last page
+      {"previous", 2, true, true},  {"previous", 1, true, true},  {"previous", 0, false, true},
+      {"next", 1, true, true},      {"previous", 0, false, true},
   };
   for (const Step& st : steps) {
     SCOPED_TRACE(std::string(st.press) + " to page " + std::to_string(st.page));
@@ -127,7 +127,7 @@ TEST_F(ShellMenu, SelectionPanelLocksInputAndFreezesUntilClosed) {
   EXPECT_EQ(engine->time().timeScale, 0);
   EXPECT_FLOAT_EQ(at("Selection/Panel/Board")->localScale().x, 1.8f);
 
-  tapObject("Close");
+  tapPath("Selection/Panel/Board/Close");
   EXPECT_FALSE(game::SettingHandler::inputLocked());
   EXPECT_EQ(engine->time().timeScale, 1);
   EXPECT_FALSE(engine->audioDevice().listenerPaused());
@@ -166,7 +166,7 @@ TEST_F(ShellMenu, PrivacyPanelOpensTheWebSiteAndLeavesPlayAlone) {
   tapObject("VisitWeb");
   ASSERT_EQ(device.openedUrls.size(), 1u);
   EXPECT_EQ(device.openedUrls[0].rfind("https://", 0), 0u);
-  tapObject("Close");
+  tapPath("Privacy/PrivacyPanel/Board/Close");
   EXPECT_FALSE(activeAt("Privacy/PrivacyPanel"));
   EXPECT_EQ(audio.countPlays("button_click"), 3);
 }
@@ -178,12 +178,18 @@ TEST(ShellLinks, OnlySecureAddressesWithAPlainHostAreOpened) {
     const char* url;
     bool ok;
   } cases[] = {
-      {"https://www.example.com/sweetsteps/", true}, {"https://example.com", true},
-      {"https://example.com?x=1", true},             {"http://example.com/", false},
-      {"javascript:alert(1)", false},                {"https://", false},
-      {"https://user@example.com/", false},          {"https://example.com:8443/", false},
-      {"https://exa mple.com/", false},              {"https://example.com/a b", false},
-      {"HTTPS://example.com/", false},               {"file:///etc/passwd", false},
+      {"https://www.example.com/sweetsteps/", true},
+      {"https://example.com", true},
+      {"https://example.com?x=1", true},
+      {"http://example.com/", false},
+      {"javascript:alert(1)", false},
+      {"https://", false},
+      {"https://user@example.com/", false},
+      {"https://example.com:8443/", false},
+      {"https://exa mple.com/", false},
+      {"https://example.com/a b", false},
+      {"HTTPS://example.com/", false},
+      {"file:///etc/passwd", false},
   };
   for (auto c : cases) EXPECT_EQ(game::isSecureWebUrl(c.url), c.ok) << c.url;
   EXPECT_EQ(game::storeDetailsUrl("evil.example/x?id=", "id"), "");

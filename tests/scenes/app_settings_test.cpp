@@ -62,7 +62,7 @@ TEST_F(ShellSettings, FirstRunStoresBothSwitchesOnAndStartsTheMusicOnce) {
 TEST_F(ShellSettings, SoundOffIsStoredAndSilencesEveryEffectWhileTheMusicPlaysOn) {
   reachMenu();
   openSettings();
-  tapObject("SoundOn");
+  tapSettings("SoundOn");
   EXPECT_EQ(stored("Sound"), 1);
   EXPECT_FALSE(SoundManager::isSound);
   EXPECT_TRUE(activeAt("Settings/Panel/Board/SoundOff"));
@@ -72,7 +72,7 @@ TEST_F(ShellSettings, SoundOffIsStoredAndSilencesEveryEffectWhileTheMusicPlaysOn
   int clicks = audio.countPlays("button_click"), pops = audio.countPlays("pop");
   tapObject("RecipesButton");
   seconds(0.5f);
-  tapObject("Close");
+  tapPath("Selection/Panel/Board/Close");
   seconds(0.5f);
   tapObject("PlayButton");
   ASSERT_TRUE(runUntilScene(scene::CakeBaking, 6));
@@ -89,24 +89,24 @@ TEST_F(ShellSettings, SoundOffIsStoredAndSilencesEveryEffectWhileTheMusicPlaysOn
 
   // And on again: the click is heard once more.
   openSettings();
-  tapObject("SoundOff");
+  tapSettings("SoundOff");
   EXPECT_EQ(stored("Sound"), 2);
   EXPECT_TRUE(SoundManager::isSound);
-  tapObject("MusicOn");
+  tapSettings("MusicOn");
   EXPECT_EQ(audio.countPlays("button_click"), clicks + 1);
 }
 
 TEST_F(ShellSettings, MusicOffSilencesByVolumeAndOnRestartsFromTheBeginning) {
   reachMenu();
   openSettings();
-  tapObject("MusicOn");
+  tapSettings("MusicOn");
   EXPECT_EQ(stored("Music"), 1);
   EXPECT_FALSE(SoundManager::isMusic);
   EXPECT_EQ(music()->volume, 0);
   EXPECT_TRUE(music()->isPlaying()) << "switched off by volume, not stopped";
   EXPECT_TRUE(activeAt("Settings/Panel/Board/MusicOff"));
 
-  tapObject("MusicOff");
+  tapSettings("MusicOff");
   EXPECT_EQ(stored("Music"), 2);
   EXPECT_TRUE(SoundManager::isMusic);
   EXPECT_EQ(audio.countPlays("music_menu"), 2);
@@ -143,8 +143,8 @@ TEST_F(ShellSettings, NewScenesRestoreTheMusicVolumeExceptTheMinigames) {
 TEST_F(ShellSettings, SwitchesSurviveARestart) {
   reachMenu();
   openSettings();
-  tapObject("SoundOn");
-  tapObject("MusicOn");
+  tapSettings("SoundOn");
+  tapSettings("MusicOn");
   restart();
   EXPECT_FALSE(SoundManager::isSound);
   EXPECT_FALSE(SoundManager::isMusic);
@@ -170,7 +170,7 @@ TEST_F(ShellSettings, OpenPanelFreezesPlayAfterItsGrowAndRefusesPresses) {
 
   float before = mover.localPosition().x;
   int voices = audio.audibleVoices();
-  tapObject("SettingsButton");  // two frames
+  tapSettings("SettingsButton");  // two frames
   EXPECT_TRUE(SettingHandler::instance->settingCheck);
   EXPECT_TRUE(engine->audioDevice().listenerPaused());
   EXPECT_EQ(audio.audibleVoices(), voices + 1) << "the click sounds through the pause, with the music";
@@ -186,7 +186,7 @@ TEST_F(ShellSettings, OpenPanelFreezesPlayAfterItsGrowAndRefusesPresses) {
   EXPECT_EQ(counter.presses, 1) << "the panel takes the press";
   EXPECT_TRUE(SettingHandler::inputLocked());
 
-  tapObject("Close");
+  tapSettings("Close");
   EXPECT_FALSE(SettingHandler::instance->settingCheck);
   EXPECT_EQ(engine->time().timeScale, 1);
   EXPECT_FALSE(engine->audioDevice().listenerPaused());
@@ -201,12 +201,12 @@ TEST_F(ShellSettings, OpenPanelFreezesPlayAfterItsGrowAndRefusesPresses) {
 // panel.
 TEST_F(ShellSettings, QuickCloseDuringTheGrowLeavesTheGameRunning) {
   reachMenu();
-  press(screenOf(*find("SettingsButton")));
+  press(screenOf(*at("Settings/SettingsButton")));
   frames(1);
-  release(screenOf(*find("SettingsButton")));
+  release(screenOf(*at("Settings/SettingsButton")));
   frames(5);  // 0.1 s into the 0.2 s grow
   ASSERT_TRUE(SettingHandler::inputLocked());
-  tapObject("Close");
+  tapSettings("Close");
   EXPECT_FALSE(SettingHandler::inputLocked());
   seconds(1);
   EXPECT_EQ(engine->time().timeScale, 1);
@@ -224,7 +224,7 @@ TEST_F(ShellSettings, HomeGoesToTheMenuThroughTheLoadingScreen) {
   frames(2);
   openSettings();
   ASSERT_EQ(engine->time().timeScale, 0);
-  tapObject("Home");  // the panel's scene ends with this tap
+  tapSettings("Home");  // the panel's scene ends with this tap
   ASSERT_TRUE(runUntilScene(scene::Loading, 1));
   EXPECT_EQ(engine->time().timeScale, 1);
   EXPECT_FALSE(engine->audioDevice().listenerPaused());

@@ -43,10 +43,14 @@ class ShellTest : public GameFixture {
     for (const std::string& t : adTrace()) {
       if (t.rfind("fullScreenShown ", 0) != 0) continue;
       std::string unit = t.substr(16);
-      if (unit == "Interstitial_Android") out.push_back("secondary");
-      else if (unit == "pub-3000000000000000/2000000007") out.push_back("app-open");
-      else if (unit.rfind("pub-3000000000000000/200000000", 0) == 0) out.push_back("primary");
-      else out.push_back(unit);
+      if (unit == "Interstitial_Android")
+        out.push_back("secondary");
+      else if (unit == "pub-3000000000000000/2000000007")
+        out.push_back("app-open");
+      else if (unit.rfind("pub-3000000000000000/200000000", 0) == 0)
+        out.push_back("primary");
+      else
+        out.push_back(unit);
     }
     return out;
   }
@@ -68,12 +72,23 @@ class ShellTest : public GameFixture {
     eng::SceneObject* o = at("BackgroundMusic");
     return o ? o->get<eng::AudioSource>() : nullptr;
   }
+  // Taps an object given by its path (names such as "Close" or "Home" recur in a scene).
+  void tapPath(const std::string& path) {
+    eng::SceneObject* o = at(path);
+    ASSERT_NE(o, nullptr) << "no object at " << path;
+    tap(screenOf(*o));
+  }
+  // The settings panel's buttons, by name: SettingsButton, or SoundOn, SoundOff, MusicOn, MusicOff, Home,
+  // Close on its board.
+  void tapSettings(const std::string& button) {
+    tapPath(button == "SettingsButton" ? "Settings/SettingsButton" : "Settings/Panel/Board/" + button);
+  }
   void openSettings() {
-    tapObject("SettingsButton");
+    tapSettings("SettingsButton");
     seconds(0.3f);
   }
   void closeSettings() {
-    tapObject("Close");
+    tapSettings("Close");
     seconds(0.3f);
   }
   // Game frames (paused frames left out) until the scene is active; -1 if it never came. `allFrames`
