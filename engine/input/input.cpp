@@ -108,12 +108,13 @@ void order(const Engine& e, SceneObject& o, std::vector<SceneObject*>& out) {
 }  // namespace
 
 SceneObject* Input::pickUi(Vec2 px) const {
-  std::vector<std::pair<int, SceneObject*>> canvases;
+  std::vector<std::pair<long long, SceneObject*>> canvases;
   int seq = 0;
   for (ObjectRef r : engine_.roots()) {
     SceneObject* o = engine_.resolve(r);
     if (!o || !o->activeSelf() || o->destroyPending()) continue;
-    if (auto* cv = o->get<Canvas>(); cv && cv->enabled()) canvases.push_back({cv->sortingOrder * 100000 + seq, o});
+    if (auto* cv = o->get<Canvas>(); cv && cv->enabled())
+      canvases.push_back({static_cast<long long>(cv->sortingOrder) * 100000 + seq, o});
     ++seq;
   }
   std::sort(canvases.begin(), canvases.end(), [](auto& a, auto& b) { return a.first > b.first; });

@@ -191,8 +191,14 @@ void ScreenPresenter::layout() {
 // ------------------------------------------------------------------ per frame
 
 void ScreenPresenter::frame(double realSeconds) {
-  // While paused the engine drops its input; the overlay's presses are handled here instead.
-  if (engine_.paused() && (fullScreen_ || consentForm_)) engine_.input().deliverQueued();
+  // While paused the engine drops its input: the overlay's presses are handled here instead, and presses
+  // made while the game was covered never reach it.
+  if (engine_.paused()) {
+    if (fullScreen_ || consentForm_)
+      engine_.input().deliverQueued();
+    else
+      engine_.input().discardQueued();
+  }
   if (consentForm_) {
     consentUpFor_ += realSeconds;
     if (autoConsent_ && consentUpFor_ >= autoConsentAfter_) sim_.answerConsent(*consentForm_, *autoConsent_);

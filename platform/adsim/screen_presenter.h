@@ -32,7 +32,7 @@ namespace adsim {
 class ScreenPresenter final : public AdPresenter {
  public:
   static constexpr float kDpPerScreenHeight = 360;
-  static constexpr int kCanvasOrder = 30000;
+  static constexpr int kCanvasOrder = 10000;  // above every scene canvas (the engine keeps orders below 21475)
 
   ScreenPresenter(eng::Engine& engine, AdSimulation& sim);  // attaches itself and takes the input hook
   ~ScreenPresenter() override;

@@ -165,3 +165,24 @@ INSTANTIATE_TEST_SUITE_P(Splash, AppOpen, ::testing::ValuesIn(kAppOpenCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+namespace {
+
+// The stand-alone consent component asks again after each refusal and stops once consent is given.
+TEST_F(AdsSceneTest, StandAloneConsentComponentAsksUntilConsentIsGiven) {
+  adConfig.consent = ConsentMode::Required;
+  startScenes(scene({{{"name", "Consent"}, {"components", nlohmann::json::array({{{"type", "GDPRScript"}}})}}}));
+  for (ConsentAnswer answer : {ConsentAnswer::Disagree, ConsentAnswer::Disagree, ConsentAnswer::Agree}) {
+    ASSERT_TRUE(runUntil([&] { return adScreen().consentForm().has_value(); }, 3));
+    adScreen().answerConsent(answer);
+  }
+  seconds(3);
+  EXPECT_FALSE(adScreen().consentForm().has_value());
+  EXPECT_EQ(adCalls("loadConsentForm"), 4);  // a fresh form after each answer...
+  EXPECT_EQ(adCalls("showConsentForm"), 3);  // ...but the last finds consent given and is not shown
+  EXPECT_EQ(adCalls("consentAnswered"), 3);
+  EXPECT_TRUE(adSim().primary().consentInformation().canRequestAds());
+  EXPECT_EQ(errorCount(), 0) << errorsText();
+}
+
+}  // namespace

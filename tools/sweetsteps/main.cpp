@@ -96,9 +96,11 @@ int main(int argc, char** argv) {
   adScreen.setAutoClose(platform.headless);
   if (platform.headless) adScreen.setAutoConsent(adsim::ConsentAnswer::Agree, 3);
   game::ScopedAdNetworks adNetworks(adSim.primary(), adSim.secondary());
-  adSim.setTrace([&engine](const adsim::TraceEvent& e) {
+  // "t" is the networks' own clock: the frame count stands still while an ad pauses the game.
+  adSim.setTrace([&engine, &adSim](const adsim::TraceEvent& e) {
     eng::Trace::global().write(engine.time().frameCount, "ad",
-                               {{"network", adsim::toString(e.network)}, {"call", e.call}, {"detail", e.detail}});
+                               {{"network", adsim::toString(e.network)}, {"call", e.call}, {"detail", e.detail},
+                                {"t", adSim.now()}});
   });
   engine.onFrameStart = [&](double seconds) {
     adSim.tick(seconds);
