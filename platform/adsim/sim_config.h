@@ -9,8 +9,8 @@
 
 namespace adsim {
 
-// fill: loads succeed after 0.5 to 1.5 s (drawn from the seed); nofill: every load fails with no fill;
-// slow: loads succeed after 8 s; flaky: every other load of a network fails with no fill.
+// fill: loads succeed after 0.3 to 1.5 s (drawn from the seed); nofill: every load fails with no fill;
+// slow: loads succeed after 5 to 8 s; flaky: about half the loads fail with no fill, as the seed decides.
 enum class Profile { Fill, NoFill, Slow, Flaky };
 // required: the consent form must be answered (first run); not-required: the update says no consent is
 // needed; stored: as if consent had been given in an earlier run.

@@ -10,7 +10,8 @@
 namespace adsim {
 
 namespace {
-constexpr double kSlowLatency = 8.0;
+// Slow loads take 5 to 8 s.
+constexpr double kSlowMin = 5.0, kSlowSpan = 3.0;
 
 uint64_t splitmix(uint64_t& state) {
   uint64_t z = (state += 0x9E3779B97F4A7C15ull);
@@ -46,10 +47,11 @@ void SimCore::raise(Network network, std::string call, std::string detail, std::
   });
 }
 
-double SimCore::randomLatency() {
-  double unit = static_cast<double>(splitmix(rng_) >> 11) * (1.0 / 9007199254740992.0);  // [0, 1)
-  return 0.5 + unit;
+double SimCore::randomUnit() {
+  return static_cast<double>(splitmix(rng_) >> 11) * (1.0 / 9007199254740992.0);  // [0, 1)
 }
+
+double SimCore::randomLatency() { return 0.3 + 1.2 * randomUnit(); }
 
 void SimCore::forceNextLoad(Network network, LoadOutcome outcome) { forced_[index(network)].push_back(outcome); }
 
@@ -69,13 +71,13 @@ LoadPlan SimCore::planLoad(Network network) {
       case Profile::Fill:
       case Profile::Slow: plan.fills = true; break;
       case Profile::NoFill: plan.fills = false; break;
-      case Profile::Flaky: plan.fills = flakyCount_[index(network)]++ % 2 == 0; break;
+      case Profile::Flaky: plan.fills = randomUnit() < 0.5; break;  // about half, from the seed
     }
   }
   if (fixedLatency)
     plan.latency = *fixedLatency;
   else
-    plan.latency = config.profile == Profile::Slow ? kSlowLatency : randomLatency();
+    plan.latency = config.profile == Profile::Slow ? kSlowMin + kSlowSpan * randomUnit() : randomLatency();
   return plan;
 }
 

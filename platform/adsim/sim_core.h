@@ -62,7 +62,8 @@ class SimCore : public std::enable_shared_from_this<SimCore> {
 
   LoadPlan planLoad(Network network);
   void forceNextLoad(Network network, LoadOutcome outcome);
-  double randomLatency();  // 0.5 to 1.5 s from the seed
+  double randomLatency();  // 0.3 to 1.5 s from the seed
+  double randomUnit();     // [0, 1) from the seed
   int nextId() { return nextId_++; }
 
   // The one full-screen slot. begin returns the presentation id, or nothing if another ad is up.
@@ -94,7 +95,6 @@ class SimCore : public std::enable_shared_from_this<SimCore> {
 
   std::optional<Showing> showing_;
   std::deque<LoadOutcome> forced_[2];
-  int flakyCount_[2] = {0, 0};
   uint64_t rng_;
   int nextId_ = 1;
 };

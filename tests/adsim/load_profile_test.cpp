@@ -1,3 +1,4 @@
+#include <algorithm>
 // What each behaviour profile does to loads: outcome, error and latency.
 #include <gtest/gtest.h>
 
@@ -72,13 +73,12 @@ TEST_P(LoadProfile, OutcomesErrorsAndLatency) {
 
 INSTANTIATE_TEST_SUITE_P(
     Profiles, LoadProfile,
-    ::testing::Values(ProfileCase{"fill", Profile::Fill, false, {true, true, true, true}, AdErrorCode::NoFill, 0.5, 1.5},
-                      ProfileCase{"nofill", Profile::NoFill, false, {false, false, false}, AdErrorCode::NoFill, 0.5, 1.5},
-                      ProfileCase{"slow", Profile::Slow, false, {true, true}, AdErrorCode::NoFill, 8.0, 8.0},
-                      ProfileCase{"flaky", Profile::Flaky, false, {true, false, true, false}, AdErrorCode::NoFill, 0.5, 1.5},
-                      ProfileCase{"offline", Profile::Fill, true, {false, false}, AdErrorCode::NetworkError, 0.5, 1.5},
+    ::testing::Values(ProfileCase{"fill", Profile::Fill, false, {true, true, true, true}, AdErrorCode::NoFill, 0.3, 1.5},
+                      ProfileCase{"nofill", Profile::NoFill, false, {false, false, false}, AdErrorCode::NoFill, 0.3, 1.5},
+                      ProfileCase{"slow", Profile::Slow, false, {true, true, true}, AdErrorCode::NoFill, 5.0, 8.0},
+                      ProfileCase{"offline", Profile::Fill, true, {false, false}, AdErrorCode::NetworkError, 0.3, 1.5},
                       ProfileCase{"offlineFlaky", Profile::Flaky, true, {false, false, false}, AdErrorCode::NetworkError,
-                                  0.5, 1.5}),
+                                  0.3, 1.5}),
     [](const auto& info) { return std::string(info.param.name); });
 
 std::vector<double> latencies(uint64_t seed) {
@@ -88,6 +88,25 @@ std::vector<double> latencies(uint64_t seed) {
   std::vector<double> out;
   for (int i = 0; i < 5; ++i) out.push_back(loadOnce(rig).latency);
   return out;
+}
+
+// Flaky: about half the loads fail, the same ones for the same seed.
+std::vector<bool> flakyFills(uint64_t seed) {
+  adsim::SimConfig config;
+  config.profile = Profile::Flaky;
+  config.seed = seed;
+  Rig rig(config);
+  std::vector<bool> out;
+  for (int i = 0; i < 100; ++i) out.push_back(loadOnce(rig, 0.05).filled);
+  return out;
+}
+
+TEST(LoadProfile, FlakyFailsAboutHalfFromTheSeed) {
+  auto a = flakyFills(3);
+  long fills = std::count(a.begin(), a.end(), true);
+  EXPECT_GT(fills, 30);
+  EXPECT_LT(fills, 70);
+  EXPECT_EQ(a, flakyFills(3));
 }
 
 TEST(LoadProfile, LatenciesFollowTheSeed) {
