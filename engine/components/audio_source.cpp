@@ -3,6 +3,7 @@
 #include "engine/audio/audio_device.h"
 #include "engine/audio/audio_library.h"
 #include "engine/core/engine.h"
+#include "engine/core/trace.h"
 
 namespace eng {
 
@@ -11,11 +12,16 @@ void AudioSource::play() {
   int c = engine().audio().clip(clip);
   if (c < 0) return;
   voice_ = engine().audioDevice().play(c, volume, loop, ignoreListenerPause);
+  if (Trace::global().enabled())
+    Trace::global().write(engine().time().frameCount, "sound", {{"action", "play"}, {"path", object().path()}, {"clip", clip}});
 }
 
 void AudioSource::stop() {
-  if (voice_ >= 0) engine().audioDevice().stop(voice_);
+  if (voice_ < 0) return;
+  engine().audioDevice().stop(voice_);
   voice_ = -1;
+  if (Trace::global().enabled())
+    Trace::global().write(engine().time().frameCount, "sound", {{"action", "stop"}, {"path", object().path()}, {"clip", clip}});
 }
 
 bool AudioSource::isPlaying() const { return voice_ >= 0 && engine().audioDevice().isPlaying(voice_); }

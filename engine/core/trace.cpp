@@ -21,6 +21,7 @@ void Trace::close() {
 void Trace::write(long long frame, std::string_view event, nlohmann::json fields) {
   if (!file_) return;
   if (!fields.is_object()) fields = nlohmann::json::object();
+  fields["t"] = t_;
   fields["frame"] = frame;
   fields["event"] = std::string(event);
   std::string line = fields.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/core/trace.h"
 
 namespace eng {
 namespace {
@@ -236,6 +237,7 @@ bool PrefStore::setInt(std::string_view key, int value) {
   else
     it->second = value;
   fileMatches_ = false;
+  Trace::global().event("pref", {{"key", std::string(key)}, {"value", value}});
   return save();
 }
 

@@ -18,6 +18,8 @@
 #include "platform/sdl/sdl_app.h"
 #include "platform/sdl/sdl_device.h"
 #include "tools/autoplay/autoplayer.h"
+#include "tools/sweetsteps/ad_trace.h"
+#include "tools/sweetsteps/ad_trace.h"
 #include "tools/sweetsteps/run_options.h"
 
 namespace {
@@ -60,7 +62,7 @@ int main(int argc, char** argv) {
   adsim::SimConfig ads;
   bool adSeeded = false;
   if (!takeAdOptions(args, ads, adSeeded, &error) || !plat::parsePlatformOptions(args, platform, &error) || !tools::parseRunOptions(args, run, &error)) {
-    std::fprintf(stderr, "sweetsteps: %s\n%s%s", error.c_str(), plat::platformOptionsHelp(), tools::runOptionsHelp());
+    std::fprintf(stderr, "sweetsteps: %s (see --help)\n", error.c_str());
     return 2;
   }
   if (run.help) {
@@ -69,7 +71,7 @@ int main(int argc, char** argv) {
                 "  --ad-seed=N          seed of the simulated ad networks (default: --seed)\n");
     return 0;
   }
-  if (run.frames < 0 && platform.headless) run.frames = run.autoplay ? -1 : 600;
+  if (run.frames < 0 && run.seconds < 0 && platform.headless && !run.autoplay) run.frames = 600;
 
   eng::Engine engine;
   engine.random().reseed(run.seed);
@@ -96,12 +98,10 @@ int main(int argc, char** argv) {
   adScreen.setAutoClose(platform.headless);
   if (platform.headless) adScreen.setAutoConsent(adsim::ConsentAnswer::Agree, 3);
   game::ScopedAdNetworks adNetworks(adSim.primary(), adSim.secondary());
-  // "t" is the networks' own clock: the frame count stands still while an ad pauses the game.
-  adSim.setTrace([&engine, &adSim](const adsim::TraceEvent& e) {
-    eng::Trace::global().write(engine.time().frameCount, "ad",
-                               {{"network", adsim::toString(e.network)}, {"call", e.call}, {"detail", e.detail},
-                                {"t", adSim.now()}});
-  });
+  tools::AdTraceMapper adTrace;
+  adSim.setTrace([&adTrace](const adsim::TraceEvent& e) { eng::Trace::global().event("ad", adTrace.fields(e)); });
+  app.device().onVibrate = [] { eng::Trace::global().event("vibrate"); };
+  app.device().onLink = [](const std::string& url) { eng::Trace::global().event("link", {{"url", url}}); };
   engine.onFrameStart = [&](double seconds) {
     adSim.tick(seconds);
     adScreen.frame(seconds);
@@ -116,9 +116,16 @@ int main(int argc, char** argv) {
     autoplayer = std::make_unique<tools::Autoplayer>(engine, &adScreen,
                                                      tools::Autoplayer::Options{run.clumsy, run.seed});
   }
+  bool sawParty = false;
   for (;;) {
     if (autoplayer) autoplayer->beforeFrame();
     if (!app.runFrame() || !session.afterFrame()) break;
+    // An unattended autoplay run ends once the story has come round to the start again, or when the
+    // autoplayer has found nothing to do for a minute.
+    if (autoplayer && platform.headless && run.frames < 0 && run.seconds < 0) {
+      sawParty = sawParty || engine.activeSceneIndex() == 13;
+      if ((sawParty && engine.activeSceneIndex() <= 3) || autoplayer->idleFrames() > 3600) break;
+    }
   }
   int code = session.finish();
   engine.onFrameStart = nullptr;

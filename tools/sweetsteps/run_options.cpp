@@ -19,14 +19,22 @@ bool number(const std::string& s, long long lo, long long hi, long long& out) {
   out = v;
   return true;
 }
+bool positive(const std::string& s, double& out) {
+  char* end = nullptr;
+  double v = std::strtod(s.c_str(), &end);
+  if (s.empty() || *end != '\0' || !(v > 0) || v > 1e7) return false;
+  out = v;
+  return true;
+}
 }  // namespace
 
 const char* runOptionsHelp() {
   return "  --start-scene N      start at scene N (0-13) instead of the splash\n"
          "  --seed N             seed of the game's random numbers\n"
          "  --frames N           stop after N frames (headless default: 600)\n"
+         "  --seconds S          stop after S seconds on the frame clock\n"
          "  --screenshot FILE    write the last frame as PNG\n"
-         "  --shots DIR --shot-every N   write a PNG every N frames\n"
+         "  --screenshot-dir DIR --screenshot-every S   a PNG every S seconds, named by frame number\n"
          "  --autoplay[=clumsy]  let the autoplayer play\n"
          "  --ads=PROFILE        simulated ad networks: fill, nofill, slow, flaky\n"
          "  --content DIR        content folder\n"
@@ -66,13 +74,14 @@ bool parseRunOptions(std::vector<std::string>& args, RunOptions& o, std::string*
     } else if (a == "--frames") {
       if (!take(v) || !number(v, 1, 100000000, n)) return *error = "--frames takes a positive number", false;
       o.frames = static_cast<int>(n);
+    } else if (a == "--seconds") {
+      if (!take(v) || !positive(v, o.seconds)) return *error = "--seconds takes a positive number", false;
     } else if (a == "--screenshot") {
       if (!take(o.screenshot)) return false;
-    } else if (a == "--shots") {
+    } else if (a == "--screenshot-dir") {
       if (!take(o.shotsDir)) return false;
-    } else if (a == "--shot-every") {
-      if (!take(v) || !number(v, 1, 1000000, n)) return *error = "--shot-every takes a positive number", false;
-      o.shotEvery = static_cast<int>(n);
+    } else if (a == "--screenshot-every") {
+      if (!take(v) || !positive(v, o.shotEvery)) return *error = "--screenshot-every takes a positive number of seconds", false;
     } else if (a == "--autoplay") {
       o.autoplay = true;
       if (hasInline) {
@@ -92,6 +101,8 @@ bool parseRunOptions(std::vector<std::string>& args, RunOptions& o, std::string*
     }
   }
   if (!rest.empty()) return *error = "unknown switch " + rest.front(), false;
+  if (o.shotEvery > 0 && o.shotsDir.empty()) return *error = "--screenshot-every needs --screenshot-dir", false;
+  if (!o.shotsDir.empty() && o.shotEvery <= 0) o.shotEvery = 1;
   args.clear();
   return true;
 }
@@ -120,19 +131,24 @@ Session::~Session() {
 }
 
 void Session::onRendered() {
-  if (options_.shotEvery > 0 && !options_.shotsDir.empty() && (frame_ + 1) % options_.shotEvery == 0) {
-    char name[64];
-    std::snprintf(name, sizeof name, "/frame_%06lld.png", frame_ + 1);
-    app_.savePng(options_.shotsDir + name);
-  }
+  if (options_.shotEvery <= 0 || options_.shotsDir.empty()) return;
+  double now = clock_ + app_.lastDelta();
+  if (now + 1e-9 < nextShot_) return;
+  nextShot_ += options_.shotEvery;
+  char name[64];
+  std::snprintf(name, sizeof name, "/frame_%06lld.png", frame_ + 1);
+  app_.savePng(options_.shotsDir + name);
 }
 
 bool Session::afterFrame() {
   ++frame_;
+  clock_ += app_.lastDelta();
+  eng::Trace::global().setTime(clock_, engine_.time().frameCount);
   if (engine_.activeSceneIndex() != lastScene_) {
     lastScene_ = engine_.activeSceneIndex();
     eng::Trace::global().write(engine_.time().frameCount, "scene", {{"index", lastScene_}, {"name", engine_.activeSceneName()}});
   }
+  if (options_.seconds > 0 && clock_ + 1e-9 >= options_.seconds) return false;
   return options_.frames < 0 || frame_ < options_.frames;
 }
 
