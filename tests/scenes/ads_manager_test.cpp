@@ -69,7 +69,9 @@ TEST_P(Interstitial, ShowsTheFirstReadySlotElseFallsBack) {
     EXPECT_EQ(adCalls("loadInterstitial") - requestsBefore, 1);
     EXPECT_EQ(adCalls("loadInterstitial " + c.shown), 2);
   }
-  if (c.shown == kSecInter) EXPECT_EQ(adCalls("load " + kSecInter) - secondaryBefore, 1);
+  if (c.shown == kSecInter) {
+    EXPECT_EQ(adCalls("load " + kSecInter) - secondaryBefore, 1);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Slots, Interstitial, ::testing::ValuesIn(kInterstitialCases),
@@ -297,7 +299,9 @@ TEST_P(Banners, ViewFollowsTheLastStatusAskedFor) {
   EXPECT_EQ(banner->slot.size, adnet::AdSize::banner());
   EXPECT_EQ(banner->slot.position, adnet::AdPosition::Bottom);
   EXPECT_EQ(adCalls("createBanner " + kBanner), c.views);
-  if (c.action == BannerCase::HideBeforeLoaded) EXPECT_EQ(adCalls("bannerShow"), 0);
+  if (c.action == BannerCase::HideBeforeLoaded) {
+    EXPECT_EQ(adCalls("bannerShow"), 0);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Status, Banners, ::testing::ValuesIn(kBannerCases),

@@ -75,7 +75,9 @@ TEST_P(AdStartUp, PlacementsAreRequestedOnlyWhenConsentAllows) {
   EXPECT_EQ(log->countContaining("Failed to gather consent with error: "), c.gatherFails ? 1 : 0);
   auto& prefs = *game::Services::get().prefs;
   EXPECT_EQ(prefs.hasKey("Consent"), c.gatherFails);
-  if (c.gatherFails) EXPECT_EQ(prefs.getInt("Consent"), 0);
+  if (c.gatherFails) {
+    EXPECT_EQ(prefs.getInt("Consent"), 0);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Consent, AdStartUp, ::testing::ValuesIn(kStartCases),
@@ -158,7 +160,9 @@ TEST_P(AppOpen, SplashShowsTheAdOnlyIfItHasArrived) {
   EXPECT_EQ(game::AppOpenAdController::instance, nullptr);  // it ended with the splash
   seconds(3);
   EXPECT_FALSE(adSim().fullScreenShowing());
-  if (c.latency > 7.25) EXPECT_GE(adCalls("dropped appOpenLoaded"), 1);  // nobody left to receive it
+  if (c.latency > 7.25) {
+    EXPECT_GE(adCalls("dropped appOpenLoaded"), 1);  // nobody left to receive it
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Splash, AppOpen, ::testing::ValuesIn(kAppOpenCases),
