@@ -33,7 +33,7 @@ float applyEase(Ease e, float t) {
 // ---------------------------------------------------------------- handle
 
 TweenHandle& TweenHandle::onComplete(Component& owner, std::function<void()> fn) {
-  if (auto* t = m_ ? m_->get(index_, gen_) : nullptr) {
+  if (m_ && m_->get(index_, gen_)) {
     TweenManager::Cold& c = m_->cold_[index_];
     c.owner = owner.objectRef();
     c.ownerSerial = owner.serial();
