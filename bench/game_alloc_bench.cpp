@@ -22,6 +22,9 @@ namespace {
 std::atomic<long long> g_allocs{0};
 }
 
+// Our operator new takes its memory from malloc, so free is the matching release.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
 void* operator new(std::size_t n) {
   ++g_allocs;
   if (void* p = std::malloc(n ? n : 1)) return p;
