@@ -4,6 +4,7 @@
 // The page (pre.js) turns the URL's known parameters into the same switches the desktop build takes,
 // mounts the browser's persistent storage at /prefs and loads it before main() runs, and saves it again
 // whenever a frame has changed a file in that folder.
+#include <SDL_hints.h>
 #include <SDL_video.h>
 #include <dirent.h>
 #include <emscripten.h>
@@ -27,6 +28,7 @@
 #include "platform/adsim/screen_presenter.h"
 #include "platform/sdl/platform_options.h"
 #include "platform/sdl/sdl_app.h"
+#include "tools/autoplay/autoplayer.h"
 #include "tools/sweetsteps/run_options.h"
 #include "tools/web/web_device.h"
 
@@ -44,6 +46,8 @@ struct WebGame {
   std::unique_ptr<adsim::AdSimulation> adSim;
   std::unique_ptr<adsim::ScreenPresenter> adScreen;
   std::unique_ptr<game::ScopedAdNetworks> adNetworks;
+  std::unique_ptr<tools::Autoplayer> autoplayer;
+  std::string autoplayLast;
   bool ready = false;
   bool firstFrameReported = false;
   std::string prefsSignature;
@@ -74,6 +78,13 @@ std::string folderSignature(const char* dir) {
 void frame() {
   WebGame& w = *g_game;
   if (!w.ready) return;
+  if (w.autoplayer) {
+    w.autoplayer->beforeFrame();
+    if (w.autoplayer->lastAction() != w.autoplayLast) {  // for the page's tests: what it is doing
+      w.autoplayLast = w.autoplayer->lastAction();
+      EM_ASM({ Module.sweetAutoplayLast = UTF8ToString($0); }, w.autoplayLast.c_str());
+    }
+  }
   w.app->runFrame();  // a browser page is never "closed" from inside: the result is not needed
   if (!w.firstFrameReported) {
     w.firstFrameReported = true;
@@ -170,6 +181,8 @@ int main(int argc, char** argv) {
   // The loop first: SDL sets the frame timing (vsync) when it creates the renderer, which needs a loop.
   emscripten_set_main_loop(frame, 0, false);
 
+  // Keys go to the game only while its canvas has the focus, so the browser's own shortcuts keep working.
+  SDL_SetHint(SDL_HINT_EMSCRIPTEN_KEYBOARD_ELEMENT, "#canvas");
   w.app = std::make_unique<plat::SdlApp>(platform, w.engine);
   if (!w.app->ok()) {
     reportError(w.app->error());
@@ -180,18 +193,6 @@ int main(int argc, char** argv) {
   w.device = std::make_unique<web::WebDevice>(platform.offline);
   w.engine.setDevice(w.device.get());
 
-  // The simulated ad networks, drawn on screen, ticked at the start of every frame (as on desktop).
-  ads.profile = adsim::parseProfile(run.ads).value_or(adsim::Profile::Fill);
-  ads.offline = platform.offline;
-  if (!adSeeded) ads.seed = run.seed;
-  ads.preferenceDir = w.app->device().prefsDir();
-  w.adSim = std::make_unique<adsim::AdSimulation>(ads);
-  w.adScreen = std::make_unique<adsim::ScreenPresenter>(w.engine, *w.adSim);
-  w.adNetworks = std::make_unique<game::ScopedAdNetworks>(w.adSim->primary(), w.adSim->secondary());
-  w.engine.onFrameStart = [&w](double seconds) {
-    w.adSim->tick(seconds);
-    w.adScreen->frame(seconds);
-  };
   eng::Log::addSink([](eng::LogLevel level, std::string_view text) {
     if (level != eng::LogLevel::Error) return;
     std::string line(text);
@@ -205,7 +206,25 @@ int main(int argc, char** argv) {
   EM_ASM({ performance.mark('sweet-platform-ready'); });
   game::installGame(w.engine, config);
   EM_ASM({ performance.mark('sweet-game-installed'); });
-  if (run.autoplay) eng::Log::info("autoplay: not wired into the browser build yet");
+
+  // The simulated ad networks, drawn on screen, ticked at the start of every frame (as on desktop). Made
+  // after installGame (their sprites need the content folder), before the first frame builds scene 0.
+  ads.profile = adsim::parseProfile(run.ads).value_or(adsim::Profile::Fill);
+  ads.offline = platform.offline;
+  if (!adSeeded) ads.seed = run.seed;
+  ads.preferenceDir = w.app->device().prefsDir();
+  w.adSim = std::make_unique<adsim::AdSimulation>(ads);
+  w.adScreen = std::make_unique<adsim::ScreenPresenter>(w.engine, *w.adSim);
+  w.adNetworks = std::make_unique<game::ScopedAdNetworks>(w.adSim->primary(), w.adSim->secondary());
+  w.engine.onFrameStart = [&w](double seconds) {
+    w.adSim->tick(seconds);
+    w.adScreen->frame(seconds);
+  };
+  // ?autoplay: the autoplayer plays (answering consent and closing advertisements itself); a person's
+  // input still works alongside it.
+  if (run.autoplay)
+    w.autoplayer = std::make_unique<tools::Autoplayer>(w.engine, w.adScreen.get(),
+                                                       tools::Autoplayer::Options{run.clumsy, run.seed});
   w.ready = true;
   return 0;
 }

@@ -57,20 +57,15 @@ Module['preRun'].push(function () {
   });
 })();
 
-// SDL resumes its audio context on the first touchstart, but browsers only let a tap's end (or a click,
-// or a key) start sound: keep trying on those until the context runs.
+// SDL resumes its audio context once, on the first touchstart, but browsers only let a tap's end (or a
+// click, or a key) start sound. So every such event resumes it while it is not running: the first tap
+// starts the sound, and a tap brings it back after the browser suspended it (a call, a hidden tab).
 (function () {
-  var events = ['pointerup', 'touchend', 'click', 'keydown'];
   function resume() {
     var ctx = Module['SDL2'] && Module['SDL2'].audioContext;
-    if (!ctx) return;
-    if (ctx.state === 'running') {
-      events.forEach(function (e) { window.removeEventListener(e, resume, true); });
-      return;
-    }
-    ctx.resume();
+    if (ctx && ctx.state !== 'running' && ctx.state !== 'closed') ctx.resume();
   }
-  events.forEach(function (e) { window.addEventListener(e, resume, true); });
+  ['pointerup', 'touchend', 'click', 'keydown'].forEach(function (e) { window.addEventListener(e, resume, true); });
 })();
 
 // Test and page hooks over the game's exported functions.
