@@ -21,6 +21,8 @@ bool holds(const Guard& g) { return !g || g(); }
 
 // ---------------------------------------------------------------- shared mechanics
 
+void DragMechanics::awake() { Pos = object().position(); }
+
 void DragMechanics::start() {
   engine().input().multiTouch = false;
   Pos = object().position();

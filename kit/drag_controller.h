@@ -65,6 +65,9 @@ class DragMechanics : public eng::Component {
 
   // Switches multi-touch reporting off for the whole game and takes the rest position.
   void start() override;
+  // Takes the rest position already when added, so that a press and release that arrive before the
+  // controller's first frame put the object back where it rests, not at the origin.
+  void awake() override;
 
  protected:
   // The world point under the finger, at the depth of screenPoint (0).

@@ -18,7 +18,9 @@ float outBounce(float t) {
 }
 float axisOf(Vec3 v, int a) { return a == 0 ? v.x : (a == 1 ? v.y : v.z); }
 void set(Vec3& v, int a, float x) { (a == 0 ? v.x : (a == 1 ? v.y : v.z)) = x; }
-Vec3 lerp(Vec3 a, Vec3 b, float t) { return a + (b - a) * t; }
+// Exactly b at the end, so a finished tween lands on its target to the last bit.
+Vec3 lerp(Vec3 a, Vec3 b, float t) { return t >= 1 ? b : a + (b - a) * t; }
+float mix(float a, float b, float t) { return t >= 1 ? b : a + (b - a) * t; }
 }  // namespace
 
 float applyEase(Ease e, float t) {
@@ -178,19 +180,19 @@ void TweenManager::apply(Tween& t, SceneObject& o, float e, float raw) {
     }
     case Kind::FadeSprite:
       if (auto* c = static_cast<SpriteRenderer*>(o.componentBySerial(t.component)))
-        c->color.a = t.from.x + (t.to.x - t.from.x) * e;
+        c->color.a = mix(t.from.x, t.to.x, e);
       break;
     case Kind::FadeImage:
       if (auto* c = static_cast<Image*>(o.componentBySerial(t.component)))
-        c->color.a = t.from.x + (t.to.x - t.from.x) * e;
+        c->color.a = mix(t.from.x, t.to.x, e);
       break;
     case Kind::FadeText:
       if (auto* c = static_cast<Text*>(o.componentBySerial(t.component)))
-        c->color.a = t.from.x + (t.to.x - t.from.x) * e;
+        c->color.a = mix(t.from.x, t.to.x, e);
       break;
     case Kind::Fill:
       if (auto* c = static_cast<Image*>(o.componentBySerial(t.component)))
-        c->setFillAmount(t.from.x + (t.to.x - t.from.x) * e);
+        c->setFillAmount(mix(t.from.x, t.to.x, e));
       break;
   }
 }

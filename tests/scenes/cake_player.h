@@ -12,6 +12,7 @@
 #include "engine/components/ui_elements.h"
 #include "engine/components/ui_rect.h"
 #include "engine/core/engine.h"
+#include "engine/input/input.h"
 #include "kit/drag_controller.h"
 #include "recipes/cake/cake_baking_scene.h"
 
@@ -22,7 +23,7 @@ class CakePlayer {
   CakePlayer(eng::Engine& e, std::function<void()> frame) : e_(e), frame_(std::move(frame)) {}
 
   // The options picked in the three layers (shape, cream, decoration).
-  int choice[3] = {1, 2, 0};
+  int choice[3] = {1, 1, 0};
   // Called after each action (screenshots).
   std::function<void(const std::string&)> afterAction;
 
@@ -125,9 +126,12 @@ class CakePlayer {
     if (layer >= 0 && layer < 3) {
       auto& buttons = *layers[layer];
       int pick = choice[layer];
+      // Only an option that a press would reach: a lock lying over it takes the press instead.
       if (pick >= 0 && pick < static_cast<int>(buttons.size()))
         if (eng::Button* b = buttons[static_cast<size_t>(pick)].get(); tappable(b)) {
-          tapAt(screenOf(b->object()));
+          eng::Vec2 at = screenOf(b->object());
+          if (e_.input().pick(at) != &b->object()) return false;
+          tapAt(at);
           return done("choose " + std::to_string(pick));
         }
     }

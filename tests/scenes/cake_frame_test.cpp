@@ -1,0 +1,166 @@
+// The recipe frame as the cake scene shows it: the ad background, the blender's vibration and the input
+// lock of the settings panel, the stopwatch's countdown, and the decoration choices.
+#include "app/loading_screen.h"
+#include "app/setting_handler.h"
+#include "engine/components/animator.h"
+#include "tests/scenes/cake_fixture.h"
+
+namespace {
+
+using test::CakeFixture;
+
+class CakeFrame : public CakeFixture {
+ protected:
+  void tapNamed(const char* name) {
+    eng::SceneObject* o = find(name);
+    ASSERT_NE(o, nullptr) << name;
+    player->tapAt(player->screenOf(*o));
+  }
+  void openSettings() { tapNamed("SettingsButton"); }
+  void closeSettings() { tapNamed("Close"); }
+  void tapOption(std::vector<eng::Ref<eng::Button>>& buttons, int i) {
+    player->tapAt(player->screenOf(buttons[static_cast<size_t>(i)]->object()));
+  }
+  bool applianceReady(const char* name) {
+    eng::SceneObject* b = player->nextApplianceButton();
+    return b && b->name() == name;
+  }
+};
+
+class CakeAdBackground : public CakeFrame, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(CakeAdBackground, ShowsOnlyWithANetwork) {
+  device.reachable = GetParam();
+  startCake();
+  EXPECT_EQ(shown(cake().adBg), GetParam());
+  seconds(5);
+  EXPECT_EQ(shown(cake().adBg), GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(OnlineAndOffline, CakeAdBackground, ::testing::Bool());
+
+TEST_F(CakeFrame, TheBlenderVibratesEveryFrameExceptWhileTheSettingsPanelIsOpen) {
+  startCake();
+  ASSERT_TRUE(playUntil([&] { return applianceReady("BlenderButton"); }));
+  EXPECT_EQ(device.vibrations, 0);
+  ASSERT_TRUE(player->act());  // tap: the blender runs
+  EXPECT_TRUE(cake().vibrationCheck);
+  for (int f = 0; f < 60; ++f) {
+    int before = device.vibrations;
+    frames(1);
+    ASSERT_EQ(device.vibrations, before + 1) << "frame " << f;
+  }
+  openSettings();
+  ASSERT_TRUE(game::SettingHandler::inputLocked());
+  int held = device.vibrations;
+  seconds(3);  // the game stands still (time scale 0) and nothing vibrates
+  EXPECT_EQ(device.vibrations, held);
+  EXPECT_TRUE(cake().vibrationCheck);
+  closeSettings();
+  int resumed = device.vibrations;
+  frames(30);
+  EXPECT_EQ(device.vibrations, resumed + 30);
+  // The blender stops 5 s of game time after the tap; then no more vibration.
+  ASSERT_TRUE(runUntil([&] { return !cake().vibrationCheck; }, 6));
+  int after = device.vibrations;
+  frames(60);
+  EXPECT_EQ(device.vibrations, after);
+}
+
+TEST_F(CakeFrame, NothingMovesWhileTheSettingsPanelIsOpen) {
+  startCake();
+  eng::Vec3 rest = of(cake().milk)->position();
+  openSettings();
+  seconds(0.5f);
+  dragTo(cake().milk, {of(cake().bowl)->position().x, -1.3f});  // right onto the bowl
+  EXPECT_EQ(of(cake().milk)->position(), rest);
+  EXPECT_TRUE(draggable(cake().milk));
+  EXPECT_TRUE(shown(cake().milkIndicator));
+  EXPECT_EQ(orderOf(cake().milk), 5);
+  closeSettings();
+  seconds(0.3f);  // the panel has shrunk away
+  dragTo(cake().milk, {of(cake().bowl)->position().x, -1.3f});
+  EXPECT_FALSE(draggable(cake().milk));  // taken by the bowl
+}
+
+struct CountdownCase {
+  float start;                          // the scene's remainingTime
+  std::vector<std::string> texts;       // what the stopwatch shows, in order, once it runs
+};
+class CakeCountdown : public CakeFrame, public ::testing::WithParamInterface<CountdownCase> {};
+
+TEST_P(CakeCountdown, TheTextCountsDownToZeroWhileTheFifteenSecondFillEndsTheRun) {
+  startCake();
+  EXPECT_EQ(cake().remainingTime, 15);  // as the scene sets it
+  ASSERT_TRUE(playUntil([&] { return applianceReady("OnButton"); }));
+  cake().remainingTime = GetParam().start;
+  ASSERT_TRUE(player->act());  // switch the microwave on
+  ASSERT_TRUE(runUntil([&] { return cake().timeCheck; }, 3));
+  std::vector<std::string> seen;
+  int runFrames = 0;
+  while (cake().timeCheck && runFrames < 60 * 20) {
+    frames(1);
+    ++runFrames;
+    const std::string& t = cake().watchText->text;
+    if (seen.empty() || seen.back() != t) seen.push_back(t);
+  }
+  EXPECT_EQ(seen, GetParam().texts);
+  EXPECT_NEAR(runFrames / 60.0f, 15, 0.05f);  // the fill, not the text, decides the end
+  seconds(2);
+  EXPECT_EQ(cake().watchText->text, "0");
+  EXPECT_EQ(audio.countPlays("microwave_ding"), 1);
+}
+
+std::vector<std::string> countFrom(int n) {
+  std::vector<std::string> v;
+  for (int i = n; i >= 0; --i) v.push_back(std::to_string(i));
+  return v;
+}
+INSTANTIATE_TEST_SUITE_P(SceneValueAndShort, CakeCountdown,
+                         ::testing::Values(CountdownCase{15, countFrom(14)}, CountdownCase{4, countFrom(3)}));
+
+TEST_F(CakeFrame, ChoosingAgainFreesTheOldOptionAndNextShowsOnlyAfterAChoice) {
+  storeBeforeStart("LockCake1", 1);  // cream 2 was unlocked in an earlier run
+  startCake();
+  ASSERT_TRUE(playUntil([&] { return test::CakePlayer::tappable(cake().cakeButtons[0].get()); }));
+  EXPECT_FALSE(shown(cake().nextButton));
+  tapOption(cake().cakeButtons, 1);
+  EXPECT_TRUE(shown(cake().nextButton));
+  tapNamed("NextButton");
+  EXPECT_FALSE(shown(cake().nextButton));
+  EXPECT_EQ(cake().decorationActivityCounter, 1);
+
+  // The cream options can be chosen once the scroller has settled; the next button waits for a choice.
+  ASSERT_TRUE(runUntil([&] { return test::CakePlayer::tappable(cake().creamButtons[2].get()); }, 5));
+  EXPECT_FALSE(shown(cake().nextButton));
+  tapOption(cake().creamButtons, 2);
+  seconds(0.5f);
+  tapOption(cake().creamButtons, 0);
+  EXPECT_TRUE(cake().creamButtons[2]->interactable);
+  EXPECT_FALSE(cake().creamButtons[0]->interactable);
+  EXPECT_TRUE(cake().creamButtons[1]->interactable);
+  EXPECT_EQ(game::CakeBakingScene::finalCreamNumber, 0);
+  EXPECT_TRUE(shown(cake().cakeCreams[0]));
+  EXPECT_FALSE(shown(cake().cakeCreams[2]));
+  EXPECT_TRUE(shown(cake().nextButton));
+  seconds(0.5f);  // the squash is over: full height again
+  EXPECT_FLOAT_EQ(of(cake().cakes[1])->localScale().y, 1);
+  EXPECT_FLOAT_EQ(of(cake().cakeCreams[0])->localScale().y, 1);
+  EXPECT_EQ(game::CakeBakingScene::finalCakeNumber, 1);
+}
+
+// With sound off nothing plays, every step runs all the same, and the last tap still goes on to the puzzle
+// through the loading screen.
+TEST_F(CakeFrame, WithSoundOffTheWholeCakeRunsSilentlyToThePuzzle) {
+  storeBeforeStart("Sound", 1);
+  startCake();
+  ASSERT_TRUE(playUntil([&] { return engine->activeSceneIndex() == 2; }, 200)) << errorsText();
+  EXPECT_EQ(game::LoadingScreen::count, 12);
+  EXPECT_TRUE(game::LoadingScreen::AdShowCheck);
+  int plays = 0;
+  for (auto& e : audio.events) plays += e.kind == eng::RecordingAudioDevice::Event::Play ? 1 : 0;
+  EXPECT_EQ(plays, 0);
+  EXPECT_EQ(errorCount(), 0) << errorsText();
+}
+
+}  // namespace

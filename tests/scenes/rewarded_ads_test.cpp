@@ -1,0 +1,98 @@
+// Unlocking a cake option by watching a rewarded advertisement, with the ad manager on the simulated
+// networks: the reward is stored for good, a failed reload after a secondary advertisement still unlocks,
+// and a callback that comes after the cake scene has ended does nothing.
+#include "tests/scenes/ads_scene.h"
+#include "tests/scenes/rewarded_fixture.h"
+
+namespace {
+
+using adsim::LoadOutcome;
+using adsim::Network;
+constexpr LoadOutcome F = LoadOutcome::Fill, N = LoadOutcome::NoFill;
+
+class RewardedCake : public adstest::AdsSceneTest {
+ protected:
+  // The ad manager starts on its own scene 0; then the cake scene is entered.
+  void startCakeWithAds() {
+    startScenes(adstest::scene({adstest::managerObject()}));
+    runStartUp(2);
+    engine->loadScene(3);
+    ASSERT_TRUE(runUntilScene(3));
+    player = std::make_unique<test::CakePlayer>(*engine, [this] { frames(1); });
+    steps = std::make_unique<test::RewardedCakeSteps>(test::RewardedCakeSteps{*engine, *player});
+  }
+  // The primary rewarded slot never loads, so the secondary placement is used; its reload after the show
+  // comes out as `reload`.
+  void secondaryOnly(LoadOutcome reload) {
+    for (LoadOutcome o : {F, F, F, F, F, N}) adSim().forceNextLoad(Network::Primary, o);
+    adSim().forceNextLoad(Network::Secondary, F);  // interstitial placement
+    adSim().forceNextLoad(Network::Secondary, F);  // rewarded placement
+    adSim().forceNextLoad(Network::Secondary, reload);
+  }
+  int stored(const char* key) const { return test::RewardedCakeSteps::stored(prefsDir, key); }
+  bool shownPanel(eng::ObjectRef p) const { return steps->panel(p); }
+
+  std::unique_ptr<test::CakePlayer> player;
+  std::unique_ptr<test::RewardedCakeSteps> steps;
+};
+
+TEST_F(RewardedCake, AWatchedAdvertisementUnlocksLockTwoForGood) {
+  startCakeWithAds();
+  ASSERT_TRUE(steps->playToLock(2));
+  steps->tapLock(2);
+  auto& h = steps->handler();
+  EXPECT_EQ(h.buttonCounter, 2);
+  ASSERT_TRUE(shownPanel(h.watchadPanel));
+  steps->tapNamed("Yes");
+  ASSERT_TRUE(runUntil([&] { return !steps->lock(2)->activeSelf(); }, 5)) << errorsText();
+  EXPECT_FALSE(shownPanel(h.watchadPanel));
+  EXPECT_EQ(stored("LockCake2"), 1);
+  EXPECT_EQ(stored("LockCake3"), 0);
+  EXPECT_TRUE(steps->lock(3)->activeSelf());
+  // The option under it can be chosen now (once the scroller has settled).
+  eng::Button* option = game::CakeBakingScene::instance->sprinkleButtons[1].get();
+  ASSERT_TRUE(runUntil([&] { return test::CakePlayer::tappable(option); }, 3));
+  EXPECT_EQ(engine->input().pick(player->screenOf(option->object())), &option->object());
+
+  engine->loadScene(3);  // the cake again
+  ASSERT_TRUE(runUntilScene(3));
+  frames(2);
+  EXPECT_FALSE(steps->lock(2)->activeSelf());
+  for (int i : {0, 1, 3}) EXPECT_TRUE(steps->lock(i)->activeSelf()) << i;
+  EXPECT_EQ(errorCount(), 0) << errorsText();
+}
+
+TEST_F(RewardedCake, ASecondaryAdvertisementWhoseReloadFailsUnlocksAndThenSaysNotAvailable) {
+  secondaryOnly(N);
+  startCakeWithAds();
+  ASSERT_TRUE(steps->playToLock(0));
+  steps->tapLock(0);
+  steps->tapNamed("Yes");
+  auto& h = steps->handler();
+  ASSERT_TRUE(runUntil([&] { return shownPanel(h.adNotAvailablePanel); }, 5));
+  EXPECT_FALSE(steps->lock(0)->activeSelf());  // the reward came first
+  EXPECT_EQ(stored("LockCake0"), 1);
+  EXPECT_FALSE(shownPanel(h.watchadPanel));
+  seconds(2.1f);
+  EXPECT_FALSE(shownPanel(h.adNotAvailablePanel));
+}
+
+TEST_F(RewardedCake, ACallbackAfterTheCakeSceneHasEndedDoesNothing) {
+  adLatency = 1.5;  // the failing reload reports well after the reward
+  secondaryOnly(N);
+  startCakeWithAds();
+  ASSERT_TRUE(steps->playToLock(0));
+  steps->tapLock(0);
+  steps->tapNamed("Yes");
+  ASSERT_TRUE(runUntil([&] { return stored("LockCake0") == 1; }, 3));
+  engine->loadScene(1);  // leave before the reload's failure arrives
+  ASSERT_TRUE(runUntilScene(1));
+  int before = adCalls("adFailedToLoad " + adstest::kSecRewarded);
+  seconds(3);
+  EXPECT_EQ(adCalls("adFailedToLoad " + adstest::kSecRewarded), before + 1);  // it did arrive
+  EXPECT_EQ(find("NotAvailable"), nullptr);
+  // The only error is the primary slot's forced failure at start-up.
+  EXPECT_EQ(errorCount(), log->countContaining("Rewarded ad failed to load")) << errorsText();
+}
+
+}  // namespace
