@@ -124,7 +124,8 @@ int main(int argc, char** argv) {
     // autoplayer has found nothing to do for a minute.
     if (autoplayer && platform.headless && run.frames < 0 && run.seconds < 0) {
       sawParty = sawParty || engine.activeSceneIndex() == 13;
-      if ((sawParty && engine.activeSceneIndex() <= 3) || autoplayer->idleFrames() > 3600) break;
+      bool backAtStart = engine.activeSceneIndex() == 1 || engine.activeSceneIndex() == 3;
+      if ((sawParty && backAtStart) || autoplayer->idleFrames() > 3600) break;
     }
   }
   int code = session.finish();
