@@ -83,6 +83,7 @@ TweenHandle TweenManager::make(Kind k, ObjectRef target, uint64_t component, Vec
   t.component = component;
   t.to = to;
   t.duration = seconds < 0 ? 0 : seconds;
+  t.rate = t.duration > 0 ? 1 / t.duration : 0;
   ++live_;
   return TweenHandle(this, index, gen);
 }
@@ -228,9 +229,15 @@ void TweenManager::update(float dt) {
       capture(t, *o);
     }
     t.elapsed += dt;
-    float raw = t.duration <= 0 ? 1 : t.elapsed / t.duration;
+    float raw = t.rate > 0 ? t.elapsed * t.rate : 1;
     if (raw < 1) {
-      apply(t, *o, applyEase(t.ease, raw), raw);
+      // The common case inline: a local move with the default ease.
+      if (t.kind == Kind::MoveLocal && t.ease == Ease::OutQuad) {
+        float e = raw * (2 - raw);
+        o->setLocalPosition(t.from + (t.to - t.from) * e);
+      } else {
+        apply(t, *o, applyEase(t.ease, raw), raw);
+      }
       continue;
     }
     // Last step: the exact end value (a rotation ends on the angles asked for, not a folded copy).

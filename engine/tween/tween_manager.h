@@ -86,6 +86,7 @@ class TweenManager {
     uint64_t component = 0;  // fades and fills: the component's serial
     Vec3 from, to;
     float duration = 0, elapsed = 0;
+    float rate = 0;  // 1 / duration (0: ends on its first step)
   };
   struct Cold {
     Vec3 asked;  // rotations: the angles asked for (to is the folded way there)
