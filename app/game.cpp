@@ -59,7 +59,10 @@ void installGame(eng::Engine& engine, const GameConfig& config) {
   if (ec) eng::Log::error("preference folder " + config.prefsDir + ": " + ec.message());
   s.prefs = std::make_unique<eng::PrefStore>(config.prefsDir + "/prefs.txt");
 
-  for (int i = 0; i < kSceneCount; ++i) engine.addScene(i, kScenes[i].name, eng::sceneFromFile(kScenes[i].file));
+  for (int i = 0; i < kSceneCount; ++i) {
+    engine.addScene(i, kScenes[i].name, eng::sceneFromFile(kScenes[i].file));
+    engine.setSceneFile(i, kScenes[i].file);
+  }
   engine.loadScene(config.startScene);
 }
 

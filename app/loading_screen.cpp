@@ -44,11 +44,9 @@ void LoadingScreen::start() {
   eng::SceneObject* message = (adComing ? adsloadingtext : loadingtext).get();
   if (message) message->setActive(true);
 
-  // Parse the next scene's file during the wait, so entering it costs less.
-  if (count >= 0 && count < kSceneCount) {
-    std::string why;
-    eng::SceneLoader::parsed(e.sprites().contentRoot(), sceneEntry(count).file, &why);
-  }
+  // Parse the next scene's file and get its pictures and sounds ready during the wait, so entering it
+  // costs less.
+  if (count >= 0 && count < kSceneCount) e.prepareScene(count);
 
   e.scheduler().start(*this, "Delay").wait(4).call([this] {
     if (AdShowCheck) askForInterstitial();

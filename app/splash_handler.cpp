@@ -7,6 +7,9 @@
 namespace game {
 
 void SplashHandler::start() {
+  // The menu comes straight after the splash (no loading screen): get its pictures and sounds ready now.
+  engine().prepareScene(scene::Splash);  // the music kept on this scene
+  engine().prepareScene(scene::MainMenu);
   engine()
       .scheduler()
       .start(*this, "showAd")

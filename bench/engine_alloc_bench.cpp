@@ -7,6 +7,8 @@
 
 #include "engine/components/particle_system.h"
 #include "engine/components/sprite_renderer.h"
+#include "engine/components/ui_elements.h"
+#include "engine/components/ui_rect.h"
 #include "engine/core/engine.h"
 #include "engine/render/draw_list.h"
 #include "engine/tween/tween_manager.h"
@@ -30,7 +32,8 @@ namespace {
 
 using namespace eng;
 
-// A scene-like frame: sprites in a tree, running tweens, a looping particle effect, the draw list.
+// A scene-like frame: sprites in a tree, running tweens, a looping particle effect, two user-interface
+// canvases (every scene has one, the ad overlay another), the draw list.
 void BM_SteadyFrameAllocations(benchmark::State& state) {
   Engine e;
   std::vector<SceneObject*> objs;
@@ -38,6 +41,11 @@ void BM_SteadyFrameAllocations(benchmark::State& state) {
     SceneObject& o = e.create("o", i % 10 ? objs[static_cast<size_t>(i / 10) * 10] : nullptr);
     o.add<SpriteRenderer>();
     objs.push_back(&o);
+  }
+  for (int c = 0; c < 2; ++c) {
+    SceneObject& canvas = e.create("canvas");
+    canvas.add<Canvas>().sortingOrder = c;
+    for (int i = 0; i < 10; ++i) e.create("image", &canvas).add<Image>();
   }
   auto preset = std::make_shared<ParticlePreset>();
   preset->rate = 60;

@@ -32,3 +32,24 @@ if(SWEETSTEPS_SOURCES AND TARGET platform_sdl)
   add_executable(sweetsteps ${SWEETSTEPS_SOURCES})
   target_link_libraries(sweetsteps PRIVATE game autoplay platform_sdl)
 endif()
+
+# Reliability tests play the whole game through the shared harness and the autoplayer. Their target is
+# made in CMakeLists.txt after this file is read, so the extra sources and libraries are added at the end
+# of the directory (a deferred call).
+function(sweet_reliability_extras)
+  if(TARGET reliability_tests AND TARGET autoplay)
+    target_sources(reliability_tests PRIVATE ${TEST_SUPPORT})
+    target_link_libraries(reliability_tests PRIVATE autoplay)
+  endif()
+endfunction()
+cmake_language(DEFER CALL sweet_reliability_extras)
+
+# Whole-game benchmarks (a real scene's frames) link the game; the engine's own are in CMakeLists.txt.
+if(SWEET_BENCH)
+  find_package(benchmark QUIET)
+  file(GLOB BENCH_GAME CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/bench/game_*.cpp)
+  if(benchmark_FOUND AND BENCH_GAME AND TARGET autoplay)
+    add_executable(bench_game ${BENCH_GAME})
+    target_link_libraries(bench_game PRIVATE game autoplay benchmark::benchmark benchmark::benchmark_main)
+  endif()
+endif()

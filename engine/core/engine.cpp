@@ -1,9 +1,12 @@
 #include "engine/core/engine.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "engine/audio/audio_device.h"
 #include "engine/audio/audio_library.h"
+#include "engine/content/scene_loader.h"
+#include "engine/content/scene_prepare.h"
 #include "engine/core/log.h"
 #include "engine/device/device.h"
 #include "engine/input/input.h"
@@ -230,6 +233,8 @@ SceneObject* Engine::instantiate(std::string_view name, SceneObject* parent) {
   return nullptr;
 }
 
+void Engine::setSceneFile(int index, std::string file) { sceneFiles_[index] = std::move(file); }
+
 void Engine::addScene(int index, std::string name, SceneBuilder builder) {
   if (index < 0) return;
   if (scenes_.size() <= static_cast<size_t>(index)) scenes_.resize(index + 1);
@@ -295,6 +300,34 @@ void Engine::frame(double realSeconds) {
   audioDevice_->advance(realSeconds);
   endOfFrame();
   if (pendingScene_ >= 0) applySceneLoad();
+  runPreparations();
+}
+
+void Engine::prepareScene(int index) {
+  if (index < 0 || index >= sceneCount() || !sceneFiles_.count(index)) return;
+  std::string why;
+  auto scene = SceneLoader::parsed(sprites_->contentRoot(), sceneFiles_[index], &why);
+  if (!scene) return;
+  for (const AssetPrep& a : assetsOfScene(*this, *scene)) prepQueue_.push_back({a.sprite, a.pixelWidth, a.pixelHeight, a.sound});
+}
+
+// A few milliseconds of preparation per frame; what is left waits for the next frame.
+void Engine::runPreparations() {
+  if (prepNext_ >= prepQueue_.size()) return;
+  auto start = std::chrono::steady_clock::now();
+  while (prepNext_ < prepQueue_.size()) {
+    const Prep& p = prepQueue_[prepNext_++];
+    if (p.sprite >= 0) {
+      if (onPrepareSprite) onPrepareSprite(p.sprite, p.w, p.h);
+    } else {
+      audio_->clip(p.sound);
+    }
+    if (std::chrono::steady_clock::now() - start > std::chrono::milliseconds(6)) break;
+  }
+  if (prepNext_ >= prepQueue_.size()) {
+    prepQueue_.clear();
+    prepNext_ = 0;
+  }
 }
 
 void Engine::runUpdates() {

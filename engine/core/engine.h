@@ -10,6 +10,7 @@
 //   6. a pending scene load
 // Rendering (buildDrawList) comes after, called by the platform.
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -73,6 +74,8 @@ class Engine {
 
   // --- scenes
   void addScene(int buildIndex, std::string name, SceneBuilder builder);
+  // The content file of a scene (<content>/scenes/<file>.json), for preparing it ahead.
+  void setSceneFile(int buildIndex, std::string file);
   // Takes effect after the current frame (or at the start of the next frame() when called between frames).
   void loadScene(int buildIndex);
   int activeSceneIndex() const { return activeScene_; }
@@ -81,6 +84,12 @@ class Engine {
   bool loadPending() const { return pendingScene_ >= 0; }
   // Called after every scene load with the new index (the platform uses it to prepare assets).
   std::function<void(int)> onSceneLoaded;
+  // Gets a scene's pictures and sounds ready ahead of entering it (the loading screen's wait), a few
+  // at a time at the end of each frame so the screen keeps moving. Objects are not created.
+  void prepareScene(int buildIndex);
+  // Pictures are rasterized by the platform: it sets this to its renderer's preparation.
+  std::function<void(int sprite, float pixelWidth, float pixelHeight)> onPrepareSprite;
+  size_t preparationsPending() const { return prepQueue_.size() - prepNext_; }
 
   // --- frame
   void frame(double realSeconds);
@@ -164,6 +173,7 @@ class Engine {
   std::vector<Component*> pendingRemove_;
   std::vector<SceneEntry> scenes_;
   std::vector<std::pair<std::string, TemplateBuilder>> templates_;
+  std::map<int, std::string> sceneFiles_;
   std::string noScene_;
   int activeScene_ = -1;
   int pendingScene_ = -1;
@@ -183,6 +193,14 @@ class Engine {
   std::unique_ptr<Device> ownDevice_;
   AudioDevice* audioDevice_ = nullptr;
   Device* device_ = nullptr;
+  void runPreparations();
+  struct Prep {
+    int sprite;
+    float w, h;
+    std::string sound;
+  };
+  std::vector<Prep> prepQueue_;
+  size_t prepNext_ = 0;
   std::vector<SceneObject*> scratch_;
   std::vector<Component*> updateList_;
 };

@@ -108,7 +108,8 @@ void Engine::buildDrawList(DrawList& out) {
   }
 
   // User interface.
-  std::stable_sort(g_canvases.begin(), g_canvases.end(), [](auto& a, auto& b) { return a.first < b.first; });
+  // Keys are unique (they include the root's index), so a plain sort keeps the order and allocates nothing.
+  std::sort(g_canvases.begin(), g_canvases.end(), [](auto& a, auto& b) { return a.first < b.first; });
   float ppui = pixelsPerUiUnit();
   auto uiScreen = [this](Vec2 u) { return uiToScreen(u); };
   for (auto& [key, root] : g_canvases) {

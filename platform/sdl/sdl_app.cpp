@@ -20,6 +20,8 @@ SdlApp::SdlApp(const PlatformOptions& options, eng::Engine& engine) : options_(o
   if (!ok_) return;
   IMG_Init(IMG_INIT_PNG);
   renderer_ = std::make_unique<SdlRenderer>(sdlRenderer_, engine_.sprites());
+  // Scenes about to be entered get their pictures rasterized ahead (the loading screen's wait).
+  engine_.onPrepareSprite = [this](int sprite, float w, float h) { renderer_->prepareSprite(sprite, w, h); };
 
   SdlDevice::Options d;
   d.openLinks = options_.openLinks;
@@ -48,6 +50,7 @@ SdlApp::SdlApp(const PlatformOptions& options, eng::Engine& engine) : options_(o
 }
 
 SdlApp::~SdlApp() {
+  engine_.onPrepareSprite = nullptr;
   if (ok_) {
     engine_.setAudioDevice(nullptr);
     engine_.setDevice(nullptr);

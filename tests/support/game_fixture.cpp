@@ -20,9 +20,11 @@ void GameFixture::SetUp() {
   eng::Log::setConsole(false);
   log = std::make_unique<eng::LogCapture>();
   game::resetStatics();
-  prefsDir = (std::filesystem::temp_directory_path() /
-              ("sweetsteps-test-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name()))
+  // Parameterised test names hold '/', which must not make a nested folder.
+  std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+  for (char& c : name)
+    if (c == '/') c = '_';
+  prefsDir = (std::filesystem::temp_directory_path() / ("sweetsteps-test-" + std::to_string(::getpid()) + "-" + name))
                  .string();
   std::filesystem::remove_all(prefsDir);
   engine = std::make_unique<eng::Engine>();

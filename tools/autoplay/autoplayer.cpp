@@ -27,7 +27,7 @@ bool startsWith(const std::string& s, const char* prefix) { return s.rfind(prefi
 
 // Buttons a child is meant to press to go on. Everything else (settings, home, links, sound switches,
 // the menu button of the level-complete panel) is left alone.
-enum class ButtonRole { None, Option, Next, Play, Advert };
+enum class ButtonRole { None, Option, Next, Play, Advert, AdvertNo, Lock };
 
 ButtonRole roleOf(const std::string& method) {
   if (method.find("Option") != std::string::npos || method.find("Cream") != std::string::npos ||
@@ -39,6 +39,8 @@ ButtonRole roleOf(const std::string& method) {
       method == "OnClick_LevelComplete" || method == "OnClick_Continue" || method == "OnClick_Replay")
     return ButtonRole::Next;
   if (method == "OnClick_YesAd") return ButtonRole::Advert;
+  if (method == "OnClick_NoAd") return ButtonRole::AdvertNo;
+  if (method == "ShowReward") return ButtonRole::Lock;
   return ButtonRole::None;
 }
 
@@ -97,10 +99,11 @@ bool Autoplayer::handleAds() {
     queueTap(*agree, "consent agree");
     return true;
   }
-  if (auto close = presenter_->closeButton()) {
+  if (auto close = presenter_->closeButton(); close && adUpFrames_ >= options_.adPatienceFrames) {
     queueTap(*close, "close advertisement");
     return true;
   }
+  if (presenter_->fullScreenUp()) return true;  // letting it run
   // A full-screen advertisement still counting down: wait for its close button.
   return engine_.paused();
 }
@@ -166,7 +169,26 @@ bool Autoplayer::tapUiButton() {
     return chosen.first;
   };
   // A watch-advertisement dialog that is open: watch it (that is how a lock opens).
-  if (pick(ButtonRole::Advert, false)) return true;
+  // Still open after that (no advertisement could be shown, and none said so): no, thank you.
+  bool dialogOpen = false;
+  for (auto& [r, o] : buttons) {
+    eng::Vec2 px;
+    dialogOpen = dialogOpen || (r == ButtonRole::Advert && reachable(*o, px));
+  }
+  if (!dialogOpen) saidYes_ = false;
+  if (dialogOpen && !saidYes_ && pick(ButtonRole::Advert, false)) {
+    saidYes_ = true;
+    return true;
+  }
+  if (dialogOpen && saidYes_ && pick(ButtonRole::AdvertNo, false)) {
+    saidYes_ = false;
+    return true;
+  }
+  // With tryLocks, one lock per visit of a scene is tapped (it offers a rewarded advertisement).
+  if (options_.tryLocks && !lockTried_ && pick(ButtonRole::Lock, true)) {
+    lockTried_ = true;
+    return true;
+  }
   // Decoration: one option, now and then a second thought, then next.
   bool wantOption = optionTaps_ == 0 || (optionTaps_ == 1 && random_.range(0, 3) == 0);
   auto remember = [&](eng::SceneObject* o) {
@@ -191,11 +213,13 @@ bool Autoplayer::decide() {
   if (engine_.activeSceneIndex() != sceneSeen_) {
     sceneSeen_ = engine_.activeSceneIndex();
     optionTaps_ = 0;
+    lockTried_ = false;
   }
   return dragSomething() || tapApplianceOrWrapper() || tapUiButton();
 }
 
 void Autoplayer::beforeFrame() {
+  adUpFrames_ = presenter_ && presenter_->fullScreenUp() ? adUpFrames_ + 1 : 0;
   if (!gesture_.empty()) {
     Step s = gesture_.front();
     gesture_.pop_front();

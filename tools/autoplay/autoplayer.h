@@ -5,9 +5,10 @@
 // advertisement once its close button shows; drag the object that has a drag controller to the first
 // active object with its target tag; tap an appliance button or wrapper that is switched on; in a
 // decoration stage tap an unlocked option (sometimes changing its mind) and then the next button; tap
-// Play, level-complete and "next" buttons. It never taps settings, home, links or sound switches. It only
-// acts on what a press would really reach (the engine's own hit test), so it cannot cheat past a
-// covering panel. Clumsy mode also misses targets and lets go early.
+// Play, level-complete and "next" buttons; in a watch-advertisement dialog say yes once, then no. It
+// never taps settings, home, links or sound switches. It only acts on what a press would really reach
+// (the engine's own hit test), so it cannot cheat past a covering panel. Clumsy mode also misses targets
+// and lets go early.
 #include <cstdint>
 #include <deque>
 #include <map>
@@ -33,6 +34,10 @@ class Autoplayer {
     bool clumsy = false;
     uint64_t seed = 1;
     int thinkFrames = 20;  // pause between actions, so every answer animation is seen
+    bool tryLocks = false;  // tap one lock of a decoration stage per scene visit (a rewarded advertisement)
+    // Frames a full-screen advertisement is left up before its close button is pressed: a rewarded one
+    // can be closed at once but rewards only once its countdown is over.
+    int adPatienceFrames = 0;
   };
   Autoplayer(eng::Engine& engine, adsim::ScreenPresenter* presenter, Options options);
 
@@ -73,6 +78,9 @@ class Autoplayer {
   int taps_ = 0, drags_ = 0;
   int optionTaps_ = 0;      // options tapped since the last "next" of a decoration layer
   int sceneSeen_ = -1;
+  bool saidYes_ = false;    // yes was tapped in the watch-advertisement dialog that is still open
+  bool lockTried_ = false;  // a lock was tapped in this visit of the scene
+  int adUpFrames_ = 0;      // frames the current full-screen advertisement has been up
   std::string last_;
   std::map<std::string, int> choices_;
 };

@@ -1,0 +1,24 @@
+#pragma once
+// Getting a scene's assets ready before it is entered: the pictures it will draw (at the pixel size
+// they will be drawn, so the renderer can rasterize them ahead) and the sounds it will play (so they
+// are synthesized ahead). The scene's objects are not created.
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace eng {
+
+class Engine;
+
+struct AssetPrep {
+  int sprite = -1;  // with its pixel size, or -1 for a sound
+  float pixelWidth = 0, pixelHeight = 0;
+  std::string sound;
+};
+
+// Walks a parsed scene (objects, templates and the part files they use) and lists what it needs at the
+// engine's current screen size.
+std::vector<AssetPrep> assetsOfScene(Engine& engine, const nlohmann::json& scene);
+
+}  // namespace eng

@@ -1,0 +1,139 @@
+// The real game on a copy of its content with one thing broken in the cake scene's files: the scene
+// file itself (a syntax error, a value of the wrong type, a controller field left unbound), one of its
+// pictures, one of its animation clips, one of its sounds. The game must say which file and where, once,
+// and go on: the menu's Play still leads into the cake, and the autoplayer can press on without a crash.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "app/game.h"
+#include "app/loading_screen.h"
+#include "app/scene_index.h"
+#include "engine/content/assets.h"
+#include "engine/content/scene_loader.h"
+#include "engine/render/draw_list.h"
+#include "tests/reliability/reliability_game.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace scene = game::scene;
+using nlohmann::json;
+
+std::string readText(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+struct ContentCase {
+  const char* name;
+  const char* file;                                   // relative to the content folder
+  std::function<std::string(const std::string&)> damage;  // old text -> new text
+  std::vector<std::string> expected;                  // fragments of one error line
+  bool once = true;                                   // reported once however often it is used
+  friend void PrintTo(const ContentCase& c, std::ostream* os) { *os << c.name; }
+};
+
+std::string editJson(const std::string& text, const std::function<void(json&)>& edit) {
+  json j = json::parse(text);
+  edit(j);
+  return j.dump(1);
+}
+
+const char* kCake = "scenes/03_cake_baking.json";
+
+std::vector<ContentCase> cases() {
+  return {
+      {"SceneSyntaxError", kCake,
+       [](const std::string& t) { return "{\n \"objects\": [,\n" + t.substr(t.find('\n') + 1); },
+       {"03_cake_baking.json:2:"}, false},
+      {"SceneWrongType", kCake,
+       [](const std::string& t) { return editJson(t, [](json& j) { j["objects"][1]["pos"] = "left"; }); },
+       {"03_cake_baking.json", "/objects/1/pos"}, false},
+      {"SceneMissingBinding", kCake,
+       [](const std::string& t) {
+         return editJson(t, [](json& j) { j["objects"][0]["components"][0]["fields"].erase("bowl"); });
+       },
+       {"03_cake_baking.json", "field 'bowl'"}, false},
+      {"BrokenSvg", "sprites/cake/kitchen_bg.svg", [](const std::string&) { return "<svg width=\"oops\""; },
+       {"cake/kitchen_bg"}},
+      {"BadClip", "clips/cake_hint_milk.json",
+       [](const std::string&) { return R"({"length": 0, "tracks": {"posY": [[0, 0]]}})"; },
+       {"cake_hint_milk", "/length"}},
+      {"BadSound", "sounds/pour_liquid.json",
+       [](const std::string&) { return R"({"type": "effect", "layers": [{"wave": "wobble", "freq": 440}]})"; },
+       {"pour_liquid", "/layers/0"}},
+  };
+}
+
+class DamagedContent : public reliability::ReliabilityGame, public ::testing::WithParamInterface<ContentCase> {
+ protected:
+  fs::path root;
+  void TearDown() override {
+    ReliabilityGame::TearDown();
+    if (!root.empty()) fs::remove_all(root);
+  }
+  void startOn(const fs::path& content, int index) {
+    // Clips and parsed scene files are cached for the process by name: forget the ones of other tests.
+    eng::AssetCache::global().clear();
+    eng::SceneLoader::forgetParsed();
+    start(index, false, content.string());
+  }
+  // Rendering is where pictures are first needed; the platform builds a draw list every frame.
+  void playAndDraw(float seconds) {
+    eng::DrawList list;
+    autoplayUntil([&] {
+      engine->buildDrawList(list);
+      return false;
+    }, seconds);
+  }
+  int errorsWith(const std::vector<std::string>& fragments) const {
+    int n = 0;
+    for (auto& l : log->lines) {
+      bool all = l.level == eng::LogLevel::Error;
+      for (auto& f : fragments) all = all && l.text.find(f) != std::string::npos;
+      n += all;
+    }
+    return n;
+  }
+};
+
+TEST_P(DamagedContent, NamesTheFileAndThePlaceAndTheGameGoesOn) {
+  const ContentCase& c = GetParam();
+  root = fs::temp_directory_path() / ("sweet-damaged-content-" + std::to_string(::getpid()) + "-" + c.name);
+  fs::remove_all(root);
+  fs::copy(std::string(SWEET_SOURCE_DIR) + "/content", root, fs::copy_options::recursive);
+  std::string damaged = c.damage(readText(root / c.file));
+  std::ofstream(root / c.file, std::ios::binary | std::ios::trunc) << damaged;
+
+  startOn(root, scene::MainMenu);
+  ASSERT_TRUE(runUntilScene(scene::MainMenu, 5));
+  frames(2);
+  tapObject("PlayButton");
+  ASSERT_TRUE(runUntilScene(scene::CakeBaking, 8)) << errorsText();
+  playAndDraw(40);  // the first steps: milk (its pour sound, its hint's clip), eggs...
+
+  int reports = errorsWith(c.expected);
+  EXPECT_GE(reports, 1) << errorsText();
+  if (c.once) {
+    EXPECT_EQ(reports, 1) << errorsText();
+  }
+  // Told once, not every frame (a follow-on line or two, such as the animator missing the state the
+  // clip should have made, is fine).
+  EXPECT_LE(errorCount(), 4) << errorsText();
+
+  // The game goes on: leaving the damaged scene through the loading screen still reaches the menu.
+  game::LoadingScreen::GoThrough(*engine, scene::MainMenu);
+  EXPECT_TRUE(runUntilScene(scene::MainMenu, 8));
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, DamagedContent, ::testing::ValuesIn(cases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
