@@ -73,7 +73,7 @@ void SdlRenderer::render(const eng::DrawList& list) {
 }
 
 void SdlRenderer::prepareSprite(int sprite, float pixelWidth, float pixelHeight) {
-  sprites_.get(sprite, catalog_.info(sprite), pixelWidth * scale_, pixelHeight * scale_, false, frame_);
+  sprites_.get(sprite, catalog_.info(sprite), pixelWidth * scale_, pixelHeight * scale_, true, frame_, true);
 }
 
 void SdlRenderer::drawSprite(const eng::DrawCmd& cmd) {

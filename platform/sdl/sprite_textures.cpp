@@ -104,7 +104,7 @@ bool SpriteTextures::settled(const Key& key, uint64_t frame) {
 }
 
 SpriteTexture SpriteTextures::get(int id, const eng::SpriteInfo* info, float pxW, float pxH, bool upright,
-                                  uint64_t frame) {
+                                  uint64_t frame, bool ahead) {
   if (id < 0 || !info) {
     reportOnce(id, id < 0 ? "sprite: a sprite is drawn with no picture set; drawing a placeholder"
                           : "sprite: unknown sprite id " + std::to_string(id) + "; drawing a placeholder");
@@ -117,7 +117,7 @@ SpriteTexture SpriteTextures::get(int id, const eng::SpriteInfo* info, float pxW
     if (w > 0 && h > 0 && w <= limit_ && h <= limit_ && w * h >= kExactMinPixels) {
       Key key{id, 0, w, h};
       if (const Entry* e = find(key, frame)) return e->tex;
-      if (settled(key, frame))
+      if (ahead || settled(key, frame))
         if (const Entry* e = rasterizeInto(key, *info, w, h, frame)) return e->tex;
     }
   }
@@ -131,12 +131,42 @@ SpriteTexture SpriteTextures::get(int id, const eng::SpriteInfo* info, float pxW
   float s = bucketScale(bucket);
   int w = std::clamp(static_cast<int>(std::ceil(vbW * s - 1e-3f)), 1, limit_);
   int h = std::clamp(static_cast<int>(std::ceil(vbH * s - 1e-3f)), 1, limit_);
+  // Entering a scene draws many pictures at once: past this frame's rasterizing budget, a picture of
+  // the sprite at another size (prepared ahead, or from before) stands in until a later frame.
+  if (!ahead && overRasterBudget(frame))
+    if (const Entry* e = nearest(id, w, h, frame)) {
+      SpriteTexture stand = e->tex;
+      stand.exact = false;  // drawn stretched over the quad, whatever size it was made at
+      return stand;
+    }
   if (const Entry* e = rasterizeInto(key, *info, w, h, frame)) return e->tex;
   return placeholderTexture();
 }
 
+const SpriteTextures::Entry* SpriteTextures::nearest(int id, int w, int h, uint64_t frame) {
+  Entry* best = nullptr;
+  long bestDiff = 0;
+  for (auto& [key, e] : entries_) {
+    if (key.id != id || !e.tex.texture) continue;
+    long diff = std::labs(static_cast<long>(e.tex.w) - w) + std::labs(static_cast<long>(e.tex.h) - h);
+    if (!best || diff < bestDiff) best = &e, bestDiff = diff;
+  }
+  if (best) best->lastUsed = frame;
+  return best;
+}
+
 const SpriteTextures::Entry* SpriteTextures::rasterizeInto(const Key& key, const eng::SpriteInfo& info, int w, int h,
                                                            uint64_t frame) {
+  uint64_t started = SDL_GetPerformanceCounter();
+  struct Account {
+    SpriteTextures& self;
+    uint64_t started, frame;
+    ~Account() {
+      if (self.rasterFrame_ != frame) self.rasterFrame_ = frame, self.rasterMs_ = 0;
+      self.rasterMs_ += 1000.0 * static_cast<double>(SDL_GetPerformanceCounter() - started) /
+                        static_cast<double>(SDL_GetPerformanceFrequency());
+    }
+  } account{*this, started, frame};
   std::string error;
   SDL_Surface* surface = nullptr;
   if (SDL_RWops* rw = SDL_RWFromFile(info.path.c_str(), "rb")) {

@@ -46,7 +46,10 @@ class SpriteTextures {
   // cannot be drawn (id -1, info null or not ok, the rasterizer fails) gives the placeholder texture.
   // Each is logged once, except a file the catalog found unusable (it logged that, naming the file).
   // `upright`: the quad is drawn as a plain copy, so a settled exact size can help.
-  SpriteTexture get(int id, const eng::SpriteInfo* info, float pxW, float pxH, bool upright, uint64_t frame);
+  // `ahead`: a preparation for a scene about to be entered; a large sprite gets its exact-size texture at
+  // once instead of after it has kept its size for a few frames.
+  SpriteTexture get(int id, const eng::SpriteInfo* info, float pxW, float pxH, bool upright, uint64_t frame,
+                    bool ahead = false);
   // Magenta and white checks in a dark frame: impossible to mistake for art.
   SDL_Texture* placeholder();
 
@@ -88,6 +91,13 @@ class SpriteTextures {
   };
   SpriteTexture placeholderTexture();
   const Entry* find(const Key& key, uint64_t frame);
+  // The cached texture of this sprite closest in size to w x h, if any (stands in while the frame's
+  // rasterizing time is used up).
+  const Entry* nearest(int id, int w, int h, uint64_t frame);
+  bool overRasterBudget(uint64_t frame) const { return rasterFrame_ == frame && rasterMs_ > kRasterBudgetMs; }
+  static constexpr double kRasterBudgetMs = 8;
+  uint64_t rasterFrame_ = ~0ull;
+  double rasterMs_ = 0;
   const Entry* rasterizeInto(const Key& key, const eng::SpriteInfo& info, int w, int h, uint64_t frame);
   bool settled(const Key& exactKey, uint64_t frame);
   void evict(uint64_t frame);
