@@ -1,6 +1,8 @@
 // Heap allocations in a steady-state frame: every operator new is counted while frames run.
 #include <benchmark/benchmark.h>
 
+#include "bench/alloc_counter.h"
+
 #include <atomic>
 #include <cstdlib>
 #include <new>
@@ -12,21 +14,6 @@
 #include "engine/core/engine.h"
 #include "engine/render/draw_list.h"
 #include "engine/tween/tween_manager.h"
-
-namespace {
-std::atomic<long long> g_allocs{0};
-}
-
-// Our operator new takes its memory from malloc, so free is the matching release.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t n) {
-  ++g_allocs;
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -60,14 +47,14 @@ void BM_SteadyFrameAllocations(benchmark::State& state) {
     e.frame(1.0 / 60);
     e.buildDrawList(list);
   }
-  long long before = g_allocs.load();
+  long long before = bench::allocations();
   long long frames = 0;
   for (auto _ : state) {
     e.frame(1.0 / 60);
     e.buildDrawList(list);
     ++frames;
   }
-  state.counters["allocs_per_frame"] = static_cast<double>(g_allocs.load() - before) / static_cast<double>(frames);
+  state.counters["allocs_per_frame"] = static_cast<double>(bench::allocations() - before) / static_cast<double>(frames);
 }
 BENCHMARK(BM_SteadyFrameAllocations)->Unit(benchmark::kMicrosecond);
 

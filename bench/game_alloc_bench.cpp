@@ -3,6 +3,8 @@
 // bobbing, banner up, the simulated ad networks ticking). Every operator new is counted.
 #include <benchmark/benchmark.h>
 
+#include "bench/alloc_counter.h"
+
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
@@ -17,21 +19,6 @@
 #include "platform/adsim/ad_simulation.h"
 #include "platform/adsim/screen_presenter.h"
 #include "tools/autoplay/autoplayer.h"
-
-namespace {
-std::atomic<long long> g_allocs{0};
-}
-
-// Our operator new takes its memory from malloc, so free is the matching release.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t n) {
-  ++g_allocs;
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -62,15 +49,15 @@ void BM_CakeIdleFrameAllocations(benchmark::State& state) {
       e.frame(1.0 / 60);
       e.buildDrawList(list);
     }
-    long long before = g_allocs.load(), frames = 0, framesAllocating = 0;
+    long long before = bench::allocations(), frames = 0, framesAllocating = 0;
     for (auto _ : state) {
-      long long at = g_allocs.load();
+      long long at = bench::allocations();
       e.frame(1.0 / 60);
       e.buildDrawList(list);
-      framesAllocating += g_allocs.load() != at;
+      framesAllocating += bench::allocations() != at;
       ++frames;
     }
-    state.counters["allocs_per_frame"] = static_cast<double>(g_allocs.load() - before) / static_cast<double>(frames);
+    state.counters["allocs_per_frame"] = static_cast<double>(bench::allocations() - before) / static_cast<double>(frames);
     state.counters["frames_allocating"] = static_cast<double>(framesAllocating);
     state.counters["in_cake"] = e.activeSceneIndex() == game::scene::CakeBaking;
     e.onFrameStart = nullptr;

@@ -83,4 +83,22 @@ OptionResult applyCommandLineOption(SimConfig& c, std::string_view arg) {
   return OptionResult::NotAnAdOption;
 }
 
+bool takeCommandLineOptions(std::vector<std::string>& args, SimConfig& config, bool& seeded, std::string* error) {
+  std::vector<std::string> rest;
+  for (const std::string& a : args) {
+    bool consent = a.rfind("--consent", 0) == 0, seed = a.rfind("--ad-seed", 0) == 0;
+    if (!consent && !seed) {
+      rest.push_back(a);
+      continue;
+    }
+    if (applyCommandLineOption(config, a) != OptionResult::Applied) {
+      *error = consent ? "--consent=MODE is required, not-required or stored" : "--ad-seed=N takes a whole number";
+      return false;
+    }
+    seeded = seeded || seed;
+  }
+  args = std::move(rest);
+  return true;
+}
+
 }  // namespace adsim

@@ -5,6 +5,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 #include <string_view>
 
 namespace adsim {
@@ -38,5 +39,9 @@ struct SimConfig {
 enum class OptionResult { NotAnAdOption, Applied, Invalid };
 // Applies one of --ads=PROFILE, --offline, --consent=MODE, --ad-seed=N.
 OptionResult applyCommandLineOption(SimConfig& config, std::string_view arg);
+
+// Takes the simulation's own switches (--consent=MODE, --ad-seed=N) out of `args`, leaving the rest in
+// order; `seeded` is set when --ad-seed was given. False with one line in *error on a bad value.
+bool takeCommandLineOptions(std::vector<std::string>& args, SimConfig& config, bool& seeded, std::string* error);
 
 }  // namespace adsim

@@ -35,25 +35,6 @@ std::string findContent(const char* argv0) {
   return std::string(SWEET_SOURCE_DIR) + "/content";
 }
 
-// Takes the ad simulation's own switches (--consent=MODE, --ad-seed=N) out of `args`.
-bool takeAdOptions(std::vector<std::string>& args, adsim::SimConfig& config, bool& seeded, std::string* error) {
-  std::vector<std::string> rest;
-  for (const std::string& a : args) {
-    bool consent = a.rfind("--consent", 0) == 0, seed = a.rfind("--ad-seed", 0) == 0;
-    if (!consent && !seed) {
-      rest.push_back(a);
-      continue;
-    }
-    if (adsim::applyCommandLineOption(config, a) != adsim::OptionResult::Applied) {
-      *error = consent ? "--consent=MODE is required, not-required or stored" : "--ad-seed=N takes a whole number";
-      return false;
-    }
-    seeded = seeded || seed;
-  }
-  args = std::move(rest);
-  return true;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -64,7 +45,7 @@ int main(int argc, char** argv) {
   std::string error;
   adsim::SimConfig ads;
   bool adSeeded = false;
-  if (!takeAdOptions(args, ads, adSeeded, &error) || !plat::parsePlatformOptions(args, platform, &error) || !tools::parseRunOptions(args, run, &error)) {
+  if (!adsim::takeCommandLineOptions(args, ads, adSeeded, &error) || !plat::parsePlatformOptions(args, platform, &error) || !tools::parseRunOptions(args, run, &error)) {
     std::fprintf(stderr, "sweetsteps: %s (see --help)\n", error.c_str());
     return 2;
   }

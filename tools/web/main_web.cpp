@@ -107,25 +107,6 @@ void reportError(const std::string& text) {
   EM_ASM({ if (Module.sweetFatal) Module.sweetFatal(UTF8ToString($0)); }, text.c_str());
 }
 
-// Takes the ad simulation's own switches (--consent=MODE, --ad-seed=N) out of `args`.
-bool takeAdOptions(std::vector<std::string>& args, adsim::SimConfig& config, bool& seeded, std::string* error) {
-  std::vector<std::string> rest;
-  for (const std::string& a : args) {
-    bool consent = a.rfind("--consent", 0) == 0, seed = a.rfind("--ad-seed", 0) == 0;
-    if (!consent && !seed) {
-      rest.push_back(a);
-      continue;
-    }
-    if (adsim::applyCommandLineOption(config, a) != adsim::OptionResult::Applied) {
-      *error = consent ? "--consent=MODE is required, not-required or stored" : "--ad-seed=N takes a whole number";
-      return false;
-    }
-    seeded = seeded || seed;
-  }
-  args = std::move(rest);
-  return true;
-}
-
 }  // namespace
 
 // Hooks for the page and its tests.
@@ -166,7 +147,7 @@ int main(int argc, char** argv) {
   adsim::SimConfig ads;
   bool adSeeded = false;
   std::string error;
-  if (!takeAdOptions(args, ads, adSeeded, &error) || !plat::parsePlatformOptions(args, platform, &error) ||
+  if (!adsim::takeCommandLineOptions(args, ads, adSeeded, &error) || !plat::parsePlatformOptions(args, platform, &error) ||
       !tools::parseRunOptions(args, run, &error)) {
     reportError(error);
     return 2;
