@@ -7,6 +7,7 @@
 #include "engine/audio/audio_library.h"
 #include "engine/content/scene_loader.h"
 #include "engine/content/scene_prepare.h"
+#include "engine/components/ui_rect.h"
 #include "engine/core/log.h"
 #include "engine/device/device.h"
 #include "engine/input/input.h"
@@ -450,6 +451,17 @@ Vec2 Engine::screenToUi(Vec2 px) const {
 Vec2 Engine::uiToScreen(Vec2 u) const {
   float k = pixelsPerUiUnit();
   return {screen_.x * 0.5f + u.x * k, screen_.y * 0.5f - u.y * k};
+}
+
+bool Engine::onCanvas(const SceneObject& o) {
+  for (const SceneObject* p = &o; p; p = p->parent())
+    if (p->get<Canvas>()) return true;
+  return false;
+}
+
+Vec2 Engine::screenOf(const SceneObject& o) const {
+  Vec3 p = o.position();
+  return onCanvas(o) ? uiToScreen({p.x, p.y}) : worldToScreen({p.x, p.y});
 }
 
 void Engine::pointerDown(int finger, Vec2 px) { input_->queue(Input::Phase::Down, finger, px); }

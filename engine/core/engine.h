@@ -124,6 +124,10 @@ class Engine {
   Vec2 worldToScreen(Vec2 w) const;
   Vec2 screenToUi(Vec2 px) const;
   Vec2 uiToScreen(Vec2 u) const;
+  // The screen pixel of an object's position: a UI object through its canvas, a world object through
+  // the camera.
+  Vec2 screenOf(const SceneObject& o) const;
+  static bool onCanvas(const SceneObject& o);
   Vec2 canvasSize() const { return {kCanvasHeight * screen_.x / screen_.y, kCanvasHeight}; }
   static constexpr float kCameraHalfHeight = 5;
   static constexpr float kCanvasHeight = 1080;

@@ -27,20 +27,14 @@ class CakePlayer {
   // Called after each action (screenshots).
   std::function<void(const std::string&)> afterAction;
 
-  static bool underCanvas(const eng::SceneObject& o) {
-    for (const eng::SceneObject* p = &o; p; p = p->parent())
-      if (p->get<eng::Canvas>()) return true;
-    return false;
-  }
   eng::Vec2 screenOf(const eng::SceneObject& o) const {
-    eng::Vec3 p = o.position();
-    if (underCanvas(o)) return e_.uiToScreen({p.x, p.y});
+    if (eng::Engine::onCanvas(o)) return e_.screenOf(o);
     for (auto& c : o.components())
       if (auto* col = dynamic_cast<eng::Collider*>(c.get())) {
         eng::Aabb b = col->worldBounds();
         return e_.worldToScreen({(b.min.x + b.max.x) / 2, (b.min.y + b.max.y) / 2});
       }
-    return e_.worldToScreen({p.x, p.y});
+    return e_.screenOf(o);
   }
 
   void frames(int n) {

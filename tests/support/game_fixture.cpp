@@ -8,14 +8,6 @@
 
 namespace test {
 
-namespace {
-bool underCanvas(const eng::SceneObject& o) {
-  for (const eng::SceneObject* p = &o; p; p = p->parent())
-    if (p->get<eng::Canvas>()) return true;
-  return false;
-}
-}  // namespace
-
 void GameFixture::SetUp() {
   eng::Log::setConsole(false);
   log = std::make_unique<eng::LogCapture>();
@@ -139,11 +131,7 @@ void GameFixture::drag(eng::Vec2 from, eng::Vec2 to, int steps) {
   frames(1);
 }
 
-eng::Vec2 GameFixture::screenOf(const eng::SceneObject& o) const {
-  eng::Vec3 p = o.position();
-  if (underCanvas(o)) return engine->uiToScreen({p.x, p.y});
-  return engine->worldToScreen({p.x, p.y});
-}
+eng::Vec2 GameFixture::screenOf(const eng::SceneObject& o) const { return engine->screenOf(o); }
 
 void GameFixture::tapObject(const std::string& name) {
   eng::SceneObject* o = find(name);

@@ -17,12 +17,6 @@ namespace tools {
 
 namespace {
 
-bool underCanvas(const eng::SceneObject& o) {
-  for (const eng::SceneObject* p = &o; p; p = p->parent())
-    if (p->get<eng::Canvas>()) return true;
-  return false;
-}
-
 bool startsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
 
 // Buttons a child is meant to press to go on. Everything else (settings, home, links, sound switches,
@@ -49,11 +43,7 @@ ButtonRole roleOf(const std::string& method) {
 Autoplayer::Autoplayer(eng::Engine& engine, adsim::ScreenPresenter* presenter, Options options)
     : engine_(engine), presenter_(presenter), options_(options), random_(options.seed) {}
 
-eng::Vec2 Autoplayer::screenOf(const eng::SceneObject& o) const {
-  eng::Vec3 p = o.position();
-  if (underCanvas(o)) return engine_.uiToScreen({p.x, p.y});
-  return engine_.worldToScreen({p.x, p.y});
-}
+eng::Vec2 Autoplayer::screenOf(const eng::SceneObject& o) const { return engine_.screenOf(o); }
 
 bool Autoplayer::reachable(const eng::SceneObject& o, eng::Vec2& px) const {
   px = screenOf(o);
@@ -133,7 +123,7 @@ bool Autoplayer::tapApplianceOrWrapper() {
   std::vector<eng::SceneObject*> candidates;
   engine_.forEachObject([&](eng::SceneObject& o) {
     auto* b = o.get<game::MyButton>();
-    if (!b || !b->effective() || underCanvas(o)) return;
+    if (!b || !b->effective() || eng::Engine::onCanvas(o)) return;
     for (auto& c : o.components())
       if (auto* col = dynamic_cast<eng::Collider*>(c.get()); col && col->effective()) {
         candidates.push_back(&o);
