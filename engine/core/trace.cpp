@@ -19,11 +19,13 @@ void Trace::close() {
 }
 
 void Trace::write(long long frame, std::string_view event, nlohmann::json fields) {
-  if (!file_) return;
+  if (!enabled()) return;
   if (!fields.is_object()) fields = nlohmann::json::object();
   fields["t"] = t_;
   fields["frame"] = frame;
   fields["event"] = std::string(event);
+  if (sink_) sink_(fields);
+  if (!file_) return;
   std::string line = fields.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
   line += '\n';
   std::fwrite(line.data(), 1, line.size(), file_);

@@ -5,13 +5,13 @@
 #include "ads/rewarded_handler.h"
 #include "engine/input/input.h"
 #include "engine/prefs/pref_store.h"
-#include "tests/scenes/cake_player.h"
+#include "tests/support/scene_play.h"
 
 namespace test {
 
 struct RewardedCakeSteps {
   eng::Engine& engine;
-  CakePlayer& player;
+  ScenePlay& player;
 
   game::RewardedHandler& handler() const {
     eng::SceneObject* o = engine.findByName("Rewarded");
@@ -27,7 +27,7 @@ struct RewardedCakeSteps {
     bool onScreen = at.x > 0 && at.y > 0 && at.x < screen.x && at.y < screen.y;
     return onScreen && engine.input().pick(at) == l;
   }
-  bool playToLock(int i) { return player.playUntil([&] { return lockTappable(i); }, 200); }
+  bool playToLock(int i) { return player.until([&] { return lockTappable(i); }, 200); }
   void tapLock(int i) { player.tapAt(player.screenOf(*lock(i))); }
   void tapNamed(const char* name) {
     eng::SceneObject* o = engine.findByName(name);

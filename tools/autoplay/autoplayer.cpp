@@ -11,30 +11,40 @@
 #include "engine/core/trace.h"
 #include "engine/input/input.h"
 #include "kit/drag_controller.h"
+#include "kit/frame.h"
 #include "platform/adsim/screen_presenter.h"
 
 namespace tools {
 
 namespace {
 
-bool startsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
-
-// Buttons a child is meant to press to go on. Everything else (settings, home, links, sound switches,
-// the menu button of the level-complete panel) is left alone.
+// Buttons a child is meant to press to go on, by the operation they call. Options and the next button
+// of a decoration stage are found through the kit's stages instead. Everything else (settings, home,
+// links, sound switches, the menu button of the level-complete panel) is left alone.
 enum class ButtonRole { None, Option, Next, Play, Advert, AdvertNo, Lock };
 
 ButtonRole roleOf(const std::string& method) {
-  if (method.find("Option") != std::string::npos || method.find("Cream") != std::string::npos ||
-      method.find("Decor") != std::string::npos || method.find("Shape") != std::string::npos ||
-      method.find("Flavour") != std::string::npos || method.find("Flavor") != std::string::npos)
-    return method.find("Next") != std::string::npos ? ButtonRole::Next : ButtonRole::Option;
   if (method == "OnClick_Play") return ButtonRole::Play;
-  if (startsWith(method, "OnClick_Next") || method == "OnClick_DecorationNext" || method == "OnTap" ||
-      method == "OnClick_LevelComplete" || method == "OnClick_Continue" || method == "OnClick_Replay")
+  if (method == "OnClick_Next" || method == "OnTap" || method == "OnClick_LevelComplete" || method == "OnClick_Continue" ||
+      method == "OnClick_Replay")
     return ButtonRole::Next;
   if (method == "OnClick_YesAd") return ButtonRole::Advert;
   if (method == "OnClick_NoAd") return ButtonRole::AdvertNo;
   if (method == "ShowReward") return ButtonRole::Lock;
+  return ButtonRole::None;
+}
+
+// The role of a button in a decoration stage of this engine: an option of the layer on show, or the
+// stage's next button.
+ButtonRole stageRoleOf(eng::Engine& e, const eng::SceneObject& o) {
+  for (kit::DecorationStage* s : kit::DecorationStage::live()) {
+    if (!s->owner() || &s->owner()->engine() != &e) continue;
+    if (s->nextButton.get() == &o) return ButtonRole::Next;
+    int layer = s->decorationActivityCounter;
+    if (layer < 0 || layer > 2) continue;
+    for (auto& b : s->layers[layer].buttons)
+      if (b.get() && &b.get()->object() == &o) return ButtonRole::Option;
+  }
   return ButtonRole::None;
 }
 
@@ -144,7 +154,8 @@ bool Autoplayer::tapUiButton() {
   engine_.forEachObject([&](eng::SceneObject& o) {
     auto* b = o.get<eng::Button>();
     if (!b || !b->effective() || !b->interactable || !o.activeInHierarchy()) return;
-    ButtonRole r = roleOf(b->method);
+    ButtonRole r = stageRoleOf(engine_, o);
+    if (r == ButtonRole::None) r = roleOf(b->method);
     if (r != ButtonRole::None) buttons.push_back({r, &o});
   });
   auto pick = [&](ButtonRole role, bool randomly) -> eng::SceneObject* {
@@ -204,7 +215,15 @@ bool Autoplayer::decide() {
     sceneSeen_ = engine_.activeSceneIndex();
     optionTaps_ = 0;
     lockTried_ = false;
+    scenePlayer_ = makeScenePlayer(sceneSeen_, [this](const std::string& type) {
+      bool found = false;
+      engine_.forEachObject([&](eng::SceneObject& o) {
+        for (auto& c : o.components()) found = found || type == c->typeName();
+      });
+      return found;
+    });
   }
+  if (scenePlayer_ && scenePlayer_->decide(*this)) return true;
   return dragSomething() || tapApplianceOrWrapper() || tapUiButton();
 }
 
