@@ -4,6 +4,8 @@
 #include "engine/content/component_registry.h"
 #include "recipes/cake/cake_baking_scene.h"
 #include "recipes/cake/drag_cake_baking_scene.h"
+#include "recipes/donut_batter/donut_baking_scene.h"
+#include "recipes/donut_batter/drag_donut_baking_scene.h"
 
 namespace game {
 
@@ -11,8 +13,11 @@ void registerRecipeComponents() {
   auto& r = eng::ComponentRegistry::global();
   r.addController<CakeBakingScene>("CakeBakingScene");
   r.addController<DragCakeBakingScene>("DragCakeBakingScene");
+  r.addController<DonutBakingScene>("DonutBakingScene");
+  r.addController<DragDonutBakingScene>("DragDonutBakingScene");
 
   onResetStatics([] { CakeBakingScene::resetStatics(); });
+  onResetStatics([] { DonutBakingScene::resetStatics(); });
 }
 
 }  // namespace game
