@@ -109,7 +109,7 @@ void MinigamePuzzle::onDestroy() {
 
 void MinigamePuzzle::setBackgroundMusicVolume(float volume) {
   if (eng::SceneObject* o = engine().findByName(BgSoundController::kObjectName))
-    if (auto* music = o->get<eng::AudioSource>()) music->volume = volume;
+    if (auto* music = o->get<eng::AudioSource>()) music->setVolume(volume);
 }
 
 void MinigamePuzzle::setOutlineHint(int index, bool on) {
