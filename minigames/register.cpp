@@ -2,6 +2,7 @@
 #include "app/game.h"
 #include "app/statics.h"
 #include "engine/content/component_registry.h"
+#include "minigames/find_difference/minigame_differnce.h"
 #include "minigames/puzzle/drag_puzzle_scene.h"
 #include "minigames/puzzle/minigame_puzzle.h"
 
@@ -9,10 +10,14 @@ namespace game {
 
 void registerMinigameComponents() {
   auto& r = eng::ComponentRegistry::global();
+  r.addController<MinigameDiffernce>("MinigameDiffernce");
   r.addController<MinigamePuzzle>("MinigamePuzzle");
   r.addController<DragPuzzleScene>("DragPuzzleScene");
 
-  onResetStatics([] { MinigamePuzzle::resetStatics(); });
+  onResetStatics([] {
+    MinigameDiffernce::resetStatics();
+    MinigamePuzzle::resetStatics();
+  });
 }
 
 }  // namespace game
