@@ -12,6 +12,7 @@
 #include "engine/input/input.h"
 #include "kit/drag_controller.h"
 #include "platform/adsim/screen_presenter.h"
+#include "tools/autoplay/match_same_player.h"
 
 namespace tools {
 
@@ -205,7 +206,16 @@ bool Autoplayer::decide() {
     optionTaps_ = 0;
     lockTried_ = false;
   }
-  return dragSomething() || tapApplianceOrWrapper() || tapUiButton();
+  return dragSomething() || tapApplianceOrWrapper() || tapMatchSame() || tapUiButton();
+}
+
+bool Autoplayer::tapMatchSame() {
+  eng::Vec2 px;
+  auto reach = [this](const eng::SceneObject& o, eng::Vec2& at) { return reachable(o, at); };
+  eng::SceneObject* o = matchSame_.nextTap(reach, random_, options_.clumsy, px);
+  if (!o) return false;
+  queueTap(px, o->tag());
+  return true;
 }
 
 void Autoplayer::beforeFrame() {
