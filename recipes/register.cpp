@@ -4,6 +4,8 @@
 #include "engine/content/component_registry.h"
 #include "recipes/cake/cake_baking_scene.h"
 #include "recipes/cake/drag_cake_baking_scene.h"
+#include "recipes/donut_frying/donut_frying_scene.h"
+#include "recipes/donut_frying/drag_donut_frying_scene.h"
 
 namespace game {
 
@@ -11,8 +13,11 @@ void registerRecipeComponents() {
   auto& r = eng::ComponentRegistry::global();
   r.addController<CakeBakingScene>("CakeBakingScene");
   r.addController<DragCakeBakingScene>("DragCakeBakingScene");
+  r.addController<DonutFryingScene>("DonutFryingScene");
+  r.addController<DragDonutFryingScene>("DragDonutFryingScene");
 
   onResetStatics([] { CakeBakingScene::resetStatics(); });
+  onResetStatics([] { DonutFryingScene::resetStatics(); });
 }
 
 }  // namespace game
