@@ -5,6 +5,8 @@
 #include "minigames/find_difference/minigame_differnce.h"
 #include "minigames/match_same/minigame_matching.h"
 #include "minigames/match_same/object_click.h"
+#include "minigames/puzzle/drag_puzzle_scene.h"
+#include "minigames/puzzle/minigame_puzzle.h"
 
 namespace game {
 
@@ -13,11 +15,14 @@ void registerMinigameComponents() {
   r.addController<MinigameDiffernce>("MinigameDiffernce");
   r.addController<MinigameMatching>("MinigameMatching");
   r.addController<ObjectClick>("ObjectClick");
+  r.addController<MinigamePuzzle>("MinigamePuzzle");
+  r.addController<DragPuzzleScene>("DragPuzzleScene");
 
   onResetStatics([] {
     MinigameDiffernce::resetStatics();
     MinigameMatching::resetStatics();
     ObjectClick::instance = nullptr;
+    MinigamePuzzle::resetStatics();
   });
 }
 
