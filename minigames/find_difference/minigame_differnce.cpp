@@ -14,8 +14,8 @@
 #include "engine/content/field_binder.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
-#include "engine/core/scheduler.h"
 #include "engine/core/scene_object.h"
+#include "engine/core/scheduler.h"
 #include "engine/tween/tween_manager.h"
 
 namespace game {
@@ -42,26 +42,26 @@ void play(const eng::Ref<eng::AudioSource>& s) {
 }  // namespace
 
 void MinigameDiffernce::bindFields(eng::FieldBinder& b) {
-  for (auto [name, field] : std::initializer_list<std::pair<const char*, eng::ObjectRef*>>{
-           {"puzzle1", &puzzle1},
-           {"puzzle2", &puzzle2},
-           {"puzzle1Differnce1", &puzzle1Differnce1},
-           {"puzzle1Differnce2", &puzzle1Differnce2},
-           {"puzzle1Differnce3", &puzzle1Differnce3},
-           {"puzzle1Differnce4", &puzzle1Differnce4},
-           {"puzzle1Differnce5", &puzzle1Differnce5},
-           {"puzzle1Differnce6", &puzzle1Differnce6},
-           {"puzzle2Differnce1", &puzzle2Differnce1},
-           {"puzzle2Differnce2", &puzzle2Differnce2},
-           {"puzzle2Differnce3", &puzzle2Differnce3},
-           {"puzzle2Differnce4", &puzzle2Differnce4},
-           {"puzzle2Differnce5", &puzzle2Differnce5},
-           {"puzzle2Differnce6", &puzzle2Differnce6},
-           {"puzzle2Differnce7", &puzzle2Differnce7},
-           {"instructionPopUp", &instructionPopUp},
-           {"starHolder", &starHolder},
-           {"nextButton", &nextButton},
-           {"levelCompletePanel", &levelCompletePanel}})
+  for (auto [name, field] :
+       std::initializer_list<std::pair<const char*, eng::ObjectRef*>>{{"puzzle1", &puzzle1},
+                                                                      {"puzzle2", &puzzle2},
+                                                                      {"puzzle1Differnce1", &puzzle1Differnce1},
+                                                                      {"puzzle1Differnce2", &puzzle1Differnce2},
+                                                                      {"puzzle1Differnce3", &puzzle1Differnce3},
+                                                                      {"puzzle1Differnce4", &puzzle1Differnce4},
+                                                                      {"puzzle1Differnce5", &puzzle1Differnce5},
+                                                                      {"puzzle1Differnce6", &puzzle1Differnce6},
+                                                                      {"puzzle2Differnce1", &puzzle2Differnce1},
+                                                                      {"puzzle2Differnce2", &puzzle2Differnce2},
+                                                                      {"puzzle2Differnce3", &puzzle2Differnce3},
+                                                                      {"puzzle2Differnce4", &puzzle2Differnce4},
+                                                                      {"puzzle2Differnce5", &puzzle2Differnce5},
+                                                                      {"puzzle2Differnce6", &puzzle2Differnce6},
+                                                                      {"puzzle2Differnce7", &puzzle2Differnce7},
+                                                                      {"instructionPopUp", &instructionPopUp},
+                                                                      {"starHolder", &starHolder},
+                                                                      {"nextButton", &nextButton},
+                                                                      {"levelCompletePanel", &levelCompletePanel}})
     b.object(name, *field);
   b.component("skipButton", skipButton);
   b.objects("allCircles", allCircles);

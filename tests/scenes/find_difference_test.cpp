@@ -2,9 +2,9 @@
 // when the skip button and the level-complete panel show, and how the two visits lead on.
 #include <set>
 
+#include "app/game_prefs.h"
 #include "app/loading_screen.h"
 #include "app/my_button.h"
-#include "app/game_prefs.h"
 #include "app/scene_index.h"
 #include "app/sound_manager.h"
 #include "engine/components/audio_source.h"

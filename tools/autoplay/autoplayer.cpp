@@ -12,6 +12,7 @@
 #include "engine/input/input.h"
 #include "kit/drag_controller.h"
 #include "platform/adsim/screen_presenter.h"
+#include "tools/autoplay/find_difference_player.h"
 #include "tools/autoplay/match_same_player.h"
 
 namespace tools {
@@ -206,6 +207,9 @@ bool Autoplayer::decide() {
     optionTaps_ = 0;
     lockTried_ = false;
   }
+  // The find-the-difference minigame has moves of its own (its player knows where the spots are).
+  auto tap = [this](eng::Vec2 px, const std::string& what) { queueTap(px, what); };
+  if (playFindDifference(engine_, random_, options_.clumsy, tap)) return true;
   return dragSomething() || tapApplianceOrWrapper() || tapMatchSame() || tapUiButton();
 }
 
