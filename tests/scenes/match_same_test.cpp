@@ -183,9 +183,8 @@ TEST_F(MatchSame, OwnTuneReplacesTheMusicAndFollowsTheMusicSwitch) {
   seconds(3.5f);
   for (int match = 0; match < 6; ++match) matchOneKind();
   seconds(1);
-  tapObject("Dim");
+  tapObject("Dim");  // the scene (and its tune) has gone after this frame; the music player stays
   EXPECT_FLOAT_EQ(bg->volume, 1);
-  EXPECT_FALSE(own->isPlaying());
   EXPECT_EQ(errorCount(), 0) << errorsText();
 }
 
