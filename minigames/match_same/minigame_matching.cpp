@@ -241,6 +241,8 @@ void MinigameMatching::LevelComplete() {
 }
 
 void MinigameMatching::OnTap() {
+  if (leaving_) return;  // a second tap while the loading screen is on its way
+  leaving_ = true;
   if (SoundManager::isMusic) {
     if (eng::AudioSource* bg = backgroundMusic()) bg->setVolume(1);
     kit::stop(bgSound);

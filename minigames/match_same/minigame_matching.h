@@ -76,6 +76,7 @@ class MinigameMatching : public eng::Component {
   eng::Ref<eng::AudioSource> backgroundMusic_;  // muted while this game's own tune plays
   bool ownMusicOn_ = false;
   float ownMusicVolume_ = 1;
+  bool leaving_ = false;
 };
 
 }  // namespace game

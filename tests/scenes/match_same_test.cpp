@@ -4,6 +4,7 @@
 #include <set>
 
 #include "app/loading_screen.h"
+#include "engine/components/audio_source.h"
 #include "engine/components/particle_system.h"
 #include "engine/content/files.h"
 #include "engine/content/scene_loader.h"
@@ -142,9 +143,48 @@ TEST_F(MatchSame, JingleAfterEveryMatchPanelsOnlyAfterTheSixth) {
   EXPECT_FLOAT_EQ(game().mainPanel.get()->localPosition().y, 1400);
   EXPECT_FLOAT_EQ(game().lowerPanel.get()->localPosition().y, -1400);
   ASSERT_TRUE(game().levelCompletePanel.get()->activeInHierarchy());
-  tapObject("Dim");
+  int clicks = audio.countPlays("button_click");
+  press(screenOf(*find("Dim")));
+  frames(1);
+  release(screenOf(*find("Dim")));
+  press(screenOf(*find("Dim")));
+  release(screenOf(*find("Dim")));  // a second tap in the same frame: the scene has not gone yet
+  frames(1);
+  EXPECT_EQ(audio.countPlays("button_click") - clicks, 1);
   EXPECT_EQ(game::LoadingScreen::count, 5);
   EXPECT_TRUE(runUntilScene(5, 10));
+  EXPECT_EQ(errorCount(), 0) << errorsText();
+}
+
+// The game's own tune instead of the background music; the settings' music switch reaches it, and the
+// background music comes back when the game is left.
+TEST_F(MatchSame, OwnTuneReplacesTheMusicAndFollowsTheMusicSwitch) {
+  startAt(0);
+  ASSERT_TRUE(runUntilScene(1, 30));
+  eng::AudioSource* bg = find("BackgroundMusic")->get<eng::AudioSource>();
+  ASSERT_TRUE(bg->isPlaying());
+  engine->loadScene(11);
+  ASSERT_TRUE(runUntilScene(11));
+  frames(2);
+  eng::AudioSource* own = game().bgSound.get();
+  float ownVolume = own->volume;
+  EXPECT_TRUE(own->isPlaying());
+  EXPECT_EQ(audio.countPlays("minigame_start"), 1);
+  EXPECT_FLOAT_EQ(bg->volume, 0);
+  auto tapPath = [this](const char* path) { tap(screenOf(*engine->findByName("Settings")->findPath(path))); };
+  tapPath("SettingsButton");
+  seconds(0.3f);
+  tapPath("Panel/Board/MusicOn");  // music off
+  EXPECT_FLOAT_EQ(own->volume, 0);
+  tapPath("Panel/Board/MusicOff");  // music on again: still only this game's tune
+  EXPECT_FLOAT_EQ(own->volume, ownVolume);
+  EXPECT_FLOAT_EQ(bg->volume, 0);
+  tapPath("Panel/Board/Close");
+  seconds(3.5f);
+  for (int match = 0; match < 6; ++match) matchOneKind();
+  seconds(1);
+  tapObject("Dim");  // the scene (and its tune) has gone after this frame; the music player stays
+  EXPECT_FLOAT_EQ(bg->volume, 1);
   EXPECT_EQ(errorCount(), 0) << errorsText();
 }
 
