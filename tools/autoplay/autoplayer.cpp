@@ -28,7 +28,8 @@ enum class ButtonRole { None, Option, Next, Play, Advert, AdvertNo, Lock };
 ButtonRole roleOf(const std::string& method) {
   if (method.find("Option") != std::string::npos || method.find("Cream") != std::string::npos ||
       method.find("Decor") != std::string::npos || method.find("Shape") != std::string::npos ||
-      method.find("Flavour") != std::string::npos || method.find("Flavor") != std::string::npos)
+      method.find("Flavour") != std::string::npos || method.find("Flavor") != std::string::npos ||
+      method == "OnClick_Nuts" || method == "OnClick_Sprinkles")
     return method.find("Next") != std::string::npos ? ButtonRole::Next : ButtonRole::Option;
   if (method == "OnClick_Play") return ButtonRole::Play;
   if (startsWith(method, "OnClick_Next") || method == "OnClick_DecorationNext" || method == "OnTap" ||
