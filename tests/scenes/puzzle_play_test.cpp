@@ -164,7 +164,7 @@ TEST_F(PuzzlePlay, WithMusicOnThePuzzlePlaysItsOwnTuneAndTheTapGivesTheGameItsMu
   ASSERT_NE(music(), nullptr);
   EXPECT_EQ(music()->volume, 0);
   EXPECT_EQ(audio.countPlays("minigame_start"), 1);
-  EXPECT_EQ(audio.countPlays("music_minigame"), 1);
+  EXPECT_EQ(audio.countPlays("puzzle_music"), 1);
   eng::AudioSource* own = at("Sounds/BgSound")->get<eng::AudioSource>();
   EXPECT_TRUE(own->isPlaying());
 
@@ -183,7 +183,7 @@ TEST_F(PuzzlePlay, WithMusicOffNeitherMusicStepRunsAndTheTapLeavesTheVolumeAlone
   ASSERT_FALSE(SoundManager::isMusic);
   reachPuzzleFromMenu();
   EXPECT_EQ(audio.countPlays("minigame_start"), 0);
-  EXPECT_EQ(audio.countPlays("music_minigame"), 0);
+  EXPECT_EQ(audio.countPlays("puzzle_music"), 0);
 
   solve();
   ASSERT_TRUE(runUntil([&] { return activeAt("LevelComplete/Panel"); }, 5));
