@@ -1,6 +1,7 @@
 // The puzzle played by hand: wrong outlines, the hint of a held piece, the pieces that come out, the
 // closing and the music.
 #include "app/loading_screen.h"
+#include "minigames/puzzle/drag_puzzle_scene.h"
 #include "tests/scenes/puzzle_fixture.h"
 
 namespace {
@@ -192,6 +193,29 @@ TEST_F(PuzzlePlay, WithMusicOffNeitherMusicStepRunsAndTheTapLeavesTheVolumeAlone
   EXPECT_EQ(music()->volume, 0.25f);
   ASSERT_TRUE(runUntilScene(game::scene::Loading, 1));
   EXPECT_EQ(errorCount(), 0) << errorsText();
+}
+
+}  // namespace
+
+namespace {
+
+// The settings panel stops the clock: the pieces become draggable 2 s of play after the card has
+// landed, however long the panel was open in between (about 1.5 s are left when it opens, 1 s when it
+// has closed: its grow and shrink run on).
+TEST_F(PuzzlePlay, TheSettingsPanelHoldsTheInstructionCardBack) {
+  startAt(game::scene::MiniGamePuzzle);
+  ASSERT_TRUE(runUntilScene(game::scene::MiniGamePuzzle));
+  seconds(1);
+  openSettings();
+  seconds(5);
+  EXPECT_EQ(piece(1).get<game::DragPuzzleScene>(), nullptr);
+  closeSettings();
+  seconds(0.6f);
+  EXPECT_EQ(piece(1).get<game::DragPuzzleScene>(), nullptr);
+  seconds(0.6f);
+  EXPECT_NE(piece(1).get<game::DragPuzzleScene>(), nullptr);
+  dragPiece(1);
+  EXPECT_TRUE(placed(1));
 }
 
 }  // namespace
