@@ -32,7 +32,7 @@ TEST_F(PuzzlePlay, APieceOverAnotherOutlineIsNotPlaced) {
   const struct {
     int piece, onto;
     From from;
-  } cases[] = {{1, 2, Above}, {2, 1, Above}, {3, 4, Above}, {4, 3, Above}, {9, 10, Above},
+  } cases[] = {{1, 2, Above},  {2, 1, Above}, {3, 4, Above}, {4, 3, Above}, {9, 10, Above},
                {10, 9, Above}, {1, 5, Left},  {9, 5, Left},  {4, 8, Right}};
   for (auto c : cases) {
     SCOPED_TRACE("piece " + std::to_string(c.piece) + " over outline " + std::to_string(c.onto));
@@ -88,9 +88,7 @@ TEST_F(PuzzlePlay, HoldingAPieceBlinksItsOwnOutlineAndLettingGoRestoresIt) {
 // out rests where it appeared and can be placed.
 TEST_F(PuzzlePlay, HiddenPiecesComeOutOnlyWhenTheirPieceIsPlacedAndCanThenBePlaced) {
   startPuzzle();
-  const struct {
-    int placed, bringsOut;
-  } chain[] = {{2, 12}, {1, 5}, {3, 11}, {4, 8}, {9, 7}, {10, 6}};
+  const struct { int placed, bringsOut; } chain[] = {{2, 12}, {1, 5}, {3, 11}, {4, 8}, {9, 7}, {10, 6}};
   for (auto c : chain) {
     SCOPED_TRACE("piece " + std::to_string(c.placed));
     EXPECT_FALSE(piece(c.bringsOut).activeInHierarchy());

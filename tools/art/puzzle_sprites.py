@@ -9,7 +9,7 @@ pivot is its place on the board, so a piece moved to its place lines up with its
 is drawn 1/1.05 of its true size because it is scaled to 1.05 when it lands.
 
 Run from anywhere with Debian's python3 and python3-shapely (only needed to redraw the art):
-    /usr/bin/python3 content/sprites/puzzle/make_puzzle.py
+    /usr/bin/python3 tools/art/puzzle_sprites.py
 It also prints the pieces' polygon colliders for the scene file.
 """
 import json
@@ -20,7 +20,7 @@ from shapely.geometry import Point, Polygon, box
 from shapely.ops import unary_union
 from shapely import affinity
 
-HERE = os.path.dirname(os.path.abspath(__file__))
+OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "content", "sprites", "puzzle")
 OUTLINE = "#5A3A3A"
 PLACED_SCALE = 1.05
 
@@ -341,7 +341,7 @@ class Svg:
 
     def write(self, name):
         w, h = int(round(self.w * 200)), int(round(self.h * 200))
-        with open(os.path.join(HERE, name), "w") as f:
+        with open(os.path.join(OUT, name), "w") as f:
             f.write('<svg xmlns="http://www.w3.org/2000/svg" width="%d" height="%d" viewBox="0 0 %d %d">\n' % (w, h, w, h))
             f.write("\n".join(self.parts))
             f.write("\n</svg>\n")
