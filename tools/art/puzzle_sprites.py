@@ -296,8 +296,8 @@ def ghost(h):
 class Svg:
     """Paths in board units around a pivot, written in hundredths with y down."""
 
-    def __init__(self, pivot, half_w, half_h, scale=1.0):
-        self.px, self.py, self.s = pivot[0], pivot[1], scale
+    def __init__(self, pivot, half_w, half_h, scale=1.0, detail=0.006):
+        self.px, self.py, self.s, self.detail = pivot[0], pivot[1], scale, detail
         self.w, self.h = half_w, half_h
         self.parts = []
 
@@ -315,7 +315,7 @@ class Svg:
                                                            g.geom_type == "Polygon"]
         out = []
         for p in polys:
-            p = p.simplify(0.006)
+            p = p.simplify(self.detail)
             if p.is_empty or p.area < 1e-4:
                 continue
             out.append(self.ring(p.exterior.coords))
@@ -372,8 +372,8 @@ def write_pieces(shapes):
         piece.fill(shape.difference(affinity.translate(shape, -0.05, 0.05)), OUTLINE, 0.3)
         piece.stroke(shape, OUTLINE, 0.05)
         piece.write("piece_%d.svg" % (i + 1))
-        # its grey outline on the board, full size
-        grey = Svg(place, hw, hh)
+        # its grey outline on the board, full size; faint, so it needs less detail
+        grey = Svg(place, hw, hh, detail=0.015)
         paint(grey, shape, ghost, "#8E8686")
         grey.fill(shape, "#FFFFFF", 0.35)
         grey.stroke(shape, "#8E8686", 0.06)
