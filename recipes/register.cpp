@@ -4,6 +4,7 @@
 #include "engine/content/component_registry.h"
 #include "recipes/cake/cake_baking_scene.h"
 #include "recipes/cake/drag_cake_baking_scene.h"
+#include "recipes/donut_decor/donut_decor_scene.h"
 #include "recipes/donut_frying/donut_frying_scene.h"
 #include "recipes/donut_frying/drag_donut_frying_scene.h"
 
@@ -14,10 +15,12 @@ void registerRecipeComponents() {
   r.addController<CakeBakingScene>("CakeBakingScene");
   r.addController<DragCakeBakingScene>("DragCakeBakingScene");
   r.addController<DonutFryingScene>("DonutFryingScene");
+  r.addController<DonutDecorScene>("DonutDecorScene");
   r.addController<DragDonutFryingScene>("DragDonutFryingScene");
 
   onResetStatics([] { CakeBakingScene::resetStatics(); });
   onResetStatics([] { DonutFryingScene::resetStatics(); });
+  onResetStatics([] { DonutDecorScene::resetStatics(); });
 }
 
 }  // namespace game

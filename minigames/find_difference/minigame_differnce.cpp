@@ -14,8 +14,8 @@
 #include "engine/content/field_binder.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
-#include "engine/core/scheduler.h"
 #include "engine/core/scene_object.h"
+#include "engine/core/scheduler.h"
 #include "engine/tween/tween_manager.h"
 
 namespace game {
@@ -42,26 +42,26 @@ void play(const eng::Ref<eng::AudioSource>& s) {
 }  // namespace
 
 void MinigameDiffernce::bindFields(eng::FieldBinder& b) {
-  for (auto [name, field] : std::initializer_list<std::pair<const char*, eng::ObjectRef*>>{
-           {"puzzle1", &puzzle1},
-           {"puzzle2", &puzzle2},
-           {"puzzle1Differnce1", &puzzle1Differnce1},
-           {"puzzle1Differnce2", &puzzle1Differnce2},
-           {"puzzle1Differnce3", &puzzle1Differnce3},
-           {"puzzle1Differnce4", &puzzle1Differnce4},
-           {"puzzle1Differnce5", &puzzle1Differnce5},
-           {"puzzle1Differnce6", &puzzle1Differnce6},
-           {"puzzle2Differnce1", &puzzle2Differnce1},
-           {"puzzle2Differnce2", &puzzle2Differnce2},
-           {"puzzle2Differnce3", &puzzle2Differnce3},
-           {"puzzle2Differnce4", &puzzle2Differnce4},
-           {"puzzle2Differnce5", &puzzle2Differnce5},
-           {"puzzle2Differnce6", &puzzle2Differnce6},
-           {"puzzle2Differnce7", &puzzle2Differnce7},
-           {"instructionPopUp", &instructionPopUp},
-           {"starHolder", &starHolder},
-           {"nextButton", &nextButton},
-           {"levelCompletePanel", &levelCompletePanel}})
+  for (auto [name, field] :
+       std::initializer_list<std::pair<const char*, eng::ObjectRef*>>{{"puzzle1", &puzzle1},
+                                                                      {"puzzle2", &puzzle2},
+                                                                      {"puzzle1Differnce1", &puzzle1Differnce1},
+                                                                      {"puzzle1Differnce2", &puzzle1Differnce2},
+                                                                      {"puzzle1Differnce3", &puzzle1Differnce3},
+                                                                      {"puzzle1Differnce4", &puzzle1Differnce4},
+                                                                      {"puzzle1Differnce5", &puzzle1Differnce5},
+                                                                      {"puzzle1Differnce6", &puzzle1Differnce6},
+                                                                      {"puzzle2Differnce1", &puzzle2Differnce1},
+                                                                      {"puzzle2Differnce2", &puzzle2Differnce2},
+                                                                      {"puzzle2Differnce3", &puzzle2Differnce3},
+                                                                      {"puzzle2Differnce4", &puzzle2Differnce4},
+                                                                      {"puzzle2Differnce5", &puzzle2Differnce5},
+                                                                      {"puzzle2Differnce6", &puzzle2Differnce6},
+                                                                      {"puzzle2Differnce7", &puzzle2Differnce7},
+                                                                      {"instructionPopUp", &instructionPopUp},
+                                                                      {"starHolder", &starHolder},
+                                                                      {"nextButton", &nextButton},
+                                                                      {"levelCompletePanel", &levelCompletePanel}})
     b.object(name, *field);
   b.component("skipButton", skipButton);
   b.objects("allCircles", allCircles);
@@ -104,17 +104,29 @@ const eng::MethodTable* MinigameDiffernce::methods() const {
 // ---------------------------------------------------------------- start and introduction
 
 void MinigameDiffernce::start() {
+  if (eng::SceneObject* o = engine().findByName(BgSoundController::kObjectName))
+    gameMusic_ = eng::refTo(o->get<eng::AudioSource>());
   setListenerPause(engine(), false);
   engine().setTimeScale(1);
   if (SoundManager::isMusic) {
     if (eng::AudioSource* music = gameMusic()) music->setVolume(0);
     play(bgRemoveSound);
     play(bgSound);
+    ownMusicOn_ = true;
   }
   setActive(puzzle1, puzzleCounter == 0);
   setActive(puzzle2, puzzleCounter == 1);
   if (eng::SceneObject* popUp = instructionPopUp.get())
     engine().tweens().moveLocalY(*popUp, kPopUpShownY, 0.5f).onComplete(*this, [this] { introduction(); });
+}
+
+// The settings panel's music switch knows only the game's music. While the minigame's own tune plays, the
+// switch silences or brings back that tune instead: music off is silence, music on is never two tunes.
+void MinigameDiffernce::update(float) {
+  eng::AudioSource* own = bgSound.get();
+  if (!ownMusicOn_ || !own) return;
+  own->setVolume(SoundManager::isMusic ? 1.0f : 0.0f);
+  if (eng::AudioSource* music = gameMusic(); music && SoundManager::isMusic) music->setVolume(0);
 }
 
 void MinigameDiffernce::introduction() {
@@ -188,21 +200,21 @@ void MinigameDiffernce::LevelComplete() {
 
 // ---------------------------------------------------------------- leaving
 
-eng::AudioSource* MinigameDiffernce::gameMusic() const {
-  eng::SceneObject* o = engine().findByName(BgSoundController::kObjectName);
-  return o ? o->get<eng::AudioSource>() : nullptr;
-}
-
 // The game's music comes back and the minigame's stops.
 void MinigameDiffernce::leaveMusic() {
   if (SoundManager::isMusic) {
     if (eng::AudioSource* music = gameMusic()) music->setVolume(1);
     if (eng::AudioSource* own = bgSound.get()) own->stop();
+    ownMusicOn_ = false;
   }
   playSound(normalButtonSound);
 }
 
+// Either way out is taken once: a second finger on the panel in the same frame would otherwise count the
+// visit twice and skip puzzle 2.
 void MinigameDiffernce::OnTap() {
+  if (leaving_) return;
+  leaving_ = true;
   leaveMusic();
   // The load takes effect after this frame, so the counter written next is what the next visit reads.
   if (puzzleCounter != 0) {
@@ -217,6 +229,8 @@ void MinigameDiffernce::OnTap() {
 }
 
 void MinigameDiffernce::OnClick_NextButton() {
+  if (leaving_) return;
+  leaving_ = true;
   leaveMusic();
   LoadingScreen::GoThrough(engine(), scene::MilkShake);
   puzzleCounter = 0;

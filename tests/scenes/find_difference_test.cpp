@@ -2,9 +2,9 @@
 // when the skip button and the level-complete panel show, and how the two visits lead on.
 #include <set>
 
+#include "app/game_prefs.h"
 #include "app/loading_screen.h"
 #include "app/my_button.h"
-#include "app/game_prefs.h"
 #include "app/scene_index.h"
 #include "app/sound_manager.h"
 #include "engine/components/audio_source.h"
@@ -171,6 +171,26 @@ TEST_F(FindDifference, BothPuzzlesInTurnThenTheMilkshake) {
   EXPECT_EQ(errorCount(), 0) << errorsText();
 }
 
+// One way out only: the skip and the next button let go in the same frame do not both act (the skip,
+// first, reloads for puzzle 2; the next button does not then send the child on past it).
+TEST_F(FindDifference, TheFirstWayOutTakenIsTheOnlyOne) {
+  startPuzzle(0);
+  playIntro();
+  tapSpot(0);
+  seconds(1.6f);
+  eng::Vec2 skip = screenOf(diff().skipButton->object());
+  eng::Vec2 next = screenOf(*diff().nextButton.get());
+  press(skip, 0);
+  press(next, 1);
+  frames(1);
+  release(skip, 0);
+  release(next, 1);
+  frames(1);
+  EXPECT_EQ(Diff::puzzleCounter, 1);
+  EXPECT_EQ(game::LoadingScreen::count, 10);
+  EXPECT_EQ(log->countContaining("load same scene"), 1);
+}
+
 // The next button leaves for the milkshake from either puzzle and puts the minigame back to puzzle 1.
 class FindDifferenceNext : public test::FindDifferenceFixture, public ::testing::WithParamInterface<int> {};
 
@@ -214,5 +234,30 @@ TEST_P(FindDifferenceMusic, ReplacesTheGameMusicOnlyWhenMusicIsOn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(OnAndOff, FindDifferenceMusic, ::testing::Bool());
+
+// The settings' music switch reaches the minigame's own tune: off is silence, on is one tune.
+TEST_F(FindDifference, TheMusicSwitchSilencesAndBringsBackTheMinigamesTune) {
+  startAt(game::scene::Splash);
+  ASSERT_TRUE(runUntilScene(game::scene::MainMenu, 15));
+  eng::AudioSource* bg = find("BackgroundMusic")->get<eng::AudioSource>();
+  game::LoadingScreen::GoThrough(*engine, game::scene::MiniGameDifference);
+  ASSERT_TRUE(runUntilScene(game::scene::MiniGameDifference, 10));
+  playIntro();
+  eng::AudioSource* own = diff().bgSound.get();
+  ASSERT_TRUE(own->isPlaying());
+  tapObject("SettingsButton");
+  seconds(0.5f);
+  tapObject("MusicOn");  // shown while music is on: switches it off
+  frames(2);
+  ASSERT_FALSE(game::SoundManager::isMusic);
+  EXPECT_EQ(own->volume, 0);
+  EXPECT_EQ(bg->volume, 0);
+  tapObject("MusicOff");
+  frames(2);
+  ASSERT_TRUE(game::SoundManager::isMusic);
+  EXPECT_EQ(own->volume, 1);
+  EXPECT_EQ(bg->volume, 0);
+  EXPECT_EQ(errorCount(), 0) << errorsText();
+}
 
 }  // namespace

@@ -91,7 +91,7 @@ void frame() {
     }, covered ? 1 : 0);
     if (!covered) w.app->restartClock();
   }
-  if (covered) return;
+  if (covered && w.firstFrameReported) return;  // the first frame is drawn, so the page has loaded
   if (w.autoplayer) {
     w.autoplayer->beforeFrame();
     if (w.autoplayer->lastAction() != w.autoplayLast) {  // for the page's tests: what it is doing
@@ -125,6 +125,7 @@ void reportError(const std::string& text) {
 
 // Hooks for the page and its tests.
 extern "C" {
+EMSCRIPTEN_KEEPALIVE int sweet_web_frames() { return g_game && g_game->ready ? static_cast<int>(g_game->app->frames()) : 0; }
 EMSCRIPTEN_KEEPALIVE int sweet_web_scene() { return g_game && g_game->ready ? g_game->engine.activeSceneIndex() : -1; }
 EMSCRIPTEN_KEEPALIVE int sweet_web_pref(const char* key) {
   auto& prefs = game::Services::get().prefs;

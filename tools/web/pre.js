@@ -81,6 +81,7 @@ Module['preRun'].push(function () {
 
 // Test and page hooks over the game's exported functions.
 Module['sweetScene'] = function () { return Module['calledRun'] ? Module['_sweet_web_scene']() : -1; };
+Module['sweetFrames'] = function () { return Module['calledRun'] ? Module['_sweet_web_frames']() : 0; };
 Module['sweetPref'] = function (key) { return Module['calledRun'] ? Module['ccall']('sweet_web_pref', 'number', ['string'], [key]) : 0; };
 Module['sweetFingers'] = function () { return Module['calledRun'] ? Module['_sweet_web_fingers']() : 0; };
 Module['sweetLocate'] = function (name) {
