@@ -154,6 +154,14 @@ def lollipop(cx, cy, swirl):
              f'<path d="M0,0 Q10,-2 10,8 Q8,22 -8,20 Q-26,16 -24,-4 Q-20,-30 8,-30 Q38,-28 38,4 Q36,38 0,40" fill="none" stroke="{swirl}" stroke-width="11" stroke-linecap="round"/>\n'
              + hl(-20, -22, 10, 5))
 
+def gift(cx, cy):
+    return g(cx, cy,
+             f'<rect x="-44" y="-30" width="88" height="70" rx="10" fill="{STRAW}" stroke="{O}" stroke-width="5"/>\n'
+             f'<rect x="-50" y="-44" width="100" height="22" rx="8" fill="{STRAW}" stroke="{O}" stroke-width="5"/>\n'
+             f'<rect x="-9" y="-44" width="18" height="84" fill="{LEMON}" stroke="{O}" stroke-width="4"/>\n'
+             f'<path d="M0,-44 Q-34,-76 -30,-50 Q-26,-40 0,-44 Z M0,-44 Q34,-76 30,-50 Q26,-40 0,-44 Z" fill="{LEMON}" stroke="{O}" stroke-width="4" stroke-linejoin="round"/>\n'
+             + hl(-28, -34, 10, 4, -5))
+
 def clock(cx, cy):
     ticks = ''.join(f'<circle cx="0" cy="-32" r="3.5" fill="{O}" transform="rotate({a})"/>\n' for a in range(0, 360, 90))
     return g(cx, cy,
@@ -197,7 +205,8 @@ def party(right):
     b += cake(140, 300, not right)
     b += milkshake(300, 300, not right)
     b += donut(470, 345, CHOC if right else STRAW, CHOC)
-    b += cupcake(170, 495, MINT, False)
+    b += cupcake(150, 495, MINT, False)
+    b += gift(295, 500)
     if not right:
         b += strawberry(440, 492)
     return b
