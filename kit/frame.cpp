@@ -31,9 +31,15 @@ void InstructionIntro::bind(eng::FieldBinder& b) {
   b.object("instructionHolder", instructionHolder);
 }
 
+Script introScript(eng::Component& owner, eng::ObjectRef mainBoard, eng::ObjectRef title) {
+  Script s = script(owner);
+  s.moveY(mainBoard, 0, 0.5f).scaleTo(title, {1, 1, 0}, 0.5f).invoke("InstructionRemove", 2.5f);
+  return s;
+}
+
 void InstructionIntro::start(eng::Component& owner, std::function<void()> then) {
   then_ = std::move(then);
-  script(owner).moveY(mainBoard, 0, 0.5f).scaleTo(title, {1, 1, 0}, 0.5f).invoke("InstructionRemove", 2.5f);
+  introScript(owner, mainBoard, title);
 }
 
 void InstructionIntro::remove(eng::Component& owner) {
@@ -82,24 +88,36 @@ void Stopwatch::bind(eng::FieldBinder& b) {
   b.component("stopWatchSound", stopWatchSound);
 }
 
-Script Stopwatch::run(eng::Component& owner, Run r) {
+Script stopwatchScript(eng::Component& owner, eng::ObjectRef stopWatch, eng::Ref<eng::Image> innerImage,
+                       float seconds, std::function<void()> onRunning, std::function<void()> onFilled) {
   Script s = script(owner);
   s.moveTo(stopWatch, -599, 200, 0.8f)
       .moveTo(stopWatch, -599, 280, 0.8f)
-      .call([this, r] {
+      .call([onRunning] {
+        if (onRunning) onRunning();
+      })
+      .fill(innerImage, 0, seconds)
+      .call([onFilled] {
+        if (onFilled) onFilled();
+      })
+      .moveTo(stopWatch, -684, 1423, 0.5f);
+  return s;
+}
+
+Script Stopwatch::run(eng::Component& owner, Run r) {
+  return stopwatchScript(
+      owner, stopWatch, innerImage, r.seconds,
+      [this, r] {
         timeCheck = true;
         play(stopWatchSound);
         enableAnimator(r.ovenItem, true);
-      })
-      .fill(innerImage, 0, r.seconds)
-      .call([this, r] {
+      },
+      [this, r] {
         timeCheck = false;
         stop(stopWatchSound);
         stop(r.ovenSound);
         play(r.doneSound);
-      })
-      .moveTo(stopWatch, -684, 1423, 0.5f);
-  return s;
+      });
 }
 
 void Stopwatch::update(float dt) { countDown(dt, timeCheck, remainingTime, watchText); }
@@ -136,12 +154,11 @@ void DecorationStage::bind(eng::Component& owner, eng::FieldBinder& b, const cha
   if (nextSound) b.component(nextSound, nextSound_);
 }
 
-void DecorationStage::swapLayers(int away, int next) {
-  Layer& shown = layers[next];
-  script(*owner_).start(MoveY(layers[away].scroller, kAwayY, 0.5f)).moveY(shown.scroller, kShownY, 0.5f).call([this, next] {
-    Layer& l = layers[next];
-    enableAnimator(l.scroller, true);
-    if (l.names.animationOff) owner_->engine().scheduler().invoke(*owner_, l.names.animationOff, 1.6f);
+void swapDecorationLayers(eng::Component& owner, eng::ObjectRef away, eng::ObjectRef next, const char* animationOff) {
+  eng::Component* o = &owner;
+  script(owner).start(MoveY(away, DecorationStage::kAwayY, 0.5f)).moveY(next, DecorationStage::kShownY, 0.5f).call([o, next, animationOff] {
+    enableAnimator(next, true);
+    if (animationOff) o->engine().scheduler().invoke(*o, animationOff, 1.6f);
   });
 }
 
@@ -152,7 +169,9 @@ void DecorationStage::next() {
   switch (decorationActivityCounter) {
     case 0:
     case 1:
-      swapLayers(decorationActivityCounter, decorationActivityCounter + 1);
+      swapDecorationLayers(*owner_, layers[decorationActivityCounter].scroller,
+                           layers[decorationActivityCounter + 1].scroller,
+                           layers[decorationActivityCounter + 1].names.animationOff);
       ++decorationActivityCounter;
       break;
     case 2:

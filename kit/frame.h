@@ -153,7 +153,6 @@ class DecorationStage {
   static const std::vector<DecorationStage*>& live();
 
  private:
-  void swapLayers(int away, int next);
   eng::Component* owner_ = nullptr;
   eng::Ref<eng::AudioSource> nextSound_;
   std::function<void()> showcase_;
@@ -170,6 +169,12 @@ struct LevelEnd {
   void complete() const;             // LevelComplete
   void tap(eng::Engine& e) const;    // OnTap
 };
+
+// The scripts the parts are made of (also used by kit/first_edition.h).
+Script introScript(eng::Component& owner, eng::ObjectRef mainBoard, eng::ObjectRef title);
+Script stopwatchScript(eng::Component& owner, eng::ObjectRef stopWatch, eng::Ref<eng::Image> innerImage,
+                       float seconds, std::function<void()> onRunning, std::function<void()> onFilled);
+void swapDecorationLayers(eng::Component& owner, eng::ObjectRef away, eng::ObjectRef next, const char* animationOff);
 
 // Makes `object` the next thing to drag: a fresh drag controller of the scene's kind and its hint.
 template <class DragType>

@@ -44,7 +44,7 @@ class CakeFixture : public GameFixture {
   }
   // Plays (the autoplayer) until the predicate holds.
   bool playUntil(const std::function<bool()>& until, float maxSeconds = 120) {
-    return player->until(until, maxSeconds);
+    return player->playUntil(until, maxSeconds);
   }
   // The appliance button that is switched on (its tap button and collider both enabled), if any.
   eng::SceneObject* applianceReady() const {

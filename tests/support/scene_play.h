@@ -6,6 +6,7 @@
 
 #include "engine/components/ui_elements.h"
 #include "engine/core/engine.h"
+#include "engine/input/input.h"
 #include "tools/autoplay/autoplayer.h"
 
 namespace test {
@@ -18,13 +19,14 @@ class ScenePlay {
 
   tools::Autoplayer& autoplayer() { return player_; }
 
-  // Plays until `until` holds or the time is up (game seconds at 60 frames per second).
-  bool until(const std::function<bool()>& until, float maxSeconds = 240) {
+  // Plays until `until` holds or the time is up (game seconds at 60 frames per second). `until` is
+  // asked between gestures only, when no finger is down.
+  bool playUntil(const std::function<bool()>& until, float maxSeconds = 240) {
     for (int i = 0; i < static_cast<int>(maxSeconds * 60); ++i) {
-      if (until()) return true;
+      if (!player_.busy() && until()) return true;
       step();
     }
-    return until();
+    return !player_.busy() && until();
   }
   // Plays until the autoplayer has carried out one gesture (a drag or a tap) to its end; false when it
   // found nothing to do within `maxSeconds`.

@@ -25,7 +25,7 @@ enum class ButtonRole { None, Option, Next, Play, Advert, AdvertNo, Lock };
 
 ButtonRole roleOf(const std::string& method) {
   if (method == "OnClick_Play") return ButtonRole::Play;
-  if (method == "OnClick_Next" || method == "OnTap" || method == "OnClick_LevelComplete" || method == "OnClick_Continue" ||
+  if (method == "OnClick_Next" || method == "OnClick_NextButton" || method == "OnTap" || method == "OnClick_LevelComplete" || method == "OnClick_Continue" ||
       method == "OnClick_Replay")
     return ButtonRole::Next;
   if (method == "OnClick_YesAd") return ButtonRole::Advert;
@@ -36,14 +36,22 @@ ButtonRole roleOf(const std::string& method) {
 
 // The role of a button in a decoration stage of this engine: an option of the layer on show, or the
 // stage's next button.
-ButtonRole stageRoleOf(eng::Engine& e, const eng::SceneObject& o) {
+ButtonRole stageRoleOf(eng::Engine& e, const eng::SceneObject& o, const std::string& method) {
+  bool anyStage = false;
   for (kit::DecorationStage* s : kit::DecorationStage::live()) {
     if (!s->owner() || &s->owner()->engine() != &e) continue;
+    anyStage = true;
     if (s->nextButton.get() == &o) return ButtonRole::Next;
     int layer = s->decorationActivityCounter;
     if (layer < 0 || layer > 2) continue;
     for (auto& b : s->layers[layer].buttons)
       if (b.get() && &b.get()->object() == &o) return ButtonRole::Option;
+  }
+  // Until the donut decoration registers its layers with the kit: its option and next operations.
+  if (!anyStage) {
+    if (method == "OnClick_Cream" || method == "OnClick_Nuts" || method == "OnClick_Sprinkles")
+      return ButtonRole::Option;
+    if (method == "OnClick_DecorationNext") return ButtonRole::Next;
   }
   return ButtonRole::None;
 }
@@ -154,7 +162,7 @@ bool Autoplayer::tapUiButton() {
   engine_.forEachObject([&](eng::SceneObject& o) {
     auto* b = o.get<eng::Button>();
     if (!b || !b->effective() || !b->interactable || !o.activeInHierarchy()) return;
-    ButtonRole r = stageRoleOf(engine_, o);
+    ButtonRole r = stageRoleOf(engine_, o, b->method);
     if (r == ButtonRole::None) r = roleOf(b->method);
     if (r != ButtonRole::None) buttons.push_back({r, &o});
   });
