@@ -4,6 +4,8 @@
 #include "engine/content/component_registry.h"
 #include "recipes/cake/cake_baking_scene.h"
 #include "recipes/cake/drag_cake_baking_scene.h"
+#include "recipes/donut_batter/donut_baking_scene.h"
+#include "recipes/donut_batter/drag_donut_baking_scene.h"
 #include "recipes/donut_decor/donut_decor_scene.h"
 #include "recipes/donut_frying/donut_frying_scene.h"
 #include "recipes/donut_frying/drag_donut_frying_scene.h"
@@ -14,11 +16,14 @@ void registerRecipeComponents() {
   auto& r = eng::ComponentRegistry::global();
   r.addController<CakeBakingScene>("CakeBakingScene");
   r.addController<DragCakeBakingScene>("DragCakeBakingScene");
+  r.addController<DonutBakingScene>("DonutBakingScene");
+  r.addController<DragDonutBakingScene>("DragDonutBakingScene");
   r.addController<DonutFryingScene>("DonutFryingScene");
   r.addController<DonutDecorScene>("DonutDecorScene");
   r.addController<DragDonutFryingScene>("DragDonutFryingScene");
 
   onResetStatics([] { CakeBakingScene::resetStatics(); });
+  onResetStatics([] { DonutBakingScene::resetStatics(); });
   onResetStatics([] { DonutFryingScene::resetStatics(); });
   onResetStatics([] { DonutDecorScene::resetStatics(); });
 }

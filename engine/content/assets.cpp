@@ -182,7 +182,8 @@ std::shared_ptr<const AnimClip> parseClip(const json& j, std::string_view name, 
   auto clip = std::make_shared<AnimClip>();
   clip->name = std::string(name);
   if (!j.contains("length")) return fail(where + "/length", "missing: a clip's length in seconds");
-  if (!scalar(j, "length", clip->length, where, error, 0.01, 600) || !scalar(j, "loop", clip->loop, where, error))
+  if (!scalar(j, "length", clip->length, where, error, 0.01, 600) || !scalar(j, "loop", clip->loop, where, error) ||
+      !scalar(j, "absolute", clip->absolute, where, error))
     return nullptr;
   if (!j.contains("tracks") || !j["tracks"].is_object()) return fail(where + "/tracks", "missing or not an object");
   static const std::pair<const char*, AnimTrack::Prop> props[] = {
