@@ -24,7 +24,8 @@ class Trace {
  public:
   static Trace& global();
   bool open(const std::string& path);
-  void close();
+  // False when a line could not be written (a full disk) or the file could not be closed.
+  bool close();
   bool enabled() const { return file_ != nullptr || sink_ != nullptr; }
   // Receives each event (with "t", "frame" and "event" filled in); empty: none.
   void setSink(std::function<void(const nlohmann::json&)> sink) { sink_ = std::move(sink); }
@@ -46,6 +47,7 @@ class Trace {
  private:
   FILE* file_ = nullptr;
   std::function<void(const nlohmann::json&)> sink_;
+  bool failed_ = false;
   double t_ = 0;
   long long frame_ = 0;
 };
