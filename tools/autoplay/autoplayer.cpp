@@ -26,6 +26,7 @@ enum class ButtonRole { None, Option, Next, Play, Advert, AdvertNo, Lock };
 ButtonRole roleOf(const std::string& method) {
   if (method.find("Option") != std::string::npos || method.find("Cream") != std::string::npos ||
       method.find("Decor") != std::string::npos || method.find("Shape") != std::string::npos ||
+      method.find("Sheet") != std::string::npos ||
       method.find("Flavour") != std::string::npos || method.find("Flavor") != std::string::npos)
     return method.find("Next") != std::string::npos ? ButtonRole::Next : ButtonRole::Option;
   if (method == "OnClick_Play") return ButtonRole::Play;
