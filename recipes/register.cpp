@@ -6,6 +6,9 @@
 #include "recipes/cake/drag_cake_baking_scene.h"
 #include "recipes/cupcake/cup_cake_baking_scene.h"
 #include "recipes/cupcake/drag_cup_cake_baking_scene.h"
+#include "recipes/donut_decor/donut_decor_scene.h"
+#include "recipes/donut_frying/donut_frying_scene.h"
+#include "recipes/donut_frying/drag_donut_frying_scene.h"
 
 namespace game {
 
@@ -15,9 +18,14 @@ void registerRecipeComponents() {
   r.addController<DragCakeBakingScene>("DragCakeBakingScene");
   r.addController<cupCakeBakingScene>("cupCakeBakingScene");
   r.addController<DragCupCakeBakingScene>("DragCupCakeBakingScene");
+  r.addController<DonutFryingScene>("DonutFryingScene");
+  r.addController<DonutDecorScene>("DonutDecorScene");
+  r.addController<DragDonutFryingScene>("DragDonutFryingScene");
 
   onResetStatics([] { CakeBakingScene::resetStatics(); });
   onResetStatics([] { cupCakeBakingScene::resetStatics(); });
+  onResetStatics([] { DonutFryingScene::resetStatics(); });
+  onResetStatics([] { DonutDecorScene::resetStatics(); });
 }
 
 }  // namespace game

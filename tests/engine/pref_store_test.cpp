@@ -2,6 +2,8 @@
 #include "engine/prefs/pref_store.h"
 
 #include <gtest/gtest.h>
+
+#include <ostream>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -106,6 +108,7 @@ TEST_F(PrefStoreTest, TolerableVariationsReadWithoutComplaint) {
 
 struct Damaged {
   const char* name;
+  friend void PrintTo(const Damaged& c, std::ostream* os) { *os << c.name; }
   std::string bytes;
   Values kept;
   const char* problem;  // part of the one log line
@@ -236,18 +239,16 @@ TEST_F(PrefStoreTest, FifoInPlaceOfTheFileDoesNotHang) {
   EXPECT_EQ(PrefStore(file.string()).getInt("A"), 1);
 }
 
-TEST_F(PrefStoreTest, UnreadableFileIsReportedAndKeptAsideBeforeTheFirstWrite) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root reads files whatever their permissions";
-  writeFile(file, cleanText({{"LockCake1", 1}}));
-  fs::permissions(file, fs::perms::none);
+// A name that cannot be opened (a link to itself fails for every user, root included) is reported once;
+// it holds no bytes to keep, and the first write takes the name.
+TEST_F(PrefStoreTest, FileThatCannotBeOpenedIsReportedOnceAndReplacedByTheFirstWrite) {
+  fs::create_symlink(file.filename(), file);
   LogCapture log;
   PrefStore s(file.string());
   ASSERT_EQ(log.count(LogLevel::Error), 1);
   EXPECT_TRUE(log.contains("could not be read"));
   EXPECT_TRUE(s.setInt("Music", 80));
   EXPECT_EQ(log.count(LogLevel::Error), 1);
-  fs::permissions(file.string() + ".damaged", fs::perms::owner_read);
-  EXPECT_EQ(readFile(file.string() + ".damaged"), cleanText({{"LockCake1", 1}}));
   EXPECT_EQ(PrefStore(file.string()).all(), (Values{{"Music", 80}}));
 }
 

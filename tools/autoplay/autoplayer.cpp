@@ -12,6 +12,8 @@
 #include "engine/input/input.h"
 #include "kit/drag_controller.h"
 #include "platform/adsim/screen_presenter.h"
+#include "tools/autoplay/find_difference_player.h"
+#include "tools/autoplay/match_same_player.h"
 
 namespace tools {
 
@@ -26,8 +28,8 @@ enum class ButtonRole { None, Option, Next, Play, Advert, AdvertNo, Lock };
 ButtonRole roleOf(const std::string& method) {
   if (method.find("Option") != std::string::npos || method.find("Cream") != std::string::npos ||
       method.find("Decor") != std::string::npos || method.find("Shape") != std::string::npos ||
-      method.find("Sheet") != std::string::npos ||
-      method.find("Flavour") != std::string::npos || method.find("Flavor") != std::string::npos)
+      method.find("Sheet") != std::string::npos || method.find("Flavour") != std::string::npos ||
+      method.find("Flavor") != std::string::npos || method == "OnClick_Nuts" || method == "OnClick_Sprinkles")
     return method.find("Next") != std::string::npos ? ButtonRole::Next : ButtonRole::Option;
   if (method == "OnClick_Play") return ButtonRole::Play;
   if (startsWith(method, "OnClick_Next") || method == "OnClick_DecorationNext" || method == "OnTap" ||
@@ -206,7 +208,19 @@ bool Autoplayer::decide() {
     optionTaps_ = 0;
     lockTried_ = false;
   }
-  return dragSomething() || tapApplianceOrWrapper() || tapUiButton();
+  // The find-the-difference minigame has moves of its own (its player knows where the spots are).
+  auto tap = [this](eng::Vec2 px, const std::string& what) { queueTap(px, what); };
+  if (playFindDifference(engine_, random_, options_.clumsy, tap)) return true;
+  return dragSomething() || tapApplianceOrWrapper() || tapMatchSame() || tapUiButton();
+}
+
+bool Autoplayer::tapMatchSame() {
+  eng::Vec2 px;
+  auto reach = [this](const eng::SceneObject& o, eng::Vec2& at) { return reachable(o, at); };
+  eng::SceneObject* o = matchSame_.nextTap(reach, random_, options_.clumsy, px);
+  if (!o) return false;
+  queueTap(px, o->tag());
+  return true;
 }
 
 void Autoplayer::beforeFrame() {

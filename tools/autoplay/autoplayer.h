@@ -17,6 +17,7 @@
 #include "engine/core/math.h"
 #include "engine/core/object_ref.h"
 #include "engine/core/random.h"
+#include "tools/autoplay/match_same_player.h"
 
 namespace eng {
 class Engine;
@@ -63,6 +64,7 @@ class Autoplayer {
   bool dragSomething();
   bool tapApplianceOrWrapper();
   bool tapUiButton();
+  bool tapMatchSame();
   bool reachable(const eng::SceneObject& o, eng::Vec2& px) const;
   eng::Vec2 screenOf(const eng::SceneObject& o) const;
   void queueTap(eng::Vec2 px, const std::string& what);
@@ -83,6 +85,7 @@ class Autoplayer {
   int adUpFrames_ = 0;      // frames the current full-screen advertisement has been up
   std::string last_;
   std::map<std::string, int> choices_;
+  MatchSamePlayer matchSame_;
 };
 
 }  // namespace tools

@@ -20,8 +20,6 @@
 #include "tools/autoplay/autoplayer.h"
 #include "tools/sweetsteps/ad_trace.h"
 #include "tools/sweetsteps/bench_mode.h"
-#include "tools/sweetsteps/ad_trace.h"
-#include "tools/sweetsteps/bench_mode.h"
 #include "tools/sweetsteps/run_options.h"
 
 namespace {
