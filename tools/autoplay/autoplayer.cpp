@@ -49,11 +49,23 @@ Autoplayer::Autoplayer(eng::Engine& engine, adsim::ScreenPresenter* presenter, O
 eng::Vec2 Autoplayer::screenOf(const eng::SceneObject& o) const { return engine_.screenOf(o); }
 
 bool Autoplayer::reachable(const eng::SceneObject& o, eng::Vec2& px) const {
+  auto at = [&](eng::Vec2 p) {
+    eng::Vec2 s = engine_.screenSize();
+    if (p.x < 0 || p.y < 0 || p.x >= s.x || p.y >= s.y) return false;
+    return engine_.input().pick(p) == &o;
+  };
   px = screenOf(o);
-  eng::Vec2 s = engine_.screenSize();
-  if (px.x < 0 || px.y < 0 || px.x >= s.x || px.y >= s.y) return false;
-  eng::SceneObject* hit = engine_.input().pick(px);
-  return hit == &o;
+  if (at(px)) return true;
+  // An object whose pivot lies outside what can be touched (a tray held by its foot, below the banner):
+  // the middle of its collider, as a finger would go.
+  if (eng::Engine::onCanvas(o)) return false;
+  for (auto& c : o.components())
+    if (auto* col = dynamic_cast<eng::Collider*>(c.get()); col && col->effective()) {
+      eng::Aabb b = col->worldBounds();
+      px = engine_.worldToScreen({(b.min.x + b.max.x) / 2, (b.min.y + b.max.y) / 2});
+      return at(px);
+    }
+  return false;
 }
 
 void Autoplayer::queueTap(eng::Vec2 px, const std::string& what) {
