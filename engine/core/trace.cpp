@@ -9,13 +9,17 @@ Trace& Trace::global() {
 
 bool Trace::open(const std::string& path) {
   close();
+  failed_ = false;
   file_ = std::fopen(path.c_str(), "w");
   return file_ != nullptr;
 }
 
-void Trace::close() {
-  if (file_) std::fclose(file_);
+bool Trace::close() {
+  if (!file_) return true;
+  bool ok = !failed_ && std::fclose(file_) == 0;
+  if (failed_) std::fclose(file_);
   file_ = nullptr;
+  return ok;
 }
 
 void Trace::write(long long frame, std::string_view event, nlohmann::json fields) {
@@ -26,8 +30,7 @@ void Trace::write(long long frame, std::string_view event, nlohmann::json fields
   fields["event"] = std::string(event);
   std::string line = fields.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
   line += '\n';
-  std::fwrite(line.data(), 1, line.size(), file_);
-  std::fflush(file_);
+  if (std::fwrite(line.data(), 1, line.size(), file_) != line.size() || std::fflush(file_) != 0) failed_ = true;
 }
 
 }  // namespace eng

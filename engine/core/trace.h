@@ -16,7 +16,8 @@ class Trace {
  public:
   static Trace& global();
   bool open(const std::string& path);
-  void close();
+  // False when a line could not be written (a full disk) or the file could not be closed.
+  bool close();
   bool enabled() const { return file_ != nullptr; }
   // Seconds since the process started on the frame clock (headless: frames / 60, paused frames included);
   // the run loop sets it every frame.
@@ -35,6 +36,7 @@ class Trace {
 
  private:
   FILE* file_ = nullptr;
+  bool failed_ = false;
   double t_ = 0;
   long long frame_ = 0;
 };

@@ -32,7 +32,11 @@ kit::DragTable makeTable() {
     const std::string name = DragPuzzleScene::rowName(k);
     Handler handler = kHandlers[i];
     t.press.push_back({name, {}, {}, {}, outlineHint(i, true)});
-    t.drag.push_back({name, {}, ColliderKind::Polygon, std::to_string(k), ColliderKind::Polygon,
+    t.drag.push_back({name,
+                      {},
+                      ColliderKind::Polygon,
+                      std::to_string(k),
+                      ColliderKind::Polygon,
                       [handler] {
                         if (Puzzle::instance) (Puzzle::instance->*handler)();
                       },

@@ -25,10 +25,18 @@ struct Place {
   int bringsOut;  // piece number, 0: none
 };
 constexpr Place kPlaces[MinigamePuzzle::kPieces] = {
-    {-3.67f, 1.99f, 5},           {-1.245727f, 2.294448f, 12},   {1.271836f, 1.999737f, 11},
-    {3.395747f, 2.309811f, 8},    {-3.358592f, -0.03456651f, 0}, {-1.270832f, -0.01101008f, 0},
-    {1.259786f, -0.002816545f, 0}, {3.692994f, -0.0079375f, 0},   {-3.648809f, -2.045057f, 7},
-    {-1.233676f, -2.299057f, 6},  {1.238697f, -2.034815f, 0},    {3.384701f, -2.342073f, 0},
+    {-3.67f, 1.99f, 5},             // 1
+    {-1.245727f, 2.294448f, 12},    // 2
+    {1.271836f, 1.999737f, 11},     // 3
+    {3.395747f, 2.309811f, 8},      // 4
+    {-3.358592f, -0.03456651f, 0},  // 5
+    {-1.270832f, -0.01101008f, 0},  // 6
+    {1.259786f, -0.002816545f, 0},  // 7
+    {3.692994f, -0.0079375f, 0},    // 8
+    {-3.648809f, -2.045057f, 7},    // 9
+    {-1.233676f, -2.299057f, 6},    // 10
+    {1.238697f, -2.034815f, 0},     // 11
+    {3.384701f, -2.342073f, 0},     // 12
 };
 constexpr float kPlacedScale = 1.05f;
 constexpr int kPlacedOrder = 14;
@@ -50,23 +58,23 @@ void MinigamePuzzle::bindFields(eng::FieldBinder& b) {
   b.objects("coloredPieces", coloredPieces);
   b.objects("greyPieces", greyPieces);
   b.integer("pieceCounter", pieceCounter);
-  for (auto [name, field] : std::initializer_list<std::pair<const char*, eng::ObjectRef*>>{
-           {"slide1", &slide1},
-           {"slide2", &slide2},
-           {"levelCompletePanel", &levelCompletePanel},
-           {"instructionPanel", &instructionPanel}})
+  for (auto [name, field] :
+       std::initializer_list<std::pair<const char*, eng::ObjectRef*>>{{"slide1", &slide1},
+                                                                      {"slide2", &slide2},
+                                                                      {"levelCompletePanel", &levelCompletePanel},
+                                                                      {"instructionPanel", &instructionPanel}})
     b.object(name, *field);
   std::string colour;
   b.text("greyPieceColor", colour, eng::FieldBinder::Required);
   std::string why;
   if (!colour.empty() && !eng::parseColor(colour, greyPieceColor, &why)) b.fail("greyPieceColor", why);
   b.component("firework", firework);
-  for (auto [name, field] : std::initializer_list<std::pair<const char*, eng::Ref<eng::AudioSource>*>>{
-           {"pieceMatch", &pieceMatch},
-           {"levelComplete", &levelComplete},
-           {"normalButton", &normalButton},
-           {"bgRemoveSound", &bgRemoveSound},
-           {"bgSound", &bgSound}})
+  for (auto [name, field] :
+       std::initializer_list<std::pair<const char*, eng::Ref<eng::AudioSource>*>>{{"pieceMatch", &pieceMatch},
+                                                                                  {"levelComplete", &levelComplete},
+                                                                                  {"normalButton", &normalButton},
+                                                                                  {"bgRemoveSound", &bgRemoveSound},
+                                                                                  {"bgSound", &bgSound}})
     b.component(name, *field);
 
   if (coloredPieces.size() != kPieces || greyPieces.size() != kPieces)

@@ -23,14 +23,14 @@ class MinigamePuzzle : public eng::Component {
   static inline MinigamePuzzle* instance = nullptr;
   static void resetStatics() { instance = nullptr; }
 
-  eng::ObjectRef mainPuzzle;                 // the board; placed pieces become its children
-  eng::ObjectRef fullImage;                  // the finished picture, shown at the end
+  eng::ObjectRef mainPuzzle;                  // the board; placed pieces become its children
+  eng::ObjectRef fullImage;                   // the finished picture, shown at the end
   std::vector<eng::ObjectRef> coloredPieces;  // pieces 1 to 12; each is named after its drag row ("1-1")
   std::vector<eng::ObjectRef> greyPieces;     // their outlines on the board, each with its hint animator
   int pieceCounter = 0;                       // pieces placed
-  eng::ObjectRef slide1, slide2;             // the two trays that slide apart at the end
+  eng::ObjectRef slide1, slide2;              // the two trays that slide apart at the end
   eng::ObjectRef levelCompletePanel, instructionPanel;
-  eng::Color greyPieceColor;                 // an outline's colour at rest
+  eng::Color greyPieceColor;  // an outline's colour at rest
   eng::Ref<eng::ParticleSystem> firework;
   eng::Ref<eng::AudioSource> pieceMatch, levelComplete, normalButton, bgRemoveSound, bgSound;
 

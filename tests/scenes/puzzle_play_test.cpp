@@ -1,6 +1,7 @@
 // The puzzle played by hand: wrong outlines, the hint of a held piece, the pieces that come out, the
 // closing and the music.
 #include "app/loading_screen.h"
+#include "minigames/puzzle/drag_puzzle_scene.h"
 #include "tests/scenes/puzzle_fixture.h"
 
 namespace {
@@ -31,7 +32,7 @@ TEST_F(PuzzlePlay, APieceOverAnotherOutlineIsNotPlaced) {
   const struct {
     int piece, onto;
     From from;
-  } cases[] = {{1, 2, Above}, {2, 1, Above}, {3, 4, Above}, {4, 3, Above}, {9, 10, Above},
+  } cases[] = {{1, 2, Above},  {2, 1, Above}, {3, 4, Above}, {4, 3, Above}, {9, 10, Above},
                {10, 9, Above}, {1, 5, Left},  {9, 5, Left},  {4, 8, Right}};
   for (auto c : cases) {
     SCOPED_TRACE("piece " + std::to_string(c.piece) + " over outline " + std::to_string(c.onto));
@@ -87,9 +88,7 @@ TEST_F(PuzzlePlay, HoldingAPieceBlinksItsOwnOutlineAndLettingGoRestoresIt) {
 // out rests where it appeared and can be placed.
 TEST_F(PuzzlePlay, HiddenPiecesComeOutOnlyWhenTheirPieceIsPlacedAndCanThenBePlaced) {
   startPuzzle();
-  const struct {
-    int placed, bringsOut;
-  } chain[] = {{2, 12}, {1, 5}, {3, 11}, {4, 8}, {9, 7}, {10, 6}};
+  const struct { int placed, bringsOut; } chain[] = {{2, 12}, {1, 5}, {3, 11}, {4, 8}, {9, 7}, {10, 6}};
   for (auto c : chain) {
     SCOPED_TRACE("piece " + std::to_string(c.placed));
     EXPECT_FALSE(piece(c.bringsOut).activeInHierarchy());
@@ -164,7 +163,7 @@ TEST_F(PuzzlePlay, WithMusicOnThePuzzlePlaysItsOwnTuneAndTheTapGivesTheGameItsMu
   ASSERT_NE(music(), nullptr);
   EXPECT_EQ(music()->volume, 0);
   EXPECT_EQ(audio.countPlays("minigame_start"), 1);
-  EXPECT_EQ(audio.countPlays("music_minigame"), 1);
+  EXPECT_EQ(audio.countPlays("puzzle_music"), 1);
   eng::AudioSource* own = at("Sounds/BgSound")->get<eng::AudioSource>();
   EXPECT_TRUE(own->isPlaying());
 
@@ -183,7 +182,7 @@ TEST_F(PuzzlePlay, WithMusicOffNeitherMusicStepRunsAndTheTapLeavesTheVolumeAlone
   ASSERT_FALSE(SoundManager::isMusic);
   reachPuzzleFromMenu();
   EXPECT_EQ(audio.countPlays("minigame_start"), 0);
-  EXPECT_EQ(audio.countPlays("music_minigame"), 0);
+  EXPECT_EQ(audio.countPlays("puzzle_music"), 0);
 
   solve();
   ASSERT_TRUE(runUntil([&] { return activeAt("LevelComplete/Panel"); }, 5));
@@ -192,6 +191,29 @@ TEST_F(PuzzlePlay, WithMusicOffNeitherMusicStepRunsAndTheTapLeavesTheVolumeAlone
   EXPECT_EQ(music()->volume, 0.25f);
   ASSERT_TRUE(runUntilScene(game::scene::Loading, 1));
   EXPECT_EQ(errorCount(), 0) << errorsText();
+}
+
+}  // namespace
+
+namespace {
+
+// The settings panel stops the clock: the pieces become draggable 2 s of play after the card has
+// landed, however long the panel was open in between (about 1.5 s are left when it opens, 1 s when it
+// has closed: its grow and shrink run on).
+TEST_F(PuzzlePlay, TheSettingsPanelHoldsTheInstructionCardBack) {
+  startAt(game::scene::MiniGamePuzzle);
+  ASSERT_TRUE(runUntilScene(game::scene::MiniGamePuzzle));
+  seconds(1);
+  openSettings();
+  seconds(5);
+  EXPECT_EQ(piece(1).get<game::DragPuzzleScene>(), nullptr);
+  closeSettings();
+  seconds(0.6f);
+  EXPECT_EQ(piece(1).get<game::DragPuzzleScene>(), nullptr);
+  seconds(0.6f);
+  EXPECT_NE(piece(1).get<game::DragPuzzleScene>(), nullptr);
+  dragPiece(1);
+  EXPECT_TRUE(placed(1));
 }
 
 }  // namespace

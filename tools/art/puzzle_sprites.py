@@ -9,7 +9,7 @@ pivot is its place on the board, so a piece moved to its place lines up with its
 is drawn 1/1.05 of its true size because it is scaled to 1.05 when it lands.
 
 Run from anywhere with Debian's python3 and python3-shapely (only needed to redraw the art):
-    /usr/bin/python3 content/sprites/puzzle/make_puzzle.py
+    /usr/bin/python3 tools/art/puzzle_sprites.py
 It also prints the pieces' polygon colliders for the scene file.
 """
 import json
@@ -20,7 +20,7 @@ from shapely.geometry import Point, Polygon, box
 from shapely.ops import unary_union
 from shapely import affinity
 
-HERE = os.path.dirname(os.path.abspath(__file__))
+OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "content", "sprites", "puzzle")
 OUTLINE = "#5A3A3A"
 PLACED_SCALE = 1.05
 
@@ -296,8 +296,8 @@ def ghost(h):
 class Svg:
     """Paths in board units around a pivot, written in hundredths with y down."""
 
-    def __init__(self, pivot, half_w, half_h, scale=1.0):
-        self.px, self.py, self.s = pivot[0], pivot[1], scale
+    def __init__(self, pivot, half_w, half_h, scale=1.0, detail=0.006):
+        self.px, self.py, self.s, self.detail = pivot[0], pivot[1], scale, detail
         self.w, self.h = half_w, half_h
         self.parts = []
 
@@ -315,7 +315,7 @@ class Svg:
                                                            g.geom_type == "Polygon"]
         out = []
         for p in polys:
-            p = p.simplify(0.006)
+            p = p.simplify(self.detail)
             if p.is_empty or p.area < 1e-4:
                 continue
             out.append(self.ring(p.exterior.coords))
@@ -341,7 +341,7 @@ class Svg:
 
     def write(self, name):
         w, h = int(round(self.w * 200)), int(round(self.h * 200))
-        with open(os.path.join(HERE, name), "w") as f:
+        with open(os.path.join(OUT, name), "w") as f:
             f.write('<svg xmlns="http://www.w3.org/2000/svg" width="%d" height="%d" viewBox="0 0 %d %d">\n' % (w, h, w, h))
             f.write("\n".join(self.parts))
             f.write("\n</svg>\n")
@@ -372,8 +372,8 @@ def write_pieces(shapes):
         piece.fill(shape.difference(affinity.translate(shape, -0.05, 0.05)), OUTLINE, 0.3)
         piece.stroke(shape, OUTLINE, 0.05)
         piece.write("piece_%d.svg" % (i + 1))
-        # its grey outline on the board, full size
-        grey = Svg(place, hw, hh)
+        # its grey outline on the board, full size; faint, so it needs less detail
+        grey = Svg(place, hw, hh, detail=0.015)
         paint(grey, shape, ghost, "#8E8686")
         grey.fill(shape, "#FFFFFF", 0.35)
         grey.stroke(shape, "#8E8686", 0.06)
