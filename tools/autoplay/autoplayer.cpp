@@ -47,9 +47,11 @@ ButtonRole stageRoleOf(eng::Engine& e, const eng::SceneObject& o, const std::str
     for (auto& b : s->layers[layer].buttons)
       if (b.get() && &b.get()->object() == &o) return ButtonRole::Option;
   }
-  // Until the donut decoration registers its layers with the kit: its option and next operations.
+  // Until the cupcake and the donut decoration register their layers with the kit: their option and
+  // next operations.
   if (!anyStage) {
-    if (method == "OnClick_Cream" || method == "OnClick_Nuts" || method == "OnClick_Sprinkles")
+    if (method == "OnClick_Cream" || method == "OnClick_Nuts" || method == "OnClick_Sprinkles" ||
+        method == "OnClick_CupCakeSheet" || method == "OnClick_CupCakeCream" || method == "OnClick_CupCakeDecor")
       return ButtonRole::Option;
     if (method == "OnClick_DecorationNext") return ButtonRole::Next;
   }
@@ -65,10 +67,22 @@ eng::Vec2 Autoplayer::screenOf(const eng::SceneObject& o) const { return engine_
 
 bool Autoplayer::reachable(const eng::SceneObject& o, eng::Vec2& px) const {
   px = screenOf(o);
-  eng::Vec2 s = engine_.screenSize();
-  if (px.x < 0 || px.y < 0 || px.x >= s.x || px.y >= s.y) return false;
-  eng::SceneObject* hit = engine_.input().pick(px);
-  return hit == &o;
+  auto at = [&](eng::Vec2 p) {
+    eng::Vec2 s = engine_.screenSize();
+    if (p.x < 0 || p.y < 0 || p.x >= s.x || p.y >= s.y) return false;
+    return engine_.input().pick(p) == &o;
+  };
+  if (at(px)) return true;
+  // An object whose pivot lies outside what can be touched (a tray held by its foot, below the banner):
+  // the middle of its collider, as a finger would go.
+  if (eng::Engine::onCanvas(o)) return false;
+  for (auto& c : o.components())
+    if (auto* col = dynamic_cast<eng::Collider*>(c.get()); col && col->effective()) {
+      eng::Aabb b = col->worldBounds();
+      px = engine_.worldToScreen({(b.min.x + b.max.x) / 2, (b.min.y + b.max.y) / 2});
+      return at(px);
+    }
+  return false;
 }
 
 void Autoplayer::queueTap(eng::Vec2 px, const std::string& what) {
