@@ -7,6 +7,9 @@
 #include "recipes/donut_batter/donut_baking_scene.h"
 #include "recipes/donut_batter/drag_donut_baking_scene.h"
 #include "recipes/donut_decor/donut_decor_scene.h"
+#include "recipes/donut_dough/donut_dough_scene.h"
+#include "recipes/donut_dough/drag_and_clamp.h"
+#include "recipes/donut_dough/drag_dough_making_scene.h"
 #include "recipes/donut_frying/donut_frying_scene.h"
 #include "recipes/donut_frying/drag_donut_frying_scene.h"
 
@@ -18,12 +21,16 @@ void registerRecipeComponents() {
   r.addController<DragCakeBakingScene>("DragCakeBakingScene");
   r.addController<DonutBakingScene>("DonutBakingScene");
   r.addController<DragDonutBakingScene>("DragDonutBakingScene");
+  r.addController<DonutDoughScene>("DonutDoughScene");
+  r.addController<DragDoughMakingScene>("DragDoughMakingScene");
+  r.addController<DragAndClamp>("DragAndClamp");
   r.addController<DonutFryingScene>("DonutFryingScene");
   r.addController<DonutDecorScene>("DonutDecorScene");
   r.addController<DragDonutFryingScene>("DragDonutFryingScene");
 
   onResetStatics([] { CakeBakingScene::resetStatics(); });
   onResetStatics([] { DonutBakingScene::resetStatics(); });
+  onResetStatics([] { DonutDoughScene::resetStatics(); });
   onResetStatics([] { DonutFryingScene::resetStatics(); });
   onResetStatics([] { DonutDecorScene::resetStatics(); });
 }

@@ -12,6 +12,7 @@
 #include "engine/input/input.h"
 #include "kit/drag_controller.h"
 #include "platform/adsim/screen_presenter.h"
+#include "recipes/donut_dough/drag_and_clamp.h"
 #include "tools/autoplay/find_difference_player.h"
 #include "tools/autoplay/match_same_player.h"
 
@@ -122,6 +123,41 @@ bool Autoplayer::dragSomething() {
   return false;
 }
 
+// A rolling pin (DragAndClamp) is pressed and rolled up and down over the dough in strokes of about
+// 18 pixels a frame; the scene ends the rolling by itself once its progress is full.
+bool Autoplayer::rollSomething() {
+  eng::SceneObject* pin = nullptr;
+  engine_.forEachObject([&](eng::SceneObject& o) {
+    if (auto* c = o.get<game::DragAndClamp>(); !pin && c && c->effective()) pin = &o;
+  });
+  auto* box = pin ? pin->get<eng::BoxCollider>() : nullptr;
+  if (!box || !box->effective()) return false;
+  eng::Aabb b = box->worldBounds();
+  float cx = (b.min.x + b.max.x) / 2, cy = (b.min.y + b.max.y) / 2;
+  eng::Vec2 from = engine_.worldToScreen({cx, cy});
+  if (engine_.input().pick(from) != pin) return false;
+  const auto* clamp = pin->get<game::DragAndClamp>();
+  float pinY = pin->position().y;
+  float top = engine_.worldToScreen({cx, cy + clamp->maxY - pinY}).y;
+  float bottom = engine_.worldToScreen({cx, cy + clamp->minY - pinY}).y;
+  gesture_.push_back({Step::Down, from});
+  gesture_.push_back({Step::Wait, from});
+  float y = from.y;
+  int strokes = options_.clumsy ? 3 + random_.range(0, 4) : 8;
+  for (int i = 0; i < strokes; ++i) {
+    float to = i % 2 == 0 ? top : bottom;
+    int n = std::max(1, static_cast<int>(std::abs(to - y) / 18));
+    for (int k = 1; k <= n; ++k) gesture_.push_back({Step::Move, {from.x, y + (to - y) * k / n}});
+    y = to;
+  }
+  gesture_.push_back({Step::Up, {from.x, y}});
+  ++drags_;
+  last_ = "roll " + pin->name();
+  eng::Trace::global().write(engine_.time().frameCount, "drag",
+                             {{"x0", from.x}, {"y0", from.y}, {"x1", from.x}, {"y1", y}, {"what", last_}});
+  return true;
+}
+
 bool Autoplayer::tapApplianceOrWrapper() {
   std::vector<eng::SceneObject*> candidates;
   engine_.forEachObject([&](eng::SceneObject& o) {
@@ -211,7 +247,7 @@ bool Autoplayer::decide() {
   // The find-the-difference minigame has moves of its own (its player knows where the spots are).
   auto tap = [this](eng::Vec2 px, const std::string& what) { queueTap(px, what); };
   if (playFindDifference(engine_, random_, options_.clumsy, tap)) return true;
-  return dragSomething() || tapApplianceOrWrapper() || tapMatchSame() || tapUiButton();
+  return dragSomething() || rollSomething() || tapApplianceOrWrapper() || tapMatchSame() || tapUiButton();
 }
 
 bool Autoplayer::tapMatchSame() {

@@ -3,7 +3,7 @@
 //
 // Each time it is free it looks at the screen and picks one thing: answer the consent form; close a test
 // advertisement once its close button shows; drag the object that has a drag controller to the first
-// active object with its target tag; tap an appliance button or wrapper that is switched on; in a
+// active object with its target tag; roll a rolling pin up and down; tap an appliance button or wrapper that is switched on; in a
 // decoration stage tap an unlocked option (sometimes changing its mind) and then the next button; tap
 // Play, level-complete and "next" buttons; in a watch-advertisement dialog say yes once, then no. It
 // never taps settings, home, links or sound switches. It only acts on what a press would really reach
@@ -62,6 +62,7 @@ class Autoplayer {
   bool decide();
   bool handleAds();
   bool dragSomething();
+  bool rollSomething();
   bool tapApplianceOrWrapper();
   bool tapUiButton();
   bool tapMatchSame();
