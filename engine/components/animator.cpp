@@ -1,5 +1,7 @@
 #include "engine/components/animator.h"
 
+#include <cmath>
+
 #include "engine/components/sprite_renderer.h"
 #include "engine/components/ui_elements.h"
 #include "engine/core/engine.h"
@@ -67,8 +69,8 @@ void Animator::onEnable() {
 void Animator::update(float dt) {
   if (!clip_) return;
   time_ += unscaledTime ? engine().time().unscaledDeltaTime : dt;
-  if (clip_->loop && clip_->length > 0)
-    while (time_ >= clip_->length) time_ -= clip_->length;
+  // One step, whatever the clip's length (a loop by subtraction would spin on a tiny length).
+  if (clip_->loop && clip_->length > 0 && time_ >= clip_->length) time_ = std::fmod(time_, clip_->length);
   apply();
 }
 
