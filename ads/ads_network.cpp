@@ -191,7 +191,13 @@ void AdsNetwork::InitComplete(const adnet::InitializationStatus&) {
   }));
 }
 
-adnet::AdRequest AdsNetwork::CreateAdRequest() const { return adnet::AdRequest{}; }
+adnet::AdRequest AdsNetwork::CreateAdRequest() const { return childDirectedRequest(); }
+
+adnet::AdRequest childDirectedRequest() {
+  adnet::AdRequest r;
+  r.audience = adnet::AdAudience::children();
+  return r;
+}
 
 // ------------------------------------------------------------------ banners
 
@@ -359,12 +365,12 @@ void AdsNetwork::ShowSecondaryInterstitial() {
 
 void AdsNetwork::LoadSecondaryInterstitial() {
   if (adnet::SecondaryNetwork* s = secondary())
-    s->load(InterstitialPlacementId, lifetime_.watch<adnet::SecondaryLoadListener>(this));
+    s->load(InterstitialPlacementId, adnet::AdAudience::children(), lifetime_.watch<adnet::SecondaryLoadListener>(this));
 }
 
 void AdsNetwork::LoadSecondaryRewarded() {
   if (adnet::SecondaryNetwork* s = secondary())
-    s->load(RewardedPlacementId, lifetime_.watch<adnet::SecondaryLoadListener>(this));
+    s->load(RewardedPlacementId, adnet::AdAudience::children(), lifetime_.watch<adnet::SecondaryLoadListener>(this));
 }
 
 // ------------------------------------------------------------------ rewarded
