@@ -1,5 +1,7 @@
 #include "ads/ads_network.h"
 
+#include "app/parental_gate.h"
+
 #include <exception>
 
 #include "ads/ad_callbacks.h"
@@ -523,7 +525,8 @@ std::string AdsNetwork::marketLink(const std::string& packageName) {
 void AdsNetwork::RateUs() {
   // Without a package name in the scene, the installed application's own identifier is the one meant.
   std::string id = PackageName.empty() ? engine().device().applicationId() : PackageName;
-  engine().device().openUrl(marketLink(id));
+  std::string link = marketLink(id);
+  ParentalGate::guard(*this, "store", [this, link] { engine().device().openUrl(link); });
 }
 
 }  // namespace game
