@@ -23,11 +23,13 @@ bool Trace::close() {
 }
 
 void Trace::write(long long frame, std::string_view event, nlohmann::json fields) {
-  if (!file_) return;
+  if (!enabled()) return;
   if (!fields.is_object()) fields = nlohmann::json::object();
   fields["t"] = t_;
   fields["frame"] = frame;
   fields["event"] = std::string(event);
+  if (sink_) sink_(fields);
+  if (!file_) return;
   std::string line = fields.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
   line += '\n';
   if (std::fwrite(line.data(), 1, line.size(), file_) != line.size() || std::fflush(file_) != 0) failed_ = true;

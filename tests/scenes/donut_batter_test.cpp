@@ -11,7 +11,7 @@
 #include "engine/components/ui_elements.h"
 #include "recipes/donut_batter/donut_baking_scene.h"
 #include "recipes/donut_batter/drag_donut_baking_scene.h"
-#include "tests/scenes/cake_player.h"
+#include "tests/support/scene_play.h"
 #include "tests/support/game_fixture.h"
 
 namespace {
@@ -23,7 +23,7 @@ class DonutBatter : public test::GameFixture {
   void startBatter() {
     startAt(5);
     ASSERT_TRUE(runUntilScene(5));
-    player = std::make_unique<test::CakePlayer>(*engine, [this] { frames(1); });
+    player = std::make_unique<test::ScenePlay>(*engine, [this] { frames(1); });
   }
   DonutBakingScene& scene() const { return *DonutBakingScene::instance; }
   static bool shown(eng::ObjectRef r) { return r.get() && r.get()->activeInHierarchy(); }
@@ -42,7 +42,7 @@ class DonutBatter : public test::GameFixture {
   bool playUntil(const std::function<bool()>& until, float maxSeconds = 90) {
     return player->playUntil(until, maxSeconds);
   }
-  std::unique_ptr<test::CakePlayer> player;
+  std::unique_ptr<test::ScenePlay> player;
 };
 
 TEST_F(DonutBatter, LoadsAndRunsTheIntroWithNoError) {
