@@ -1,5 +1,6 @@
 #include "app/bg_sound_controller.h"
 
+#include "engine/audio/audio_library.h"
 #include "engine/content/field_binder.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -31,6 +32,8 @@ void BgSoundController::awake() {
 
 void BgSoundController::start() {
   if (instance != this) return;
+  // The tracks the music comes back to stay made; a scene's own track is freed once it is left.
+  for (const std::string& c : clips) engine().audio().keep(c);
   audioSource = eng::refTo(object().get<eng::AudioSource>());
   if (eng::AudioSource* s = audioSource.get()) {
     s->ignoreListenerPause = true;

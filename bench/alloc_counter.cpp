@@ -1,22 +1,54 @@
 #include "bench/alloc_counter.h"
 
 #include <atomic>
-#include <cstdlib>
-#include <new>
+#include <cstddef>
+
+// Every allocation of the process is counted where it happens, at malloc, so that what libraries
+// allocate (SDL's scaled copies, the C++ library's strings) counts as much as our own operator new. The
+// C library's own entry points do the work (glibc). Built into the benchmark programs, and as a library
+// the game's benchmark runs preload.
+extern "C" {
+void* __libc_malloc(size_t);
+void* __libc_calloc(size_t, size_t);
+void* __libc_realloc(void*, size_t);
+void* __libc_memalign(size_t, size_t);
+}
 
 namespace {
 std::atomic<long long> g_allocs{0};
+void count() { g_allocs.fetch_add(1, std::memory_order_relaxed); }
+}  // namespace
+
+extern "C" {
+long long sweet_allocations() { return g_allocs.load(std::memory_order_relaxed); }
+
+void* malloc(size_t n) {
+  count();
+  return __libc_malloc(n);
+}
+void* calloc(size_t n, size_t size) {
+  count();
+  return __libc_calloc(n, size);
+}
+void* realloc(void* p, size_t n) {
+  count();
+  return __libc_realloc(p, n);
+}
+void* memalign(size_t alignment, size_t n) {
+  count();
+  return __libc_memalign(alignment, n);
+}
+void* aligned_alloc(size_t alignment, size_t n) {
+  count();
+  return __libc_memalign(alignment, n);
+}
+int posix_memalign(void** out, size_t alignment, size_t n) {
+  count();
+  void* p = __libc_memalign(alignment, n);
+  if (!p) return 12;  // ENOMEM
+  *out = p;
+  return 0;
+}
 }
 
-long long bench::allocations() { return g_allocs.load(); }
-
-// Our operator new takes its memory from malloc, so free is the matching release.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t n) {
-  ++g_allocs;
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+long long bench::allocations() { return sweet_allocations(); }

@@ -1,4 +1,4 @@
-// Heap allocations in a steady-state frame: every operator new is counted while frames run.
+// Heap allocations in a steady-state frame: every allocation (at malloc) is counted while frames run.
 #include <benchmark/benchmark.h>
 
 #include "bench/alloc_counter.h"

@@ -14,7 +14,17 @@ namespace {
 
 constexpr int kTweens = 10000;
 
-// Our tweens: 10 000 float tweens (one axis each) on their own objects, restarted as they end.
+void perTween(benchmark::State& state) {
+  state.SetItemsProcessed(state.iterations() * kTweens);
+  state.counters["ns_per_tween"] =
+      benchmark::Counter(static_cast<double>(state.iterations() * kTweens), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+// Durations as the game's own tweens have them: 0.3 to 0.8 s, the same for both libraries.
+float durationOf(int i) { return 0.3f + 0.5f * static_cast<float>((i * 7919) % 1000) / 1000.0f; }
+
+// Our tweens, long-running: 10 000 float tweens (one axis each, out-quad) on their own objects that never
+// end during the run.
 void BM_Tweens10k(benchmark::State& state) {
   Engine e;
   std::vector<SceneObject*> objs;
@@ -22,13 +32,31 @@ void BM_Tweens10k(benchmark::State& state) {
   auto& tw = e.tweens();
   for (auto* o : objs) tw.moveLocalX(*o, 100, 1e9f);
   for (auto _ : state) tw.update(1.0f / 60);
-  state.SetItemsProcessed(state.iterations() * kTweens);
-  state.counters["ns_per_tween"] =
-      benchmark::Counter(static_cast<double>(state.iterations() * kTweens), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  perTween(state);
 }
 BENCHMARK(BM_Tweens10k)->Unit(benchmark::kMicrosecond);
 
-// The same 10 000 float tweens with the peer library, same ease, stepped the same way.
+// Our tweens as the game uses them: 0.3 to 0.8 s long, each made again as it ends.
+void BM_Tweens10kRestarted(benchmark::State& state) {
+  Engine e;
+  std::vector<SceneObject*> objs;
+  std::vector<TweenHandle> handles;
+  for (int i = 0; i < kTweens; ++i) objs.push_back(&e.create("t"));
+  auto& tw = e.tweens();
+  for (int i = 0; i < kTweens; ++i) handles.push_back(tw.moveLocalX(*objs[i], 100, durationOf(i)));
+  for (auto _ : state) {
+    tw.update(1.0f / 60);
+    for (int i = 0; i < kTweens; ++i)
+      if (!handles[i].alive()) {
+        objs[i]->setLocalPosition({0, 0, 0});
+        handles[i] = tw.moveLocalX(*objs[i], 100, durationOf(i));
+      }
+  }
+  perTween(state);
+}
+BENCHMARK(BM_Tweens10kRestarted)->Unit(benchmark::kMicrosecond);
+
+// The same 10 000 float tweens with the peer library, same ease, stepped the same way, never ending.
 void BM_Tweeny10k(benchmark::State& state) {
   std::vector<tweeny::tween<float>> tweens;
   std::vector<float> values(kTweens);
@@ -39,11 +67,38 @@ void BM_Tweeny10k(benchmark::State& state) {
     for (int i = 0; i < kTweens; ++i) values[i] = tweens[i].step(16);
     benchmark::DoNotOptimize(values.data());
   }
-  state.SetItemsProcessed(state.iterations() * kTweens);
-  state.counters["ns_per_tween"] =
-      benchmark::Counter(static_cast<double>(state.iterations() * kTweens), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  perTween(state);
 }
 BENCHMARK(BM_Tweeny10k)->Unit(benchmark::kMicrosecond);
+
+// The peer library's tweens 0.3 to 0.8 s long, restarted as they end: each tween object rewound and
+// reused (its cheapest way), or made again (as ours are).
+void tweenyRestarted(benchmark::State& state, bool recreate) {
+  std::vector<tweeny::tween<float>> tweens;
+  std::vector<float> values(kTweens);
+  tweens.reserve(kTweens);
+  auto make = [](int i) {
+    return tweeny::from(0.f).to(100.f).during(static_cast<int>(durationOf(i) * 1000)).via(tweeny::easing::quadraticOut);
+  };
+  for (int i = 0; i < kTweens; ++i) tweens.push_back(make(i));
+  for (auto _ : state) {
+    for (int i = 0; i < kTweens; ++i) {
+      values[i] = tweens[i].step(16);
+      if (tweens[i].progress() >= 1.0f) {
+        if (recreate)
+          tweens[i] = make(i);
+        else
+          tweens[i].seek(0);
+      }
+    }
+    benchmark::DoNotOptimize(values.data());
+  }
+  perTween(state);
+}
+void BM_Tweeny10kRestartedReused(benchmark::State& state) { tweenyRestarted(state, false); }
+void BM_Tweeny10kRestartedRecreated(benchmark::State& state) { tweenyRestarted(state, true); }
+BENCHMARK(BM_Tweeny10kRestartedReused)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Tweeny10kRestartedRecreated)->Unit(benchmark::kMicrosecond);
 
 // 2 000 sprites in a shallow tree: world transforms recomputed and sorted into a draw list.
 void BM_DrawList2000(benchmark::State& state) {

@@ -1,6 +1,6 @@
 // Heap allocations in a steady-state frame of the real game: the cake scene, reached through the splash,
 // the consent form and the menu as a child would reach it, then left waiting for its first drag (hint
-// bobbing, banner up, the simulated ad networks ticking). Every operator new is counted.
+// bobbing, banner up, the simulated ad networks ticking). Every allocation is counted at malloc.
 #include <benchmark/benchmark.h>
 
 #include "bench/alloc_counter.h"

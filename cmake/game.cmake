@@ -48,6 +48,9 @@ cmake_language(DEFER CALL sweet_reliability_extras)
 
 # Whole-game benchmarks (a real scene's frames) link the game; the engine's own are in CMakeLists.txt.
 if(SWEET_BENCH)
+  # Preloaded into the game's own benchmark runs (sweetsteps --bench) to count allocations at malloc.
+  add_library(sweet_alloc_count SHARED ${CMAKE_SOURCE_DIR}/bench/alloc_counter.cpp)
+  target_include_directories(sweet_alloc_count PRIVATE ${CMAKE_SOURCE_DIR})
   find_package(benchmark QUIET)
   file(GLOB BENCH_GAME CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/bench/game_*.cpp)
   if(benchmark_FOUND AND BENCH_GAME AND TARGET autoplay)

@@ -26,6 +26,9 @@ class AudioDevice {
   virtual bool listenerPaused() const = 0;
   // Called once per frame with the real time that passed (a recording device uses it to end voices).
   virtual void advance(double /*realSeconds*/) {}
+  // Frees a clip's samples when no voice plays it; true when freed (the id then plays nothing). A device
+  // that keeps no samples keeps the clip.
+  virtual bool dropClip(int /*clip*/) { return false; }
 };
 
 // Records instead of playing; voices end when their clip's length has passed (unless looping).

@@ -21,20 +21,31 @@ void AudioLibrary::reset() {
   pending_.reset();
 }
 
+void AudioLibrary::releaseIdleLongSounds() {
+  for (auto it = clips_.begin(); it != clips_.end();) {
+    const Clip& c = it->second;
+    if (c.id >= 0 && c.seconds >= kLongSeconds && c.epoch < epoch_ - 1 && !kept_.count(it->first) &&
+        engine_.audioDevice().dropClip(c.id))
+      it = clips_.erase(it);
+    else
+      ++it;
+  }
+}
+
 int AudioLibrary::add(const std::string& name, const PcmBuffer* pcm, const std::string& error) {
   int id = -1;
   if (pcm)
     id = engine_.audioDevice().addClip(name, *pcm);
   else
     Log::error("sound '" + name + "': " + error);
-  clips_.emplace(name, id);
+  clips_.emplace(name, Clip{id, pcm ? pcm->seconds() : 0, epoch_});
   return id;
 }
 
 int AudioLibrary::clip(std::string_view name) {
   if (name.empty()) return -1;
   auto it = clips_.find(std::string(name));
-  if (it != clips_.end()) return it->second;
+  if (it != clips_.end()) return it->second.id;
   if (pending_ && pending_->name == name) {
     prepare(name, ~std::size_t{0});
     return clip(name);

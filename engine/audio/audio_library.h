@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace eng {
 
@@ -26,11 +27,25 @@ class AudioLibrary {
   bool prepare(std::string_view name, std::size_t workSamples, std::size_t* work = nullptr);
   // Forgets every clip (after the audio device changes).
   void reset();
+  // Long sounds (music) take megabytes each: those no voice plays, made before the last scene switch (not
+  // for the scene on screen) and not kept, are freed (and made again if asked for later).
+  void releaseIdleLongSounds();
+  void sceneSwitched() { ++epoch_; }
+  // A sound that stays made (a track the background music comes back to).
+  void keep(std::string_view name) { kept_.emplace(name); }
+  static constexpr double kLongSeconds = 5;
 
  private:
   Engine& engine_;
   std::string root_ = "content";
-  std::unordered_map<std::string, int> clips_;
+  struct Clip {
+    int id = -1;
+    double seconds = 0;
+    int epoch = 0;  // the scene switches counted when it was made
+  };
+  std::unordered_map<std::string, Clip> clips_;
+  std::unordered_set<std::string> kept_;
+  int epoch_ = 0;
   struct Pending;
   std::unique_ptr<Pending> pending_;  // the sound prepare() is making
   int add(const std::string& name, const PcmBuffer* pcm, const std::string& error);

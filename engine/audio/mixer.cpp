@@ -22,6 +22,14 @@ int Mixer::addClip(std::vector<int16_t> samples) {
   return static_cast<int>(clips_.size()) - 1;
 }
 
+bool Mixer::dropClip(int clip) {
+  if (clip < 0 || clip >= static_cast<int>(clips_.size())) return false;
+  for (const Voice& v : voices_)
+    if (v.active && v.clip == clip) return false;
+  std::vector<int16_t>().swap(clips_[static_cast<size_t>(clip)]);
+  return true;
+}
+
 double Mixer::clipSeconds(int clip) const {
   if (clip < 0 || clip >= static_cast<int>(clips_.size())) return 0;
   return static_cast<double>(clips_[static_cast<size_t>(clip)].size() / static_cast<size_t>(channels_)) / rate_;

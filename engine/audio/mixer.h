@@ -24,6 +24,8 @@ class Mixer {
 
   // Interleaved samples in the mixer's own rate and channel count; returns the clip's id.
   int addClip(std::vector<int16_t> samples);
+  // Frees the samples of a clip no voice plays (true), after which it plays nothing; false while in use.
+  bool dropClip(int clip);
   double clipSeconds(int clip) const;
 
   // Voice ids carry a generation, so an id kept after its sound ended never touches a later sound.

@@ -24,6 +24,7 @@ class MixingAudioDevice : public AudioDevice {
   bool isPlaying(int voice) const override { return mixer_.isPlaying(voice); }
   void setListenerPause(bool paused) override { mixer_.setPaused(paused); }
   bool listenerPaused() const override { return mixer_.paused(); }
+  bool dropClip(int clip) override { return mixer_.dropClip(clip); }
   // Mixes the samples of `realSeconds`.
   void advance(double realSeconds) override;
 

@@ -277,6 +277,9 @@ void Engine::applySceneLoad() {
   for (size_t i = firstNew; i < roots_.size(); ++i)
     if (SceneObject* o = resolve(roots_[i]); o && o->active_) wake(*o);
   if (onSceneLoaded) onSceneLoaded(index);
+  // A few frames on, the last scene's music has faded out and the new one's has started.
+  audio_->sceneSwitched();
+  releaseSoundsAt_ = time_.frameCount + 3;
 }
 
 // ---------------------------------------------------------------- frame
@@ -301,6 +304,7 @@ void Engine::frame(double realSeconds) {
   scheduler_->update(time_.deltaTime, time_.unscaledDeltaTime, time_.frameCount);
   tweens_->update(time_.deltaTime);
   audioDevice_->advance(realSeconds);
+  if (time_.frameCount == releaseSoundsAt_) audio_->releaseIdleLongSounds();
   endOfFrame();
   if (pendingScene_ >= 0) applySceneLoad();
   runPreparations();

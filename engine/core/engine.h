@@ -214,6 +214,7 @@ class Engine {
   };
   std::vector<Prep> prepQueue_;
   bool prepByWallClock_ = false;
+  long long releaseSoundsAt_ = -1;
   size_t prepNext_ = 0;
   std::vector<SceneObject*> scratch_;
   std::vector<Component*> updateList_;

@@ -158,6 +158,13 @@ bool SdlAudio::isPlaying(int voice) const {
   return on;
 }
 
+bool SdlAudio::dropClip(int clip) {
+  lock();
+  bool dropped = mixer_->dropClip(clip);
+  unlock();
+  return dropped;
+}
+
 void SdlAudio::setListenerPause(bool paused) {
   if (paused == paused_) return;
   paused_ = paused;

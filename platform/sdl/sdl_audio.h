@@ -44,6 +44,7 @@ class SdlAudio : public eng::AudioDevice {
   void setListenerPause(bool paused) override;
   bool listenerPaused() const override { return paused_; }
   void advance(double realSeconds) override;
+  bool dropClip(int clip) override;
 
  private:
   static void callback(void* self, uint8_t* stream, int bytes);

@@ -49,6 +49,7 @@ void SdlRenderer::render(const eng::DrawList& list) {
   SDL_GetRendererOutputSize(renderer_, &ow, &oh);
   float sx = list.screen.x > 0 ? ow / list.screen.x : 1, sy = list.screen.y > 0 ? oh / list.screen.y : 1;
   SDL_RenderSetScale(renderer_, sx, sy);
+  sx_ = sx, sy_ = sy;
   scale_ = std::max(sx, sy);
   target_ = {ow / sx, oh / sy};
   sprites_.setSizeLimit(static_cast<int>(1.5f * std::max(ow, oh)));
@@ -80,6 +81,7 @@ void SdlRenderer::render(const eng::DrawList& list) {
 bool SdlRenderer::prepareSprite(int sprite, float pixelWidth, float pixelHeight, double& pixels) {
   const eng::SpriteInfo* info = catalog_.info(sprite);
   if (info && info->solid) return true;  // drawn as a fill
+  if (pixelWidth * scale_ < 4 || pixelHeight * scale_ < 4) return true;  // hidden (scaled to nothing) until shown
   return sprites_.prepare(sprite, info, pixelWidth * scale_, pixelHeight * scale_, frame_, pixels);
 }
 
@@ -99,13 +101,18 @@ bool SdlRenderer::coversScreen(const eng::DrawCmd& cmd) {
 SpriteTexture SdlRenderer::spriteTexture(const eng::DrawCmd& cmd, const eng::SpriteInfo* info) {
   float pw = cmd.pixelWidth > 0 ? cmd.pixelWidth : length(cmd.corners[1] - cmd.corners[0]);
   float ph = cmd.pixelHeight > 0 ? cmd.pixelHeight : length(cmd.corners[3] - cmd.corners[0]);
-  bool upright = (cmd.fill == eng::FillMethod::None || cmd.fillAmount >= 1) && isUprightRect(cmd.corners);
+  // A plain copy at the sprite's own size (not foreshortened by a turn about x or y) can use a texture
+  // of exactly that size, on output pixels of the same size across and down.
+  const Vec2* c = cmd.corners;
+  bool upright = (cmd.fill == eng::FillMethod::None || cmd.fillAmount >= 1) && isUprightRect(c) &&
+                 std::fabs(c[1].x - c[0].x - pw) <= 0.5f && std::fabs(c[3].y - c[0].y - ph) <= 0.5f && sx_ == sy_;
   return sprites_.get(cmd.sprite, info, pw * scale_, ph * scale_, upright, frame_);
 }
 
-SDL_FRect SdlRenderer::destination(const SpriteTexture& tex, const Vec2 c[4]) {
+SDL_FRect SdlRenderer::destination(const SpriteTexture& tex, const Vec2 c[4]) const {
   SDL_FRect dst{c[0].x, c[0].y, c[1].x - c[0].x, c[3].y - c[0].y};
-  if (tex.exact) dst = {std::round(dst.x), std::round(dst.y), static_cast<float>(tex.w), static_cast<float>(tex.h)};
+  // Whole output pixels, so the copy is unscaled.
+  if (tex.exact) dst = {std::round(dst.x * sx_) / sx_, std::round(dst.y * sy_) / sy_, tex.w / sx_, tex.h / sy_};
   return dst;
 }
 

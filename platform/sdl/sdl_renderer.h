@@ -65,7 +65,7 @@ class SdlRenderer {
   SpriteTexture spriteTexture(const eng::DrawCmd& cmd, const eng::SpriteInfo* info);
   // True when the command paints every pixel of the screen opaquely (so the clear under it is wasted).
   bool coversScreen(const eng::DrawCmd& cmd);
-  static SDL_FRect destination(const SpriteTexture& tex, const eng::Vec2 corners[4]);
+  SDL_FRect destination(const SpriteTexture& tex, const eng::Vec2 corners[4]) const;
   void drawText(const eng::DrawCmd& cmd);
   void drawSolid(const eng::DrawCmd& cmd);
   void drawQuad(const SpriteTexture& tex, const eng::Vec2 corners[4], eng::FillMethod fill, float amount,
@@ -78,6 +78,7 @@ class SdlRenderer {
   TextTextures texts_;
   uint64_t frame_ = 0;
   float scale_ = 1;                // output pixels per DrawList pixel
+  float sx_ = 1, sy_ = 1;          // the same across and down
   eng::Vec2 target_;               // DrawList pixels
   bool software_ = false;          // SDL's software renderer: needs the workarounds in quad_geometry.h
   std::vector<QuadVertex> split_;  // reused every frame, so drawing allocates nothing once warm

@@ -16,7 +16,7 @@ namespace plat {
 namespace {
 constexpr double kMsPerPixel = 45.0 / 1e6;  // the rasterizer's cost here, for runs on the frame clock
 constexpr int kSettleFrames = 3;            // same size this many frames in a row: settled
-constexpr int kExactMinPixels = 128 * 128;  // smaller sprites gain little from an exact texture
+constexpr int kExactMinPixels = 1;  // every size: an unscaled copy is faster, sharper and allocates nothing
 
 std::string svgText(const eng::SpriteInfo& info) {
   if (!info.mended.empty()) return info.mended;
@@ -164,6 +164,7 @@ SpriteTexture SpriteTextures::get(int id, const eng::SpriteInfo* info, float pxW
       if (const Entry* e = find(exact, frame)) return e->tex;
     } else if (job) {
       // Being upgraded band by band: the quick texture stands in.
+      job->lastWanted = frame;
       if (const Entry* e = nearest(id, exact.w, exact.h, frame)) {
         SpriteTexture stand = e->tex;
         stand.exact = false;
@@ -174,6 +175,7 @@ SpriteTexture SpriteTextures::get(int id, const eng::SpriteInfo* info, float pxW
       // is drawn from a quick quarter-size texture while its full size is made over the next frames.
       if (exact.w * exact.h > 2 * kBandPixels && startJob(exact, *info, exact.w, exact.h)) {
         jobs_.back().upgrade = true;
+        jobs_.back().lastWanted = frame;
         int qw = std::max(1, exact.w / 2), qh = std::max(1, exact.h / 2);
         int b = bucketOf(std::max(qw / std::max(info->size.x, 1e-3f), qh / std::max(info->size.y, 1e-3f)));
         if (const Entry* e = rasterizeInto({id, b, 0, 0}, *info, qw, qh, frame)) {
@@ -186,7 +188,13 @@ SpriteTexture SpriteTextures::get(int id, const eng::SpriteInfo* info, float pxW
       if (const Entry* e = rasterizeInto(exact, *info, exact.w, exact.h, frame)) return e->tex;
       return placeholderTexture();
     } else if (settled(exact, frame)) {
-      if (const Entry* e = rasterizeInto(exact, *info, exact.w, exact.h, frame)) return e->tex;
+      // Settled at a new size: a large picture gets it band by band while its current texture stands in.
+      if (exact.w * exact.h <= kBandPixels) {
+        if (const Entry* e = rasterizeInto(exact, *info, exact.w, exact.h, frame)) return e->tex;
+      } else if (Job* j = startJob(exact, *info, exact.w, exact.h)) {
+        j->upgrade = true;
+        j->lastWanted = frame;
+      }
     }
   }
 
@@ -198,9 +206,14 @@ SpriteTexture SpriteTextures::get(int id, const eng::SpriteInfo* info, float pxW
     return it->second.tex;
   }
   // Entering a scene draws many pictures at once: past this frame's rasterizing budget, a picture of
-  // the sprite at another size (prepared ahead, or from before) stands in until a later frame.
-  if (overRasterBudget(frame))
+  // the sprite at another size (prepared ahead, or from before) stands in until a later frame. So it
+  // does for a large picture, while it is made band by band.
+  bool large = w * h > kBandPixels;
+  if (overRasterBudget(frame) || large)
     if (const Entry* e = nearest(id, w, h, frame)) {
+      Job* j = large ? jobFor(key) : nullptr;
+      if (large && !j && (j = startJob(key, *info, w, h))) j->upgrade = true;
+      if (j) j->lastWanted = frame;
       SpriteTexture stand = e->tex;
       stand.exact = false;  // drawn stretched over the quad, whatever size it was made at
       return stand;
@@ -248,17 +261,22 @@ SpriteTextures::Job* SpriteTextures::jobFor(const Key& key) {
 }
 
 SpriteTextures::Job* SpriteTextures::startJob(const Key& key, const eng::SpriteInfo& info, int w, int h) {
-  // The scale the rasterizer uses for a whole picture of w x h: the viewBox fitted inside, aspect kept.
-  float vbW = std::max(info.size.x, 1e-3f), vbH = std::max(info.size.y, 1e-3f);
-  float scale = std::min(w / vbW, h / vbH);
-  int fullW = std::min(w, static_cast<int>(std::ceil(vbW * scale))), fullH = std::min(h, static_cast<int>(std::ceil(vbH * scale)));
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, std::max(fullW, 1), std::max(fullH, 1), 32, SDL_PIXELFORMAT_ARGB8888);
+  int fullW = 0, fullH = 0;
+  bool stretched = false;
+  rasterSize(info, w, h, key.w > 0, fullW, fullH, stretched);
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, fullW, fullH, 32, SDL_PIXELFORMAT_ARGB8888);
   if (!surface) return nullptr;
+  float vbW = std::max(info.size.x, 1e-3f), vbH = std::max(info.size.y, 1e-3f);
   Job j;
   j.key = key;
-  j.info = &info;
+  j.info = info;
   j.surface = surface;
-  j.scale = scale;
+  if (stretched) {
+    j.unitsPerPixel = {vbW / fullW, vbH / fullH};
+  } else {
+    float perPixel = 1 / std::min(w / vbW, h / vbH);  // as the rasterizer fits it
+    j.unitsPerPixel = {perPixel, perPixel};
+  }
   j.text = svgText(info);
   j.origin = svgViewOrigin(j.text);
   j.bandRows = std::max(16, kBandPixels / std::max(fullW, 1));
@@ -267,13 +285,23 @@ SpriteTextures::Job* SpriteTextures::startJob(const Key& key, const eng::SpriteI
   return &jobs_.back();
 }
 
+void SpriteTextures::rasterSize(const eng::SpriteInfo& info, int w, int h, bool stretch, int& outW, int& outH,
+                                bool& stretched) {
+  float vbW = std::max(info.size.x, 1e-3f), vbH = std::max(info.size.y, 1e-3f);
+  float scale = std::min(w / vbW, h / vbH);
+  outW = std::clamp(static_cast<int>(std::ceil(vbW * scale - 1e-3f)), 1, std::max(w, 1));
+  outH = std::clamp(static_cast<int>(std::ceil(vbH * scale - 1e-3f)), 1, std::max(h, 1));
+  stretched = stretch && (outW < w - 1 || outH < h - 1);
+  if (stretched) outW = w, outH = h;
+}
+
 bool SpriteTextures::advance(Job& job, uint64_t frame, bool fresh, double& pixels) {
   uint64_t started = SDL_GetPerformanceCounter();
   SDL_Surface* target = job.surface;
   int y0 = job.nextRow, rows = std::min(job.bandRows, target->h - y0);
   std::string error;
-  std::string text = svgWithView(job.text, job.origin.x, job.origin.y + y0 / job.scale, target->w / job.scale,
-                                 rows / job.scale);
+  eng::Vec2 u = job.unitsPerPixel;
+  std::string text = svgWithView(job.text, job.origin.x, job.origin.y + y0 * u.y, target->w * u.x, rows * u.y, target->w, rows);
   SDL_Surface* band = nullptr;
   if (SDL_RWops* rw = SDL_RWFromConstMem(text.data(), static_cast<int>(text.size()))) {
     band = IMG_LoadSizedSVG_RW(rw, target->w, rows);
@@ -294,7 +322,7 @@ bool SpriteTextures::advance(Job& job, uint64_t frame, bool fresh, double& pixel
   pixels += px;
   account(frame, started, px);
   Key key = job.key;
-  const eng::SpriteInfo& info = *job.info;
+  eng::SpriteInfo info = job.info;
   size_t index = static_cast<size_t>(&job - jobs_.data());
   if (!band) {
     dropJob(index);
@@ -338,10 +366,21 @@ void SpriteTextures::account(uint64_t frame, uint64_t started, double pixels) {
                           : pixels * kMsPerPixel;
 }
 
-SDL_Surface* SpriteTextures::rasterize(const eng::SpriteInfo& info, int w, int h, std::string& error) {
+SDL_Surface* SpriteTextures::rasterize(const eng::SpriteInfo& info, int w, int h, bool stretch, std::string& error) {
   SDL_Surface* surface = nullptr;
-  SDL_RWops* rw = info.mended.empty() ? SDL_RWFromFile(info.path.c_str(), "rb")
-                                      : SDL_RWFromConstMem(info.mended.data(), static_cast<int>(info.mended.size()));
+  int outW = 0, outH = 0;
+  bool stretched = false;
+  rasterSize(info, w, h, stretch, outW, outH, stretched);
+  std::string text;
+  if (stretched) {
+    text = svgText(info);
+    eng::Vec2 o = svgViewOrigin(text);
+    text = svgWithView(text, o.x, o.y, std::max(info.size.x, 1e-3f), std::max(info.size.y, 1e-3f), w, h);
+  }
+  SDL_RWops* rw = stretched ? SDL_RWFromConstMem(text.data(), static_cast<int>(text.size()))
+                  : info.mended.empty()
+                      ? SDL_RWFromFile(info.path.c_str(), "rb")
+                      : SDL_RWFromConstMem(info.mended.data(), static_cast<int>(info.mended.size()));
   if (rw) {
     surface = IMG_LoadSizedSVG_RW(rw, w, h);
     SDL_RWclose(rw);
@@ -368,7 +407,7 @@ const SpriteTextures::Entry* SpriteTextures::rasterizeInto(const Key& key, const
                                                            uint64_t frame) {
   uint64_t started = SDL_GetPerformanceCounter();
   std::string error;
-  SDL_Surface* surface = rasterize(info, w, h, error);
+  SDL_Surface* surface = rasterize(info, w, h, key.w > 0, error);
   account(frame, started, static_cast<double>(w) * h);
   if (!surface) {
     fail(key.id, info, error);
@@ -420,7 +459,10 @@ void SpriteTextures::sceneChanged(uint64_t frame) {
 }
 
 void SpriteTextures::trim(uint64_t frame) {
-  // Pictures drawn from a quick texture get their full size a band at a time.
+  // Pictures drawn from a stand-in get their own texture a band at a time; a size no longer drawn (a
+  // tween went past it) is given up.
+  for (size_t i = jobs_.size(); i-- > 0;)
+    if (jobs_[i].upgrade && jobs_[i].lastWanted + 2 < frame) dropJob(i);
   for (size_t i = 0; i < jobs_.size() && !overRasterBudget(frame);) {
     if (!jobs_[i].upgrade) {
       ++i;

@@ -110,13 +110,14 @@ class SpriteTextures {
   // A picture rasterized band by band into `surface`.
   struct Job {
     Key key;
-    const eng::SpriteInfo* info = nullptr;
+    eng::SpriteInfo info;  // a copy: the catalog may move its entries while the job runs
     SDL_Surface* surface = nullptr;
-    float scale = 1;  // pixels per viewBox unit
-    std::string text;  // the SVG
-    eng::Vec2 origin;  // of its viewBox
+    eng::Vec2 unitsPerPixel;  // of the viewBox, across and down
+    std::string text;         // the SVG
+    eng::Vec2 origin;         // of its viewBox
     int nextRow = 0, bandRows = 1;
     int epoch = 0;
+    uint64_t lastWanted = 0;  // the last frame that drew from a stand-in for it
     bool upgrade = false;  // replaces a quick quarter-size texture drawn meanwhile
   };
   SpriteTexture placeholderTexture();
@@ -132,11 +133,14 @@ class SpriteTextures {
   bool overRasterBudget(uint64_t frame) const { return rasterFrame_ == frame && rasterMs_ > kRasterBudgetMs; }
   void account(uint64_t frame, uint64_t startedCounter, double pixels);
   static constexpr double kRasterBudgetMs = 8;
-  static constexpr int kBandPixels = 160 * 1024;  // about a band's worth of rasterizing
+  static constexpr int kBandPixels = 96 * 1024;  // a band: a few milliseconds of rasterizing
   uint64_t rasterFrame_ = ~0ull;
   double rasterMs_ = 0;
+  // The size the rasterizer makes for w x h: the viewBox fitted inside, its proportions kept; or exactly
+  // w x h, stretched, when `stretch` and the proportions differ by more than a pixel.
+  static void rasterSize(const eng::SpriteInfo& info, int w, int h, bool stretch, int& outW, int& outH, bool& stretched);
   // The SVG rasterized at w x h, in the renderer's pixel format, cut to at most that size.
-  SDL_Surface* rasterize(const eng::SpriteInfo& info, int w, int h, std::string& error);
+  SDL_Surface* rasterize(const eng::SpriteInfo& info, int w, int h, bool stretch, std::string& error);
   const Entry* rasterizeInto(const Key& key, const eng::SpriteInfo& info, int w, int h, uint64_t frame);
   const Entry* store(const Key& key, const eng::SpriteInfo& info, SDL_Surface* surface, uint64_t frame, bool fresh);
   void fail(int id, const eng::SpriteInfo& info, const std::string& error);

@@ -27,16 +27,17 @@ eng::Vec2 svgViewOrigin(std::string_view svg) {
   return {std::strtof(m[1].str().c_str(), nullptr), std::strtof(m[2].str().c_str(), nullptr)};
 }
 
-std::string svgWithView(std::string_view svg, float x, float y, float w, float h) {
+std::string svgWithView(std::string_view svg, float x, float y, float w, float h, int pixelW, int pixelH) {
   size_t begin = 0, end = 0;
   if (!rootTag(svg, begin, end)) return {};
   std::string tag(svg.substr(begin, end - begin));
   static const std::regex view(R"re(\s(width|height|viewBox|preserveAspectRatio)\s*=\s*("[^"]*"|'[^']*'))re");
   tag = std::regex_replace(tag, view, "");
-  char attrs[192];
-  std::snprintf(attrs, sizeof attrs, " width=\"%.6g\" height=\"%.6g\" viewBox=\"%.6g %.6g %.6g %.6g\"", w, h, x, y, w, h);
+  char attrs[224];
+  std::snprintf(attrs, sizeof attrs, " width=\"%d\" height=\"%d\" viewBox=\"%.9g %.9g %.9g %.9g\" preserveAspectRatio=\"none\"",
+                pixelW, pixelH, x, y, w, h);
   std::string out;
-  out.reserve(svg.size() + 64);
+  out.reserve(svg.size() + 96);
   out.append(svg.substr(0, begin)).append(tag).append(attrs).append(svg.substr(end));
   return out;
 }

@@ -69,3 +69,22 @@ TEST(Mixer, StopAndPauseRampAndReleaseLetsAShortOneShotFinish) {
 }
 
 }  // namespace
+
+namespace {
+
+// Music takes megabytes: a clip no voice plays can be freed, one that is playing cannot.
+TEST(MixerClips, OnlyAClipNoVoicePlaysIsFreed) {
+  eng::Mixer m(44100, 1, 4);
+  int a = m.addClip(std::vector<int16_t>(44100, 1000)), b = m.addClip(std::vector<int16_t>(44100, 1000));
+  int voice = m.play(a, 1, true, false);
+  EXPECT_FALSE(m.dropClip(a));
+  EXPECT_TRUE(m.dropClip(b));
+  EXPECT_EQ(m.play(b, 1, false, false), -1);  // freed: plays nothing
+  m.stop(voice);
+  std::vector<int16_t> out(4096);
+  m.mix(out.data(), 4096);  // the fade-out ends the voice
+  EXPECT_TRUE(m.dropClip(a));
+  EXPECT_FALSE(m.dropClip(7));
+}
+
+}  // namespace

@@ -13,6 +13,7 @@
 #include "engine/audio/loudness.h"
 #include "engine/audio/audio_device.h"
 #include "engine/audio/audio_library.h"
+#include "engine/audio/mixing_audio_device.h"
 #include "engine/audio/synth.h"
 #include "engine/core/engine.h"
 
@@ -412,6 +413,32 @@ TEST(SynthSteps, TheLibraryPreparesASoundInStepsAndAddsItOnce) {
   EXPECT_GE(e.audio().clip("music_party"), 0);
   EXPECT_TRUE(e.audio().prepare("music_party", 50000));
   EXPECT_EQ(device.added, 2);
+  e.setAudioDevice(nullptr);
+}
+
+// Tracks of scenes left behind are freed; the one playing, one kept and one made for the scene on screen
+// stay.
+TEST(SynthSteps, IdleMusicOfEarlierScenesIsFreedAndMadeAgainWhenAskedFor) {
+  eng::MixingAudioDevice device;
+  eng::Engine e;
+  e.setAudioDevice(&device);
+  eng::AudioLibrary& lib = e.audio();
+  lib.setContentRoot((fs::path(SWEET_SOURCE_DIR) / "content").string());
+  int idle = lib.clip("music_party"), playing = lib.clip("music_menu"), kept = lib.clip("music_kitchen");
+  int effect = lib.clip("pop");
+  lib.keep("music_kitchen");
+  device.play(playing, 1, true, true);
+  lib.sceneSwitched();
+  int fresh = lib.clip("music_minigame");  // made for the scene now on screen
+  lib.sceneSwitched();
+  lib.releaseIdleLongSounds();
+  EXPECT_EQ(lib.clip("music_menu"), playing);
+  EXPECT_EQ(lib.clip("music_kitchen"), kept);
+  EXPECT_EQ(lib.clip("pop"), effect);  // short: kept
+  EXPECT_EQ(lib.clip("music_minigame"), fresh);
+  int again = lib.clip("music_party");
+  EXPECT_GE(again, 0);
+  EXPECT_NE(again, idle);
   e.setAudioDevice(nullptr);
 }
 

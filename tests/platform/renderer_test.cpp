@@ -163,12 +163,15 @@ TEST(SdlRenderer, SizeBucketsReuseTexturesAndTheBudgetSparesTheFrame) {
     for (auto [id, px] : items) list.cmds.push_back(spriteCmd(id, 0, 0, px, px));
     t.draw(list);
   };
-  // The viewBox is 100 wide: 110 and 115 px both round up to the step 100 * 2^(1/4) = 119 px.
+  // First seen, a sprite gets a texture of its exact size. Then, while its size changes: the viewBox is 100
+  // wide, so 115 and 112 px both round up to the step 100 * 2^(1/4) = 119 px.
   drawSizes({{a, 110}});
-  drawSizes({{a, 115}});
   EXPECT_EQ(t.renderer->stats().rasterizations, 1);
-  drawSizes({{a, 130}});
+  drawSizes({{a, 115}});
+  drawSizes({{a, 112}});
   EXPECT_EQ(t.renderer->stats().rasterizations, 2);
+  drawSizes({{a, 130}});
+  EXPECT_EQ(t.renderer->stats().rasterizations, 3);
 
   t.renderer->setTextureBudget(1);  // every texture is over budget
   drawSizes({{a, 110}, {b, 110}});

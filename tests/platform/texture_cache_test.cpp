@@ -38,13 +38,20 @@ PixelImage wholeRaster(const std::string& svg, int w, int h) {
   return out;
 }
 
-int largestDifference(const PixelImage& a, const PixelImage& b) {
-  int worst = 0;
+// The same picture up to the rounding of antialiased edges: no channel off by more than 8, and hardly
+// any pixel off by more than 2.
+::testing::AssertionResult samePicture(const PixelImage& a, const PixelImage& b) {
+  int worst = 0, off = 0;
   for (int y = 0; y < std::min(a.h, b.h); ++y)
-    for (int x = 0; x < std::min(a.w, b.w); ++x)
-      for (int shift : {0, 8, 16})
-        worst = std::max(worst, std::abs(int((a.at(x, y) >> shift) & 255) - int((b.at(x, y) >> shift) & 255)));
-  return worst;
+    for (int x = 0; x < std::min(a.w, b.w); ++x) {
+      int d = 0;
+      for (int shift : {0, 8, 16}) d = std::max(d, std::abs(int((a.at(x, y) >> shift) & 255) - int((b.at(x, y) >> shift) & 255)));
+      worst = std::max(worst, d);
+      off += d > 2;
+    }
+  if (a.w != b.w || a.h != b.h || worst > 8 || off > a.w * a.h / 100)
+    return ::testing::AssertionFailure() << "largest difference " << worst << ", " << off << " pixels off by more than 2";
+  return ::testing::AssertionSuccess();
 }
 
 eng::DrawList covering(int sprite, float w, float h) {
@@ -107,21 +114,21 @@ TEST(TextureCache, APreparedBackgroundIsMadeInBandsToTheSamePixels) {
   EXPECT_NEAR(pixels, 800 * 600, 800);
   auto img = t.draw(covering(bg, 800, 600));
   EXPECT_EQ(t.renderer->stats().rasterizations, 1);  // drawn from the prepared texture
-  EXPECT_LE(largestDifference(img, wholeRaster(detailedSvg(), 800, 600)), 4);  // antialiasing rounding only
+  EXPECT_TRUE(samePicture(img, wholeRaster(detailedSvg(), 800, 600)));
 }
 
 TEST(TextureCache, ALargePictureFirstNeededWhileDrawingShowsAtOnceAndIsWholeWithinFrames) {
   SoftwareTarget t(800, 600);
   int bg = t.sprite("bg", detailedSvg());
   auto first = t.draw(covering(bg, 800, 600));
-  EXPECT_FALSE(isWhite(first.at(120, 140)));  // something stands in from the first frame
-  EXPECT_LE(largestDifference(first, wholeRaster(detailedSvg(), 800, 600)), 128);
+  EXPECT_FALSE(isWhite(first.at(240, 280)));  // something stands in from the first frame
+  EXPECT_GT(red(first.at(240, 280)), 180);  // the disc, from the quick texture
   PixelImage img;
   int frames = 1;
   for (; frames < 20 && t.renderer->stats().rasterizations < 2; ++frames) img = t.draw(covering(bg, 800, 600));
   EXPECT_LT(frames, 10);
   img = t.draw(covering(bg, 800, 600));
-  EXPECT_LE(largestDifference(img, wholeRaster(detailedSvg(), 800, 600)), 4);  // antialiasing rounding only
+  EXPECT_TRUE(samePicture(img, wholeRaster(detailedSvg(), 800, 600)));
 }
 
 TEST(TextureCache, ASceneSwitchReleasesWhatTheNewSceneDoesNotDrawAndKeepsWhatWasPrepared) {
@@ -150,6 +157,27 @@ TEST(TextureCache, ASceneSwitchReleasesWhatTheNewSceneDoesNotDrawAndKeepsWhatWas
   drawOnly(b);
   drawOnly(b);
   EXPECT_EQ(t.renderer->stats().spriteTextures, 1u);  // prepared two scenes ago and never shown
+}
+
+// A picture stretched out of its proportions (a bar, a pool of milk) settles on a texture rasterized
+// stretched at its exact size, whose shape follows the stretch.
+TEST(TextureCache, AStretchedPictureIsRasterizedStretched) {
+  SoftwareTarget t(300, 100);
+  int disc = t.sprite("disc", "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 100 100\">"
+                              "<circle cx=\"50\" cy=\"50\" r=\"50\" fill=\"#ff0000\"/></svg>");
+  PixelImage img;
+  auto list = listOf(300, 100);
+  list.cmds.push_back(spriteCmd(disc, 0, 0, 240, 40));
+  for (int frame = 0; frame < 5; ++frame) img = t.draw(list);
+  EXPECT_TRUE(isWhite(img.at(250, 20)));
+  EXPECT_TRUE(isWhite(img.at(120, 45)));
+  for (int y = 1; y < 40; y += 3)
+    for (int x = 1; x < 240; x += 7) {
+      double dx = (x + 0.5 - 120) / 120, dy = (y + 0.5 - 20) / 20, r = dx * dx + dy * dy;
+      if (r < 0.8 || r > 1.25) {
+        EXPECT_EQ(isRed(img.at(x, y)), r < 0.8) << x << "," << y;
+      }
+    }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "tools/sweetsteps/bench_mode.h"
 
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <sched.h>
 #include <spawn.h>
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -70,18 +72,58 @@ struct Samples {
   json summary() { return {{"frames", ms.size()}, {"median", at(0.5)}, {"p99", at(0.99)}, {"max", at(1)}}; }
 };
 
-// Timing runs stay on one core, so that the figures are one core's and the scheduler does not move them.
-void pinToOneCore() {
+// Timing runs stay on one core (the parent picks the idlest one), so that the figures are one core's and
+// the scheduler does not move them.
+void pinToCore(int core) {
   cpu_set_t set;
   CPU_ZERO(&set);
   if (sched_getaffinity(0, sizeof set, &set) != 0) return;
-  for (int c = 0; c < CPU_SETSIZE; ++c)
-    if (CPU_ISSET(c, &set)) {
-      CPU_ZERO(&set);
-      CPU_SET(c, &set);
-      sched_setaffinity(0, sizeof set, &set);
-      return;
+  if (core < 0 || core >= CPU_SETSIZE || !CPU_ISSET(core, &set)) {
+    for (core = 0; core < CPU_SETSIZE && !CPU_ISSET(core, &set); ++core) {
     }
+    if (core == CPU_SETSIZE) return;
+  }
+  CPU_ZERO(&set);
+  CPU_SET(core, &set);
+  sched_setaffinity(0, sizeof set, &set);
+}
+
+// Idle time of every core, from /proc/stat.
+std::map<int, long long> idleTicks() {
+  std::map<int, long long> out;
+  std::ifstream in("/proc/stat");
+  for (std::string line; std::getline(in, line);) {
+    int cpu = -1;
+    long long v[8] = {};
+    if (std::sscanf(line.c_str(), "cpu%d %lld %lld %lld %lld %lld %lld %lld %lld", &cpu, &v[0], &v[1], &v[2], &v[3], &v[4],
+                    &v[5], &v[6], &v[7]) == 9)
+      out[cpu] = v[3] + v[4];  // idle + waiting for input or output
+  }
+  return out;
+}
+
+// The allowed core that was idle longest over half a second (-1: no figures).
+int idlestCore(double* idleShare) {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  sched_getaffinity(0, sizeof set, &set);
+  auto a = idleTicks();
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  auto b = idleTicks();
+  int best = -1;
+  long long most = -1;
+  for (auto& [cpu, ticks] : b)
+    if (cpu < CPU_SETSIZE && CPU_ISSET(cpu, &set) && a.count(cpu) && ticks - a[cpu] > most) most = ticks - a[cpu], best = cpu;
+  long hz = ::sysconf(_SC_CLK_TCK);
+  if (idleShare) *idleShare = most >= 0 && hz > 0 ? std::min(1.0, static_cast<double>(most) / (0.5 * hz)) : 0;
+  return best;
+}
+
+// Allocations counted at malloc by the preloaded counter (bench/alloc_counter.cpp); -1 without it.
+long long allocationsSoFar() {
+  using Fn = long long (*)();
+  static Fn fn = reinterpret_cast<Fn>(::dlsym(RTLD_DEFAULT, "sweet_allocations"));
+  return fn ? fn() : -1;
 }
 
 long long residentKb() {
@@ -97,16 +139,22 @@ long long residentKb() {
 
 // The game as `sweetsteps --headless --autoplay` makes it, with or without the SDL platform (engine only:
 // no drawing at all). Each part is timed as it is made.
+// How a run is drawn: not at all (engine only), headless (software renderer in memory, frame clock, no
+// sound), or as played (a window and the sound device, SDL's dummy drivers standing in for them).
+enum class Mode { Engine, Headless, Played };
+
+Mode modeOf(const std::string& name) { return name == "engine" ? Mode::Engine : name == "headless" ? Mode::Headless : Mode::Played; }
+
 class BenchGame {
  public:
-  BenchGame(const std::string& contentRoot, int width, int height, bool draw, int startScene) {
+  BenchGame(const std::string& contentRoot, int width, int height, Mode mode, int startScene) {
     char dir[] = "/tmp/sweetsteps-bench-XXXXXX";
     prefsDir_ = ::mkdtemp(dir) ? dir : "/tmp/sweetsteps-bench";
     engine_.random().reseed(1);
     auto t0 = Clock::now();
-    if (draw) {
+    if (mode != Mode::Engine) {
       plat::PlatformOptions platform;
-      platform.headless = true;
+      platform.headless = mode == Mode::Headless;
       platform.width = width;
       platform.height = height;
       platform.prefsDir = prefsDir_;
@@ -158,22 +206,30 @@ class BenchGame {
   const std::string& error() const { return error_; }
 
   struct Step {
-    double updateMs = 0, renderMs = 0;
+    double updateMs = 0, renderMs = 0;  // the engine frame (scene preparation included); drawing and presenting
+    long long allocations = 0;          // at malloc, during the game's frame (-1: not counted)
     int before = -1, after = -1;
     bool paused = false;
   };
-  // One frame as the executable runs it: the autoplayer's move, SDL's events, the engine frame, drawing.
+  // One frame as the executable runs it: the autoplayer's move (the child's finger, not counted), SDL's
+  // events, the engine frame, drawing, presenting.
   Step step(bool play = true) {
     if (play) player_->beforeFrame();
-    if (app_) app_->pumpEvents();
     Step s;
+    long long a0 = allocationsSoFar();
+    auto t0 = Clock::now();
+    if (app_) app_->pumpEvents();
     s.before = engine_.activeSceneIndex();
     s.paused = engine_.paused();
-    auto t0 = Clock::now();
     engine_.frame(1.0 / 60);
     auto t1 = Clock::now();
-    if (app_) app_->render();
+    if (app_) {
+      app_->render();
+      app_->present();
+    }
     auto t2 = Clock::now();
+    long long a1 = allocationsSoFar();
+    s.allocations = a0 < 0 ? -1 : a1 - a0;
     s.after = engine_.activeSceneIndex();
     s.updateMs = msBetween(t0, t1);
     s.renderMs = msBetween(t1, t2);
@@ -181,6 +237,8 @@ class BenchGame {
   }
   eng::Engine& engine() { return engine_; }
   plat::SdlApp* app() { return app_.get(); }
+  // Advertisements close themselves after their countdown (nobody is at the controls).
+  void closeAdsByThemselves() { screen_->setAutoClose(true); }
 
   json phases, rssKb;
   int errors = 0;
@@ -203,21 +261,26 @@ void emit(const json& j) {
 }
 
 struct SceneFigures {
-  Samples update, render;
+  Samples update, render, total;
+  long long drawnFrames = 0, allocatingFrames = 0, allocations = 0;
   size_t maxObjects = 0;
   long long maxRssKb = 0;
   bool placeholder = false;
 };
 
+// Frames after a switch that count as the switch: what a player sees while the new scene comes in.
+constexpr int kSwitchFrames = 30;
 
 // Plays from the splash through the story (the party leads back to the cake) and stops in the scene
-// after the party, or once `stopAfter` has been left. Frames under a full-screen advertisement (the game
-// paused) and frames that change scene are kept apart from the scene's own frames.
-int childStory(const std::string& content, const std::vector<std::string>& args, bool draw) {
+// after the party, or once `stopAfter` has been left. Every frame is timed whole (events, engine frame with
+// its preparation, drawing, presenting) and its allocations counted. The frames of a switch (the switch
+// frame and the kSwitchFrames - 1 after it) are the switch's; the others, not under a full-screen
+// advertisement, are the scene's own.
+int childStory(const std::string& content, const std::vector<std::string>& args, Mode mode) {
   int width = 1280, height = 720;
   std::sscanf(option(args, "--size", "1280x720").c_str(), "%dx%d", &width, &height);
   int stopAfter = std::stoi(option(args, "--stop-after-scene", "-1"));
-  BenchGame g(content, width, height, draw, 0);
+  BenchGame g(content, width, height, mode, 0);
   if (!g.error().empty()) {
     std::fprintf(stderr, "bench: %s\n", g.error().c_str());
     return 1;
@@ -226,20 +289,44 @@ int childStory(const std::string& content, const std::vector<std::string>& args,
   json switches = json::array();
   bool seenParty = false, seenStop = false, complete = false;
   const long long maxFrames = 60LL * 60 * 15;  // 15 minutes of play: a story that takes longer is stuck
-  long long frames = 0;
+  long long frames = 0, switchFrame = -1;
+  double worst = 0;
+  long long worstFrame = -1;
+  int worstScene = -1;
   for (; frames < maxFrames && !complete; ++frames) {
     BenchGame::Step s = g.step();
     eng::Engine& e = g.engine();
+    double ms = s.updateMs + s.renderMs;
+    // The very first frame is the cold start, a figure of its own.
+    if (frames > 0 && ms > worst) worst = ms, worstFrame = frames, worstScene = s.after;
     if (s.before != s.after) {
-      switches.push_back({{"from", s.before}, {"to", s.after}, {"build", s.updateMs}, {"draw", s.renderMs}});
+      switches.push_back({{"from", s.before}, {"to", s.after}, {"first", ms}, {"worst", ms}, {"worst_at", 0}});
       scenes[s.after].placeholder = e.findByName("Placeholder") != nullptr;
+      switchFrame = frames;
+      continue;
+    }
+    if (switchFrame >= 0 && frames - switchFrame < kSwitchFrames) {
+      json& sw = switches.back();
+      if (ms > sw["worst"].get<double>()) {
+        sw["worst"] = ms;
+        sw["worst_at"] = frames - switchFrame;
+      }
       continue;
     }
     SceneFigures& f = scenes[s.after];
     f.maxObjects = std::max(f.maxObjects, e.liveObjects());
-    if (!s.paused) f.update.add(s.updateMs);
     if (frames % 30 == 0) f.maxRssKb = std::max(f.maxRssKb, residentKb());
-    if (draw) f.render.add(s.renderMs);
+    if (s.paused) continue;
+    f.update.add(s.updateMs);
+    if (mode != Mode::Engine) {
+      f.render.add(s.renderMs);
+      f.total.add(ms);
+      if (s.allocations >= 0) {
+        ++f.drawnFrames;
+        f.allocatingFrames += s.allocations > 0;
+        f.allocations += s.allocations;
+      }
+    }
     int now = e.activeSceneIndex();
     bool settled = !e.loadPending() && now != game::scene::Loading;
     seenParty = seenParty || now == game::scene::Party;
@@ -247,10 +334,13 @@ int childStory(const std::string& content, const std::vector<std::string>& args,
     complete = stopAfter >= 0 ? seenStop && now != stopAfter && settled : seenParty && now != game::scene::Party && settled;
   }
   json out = {{"complete", complete}, {"frames", frames}, {"errors", g.errors}, {"switches", switches},
-              {"stuck_scene", g.engine().activeSceneIndex()}, {"width", width}, {"height", height}};
+              {"stuck_scene", g.engine().activeSceneIndex()}, {"width", width}, {"height", height},
+              {"worst_frame", {{"ms", worst}, {"frame", worstFrame}, {"scene", worstScene}}}};
   for (auto& [index, f] : scenes)
     out["scenes"].push_back({{"index", index}, {"name", game::sceneEntry(index).name}, {"placeholder", f.placeholder},
-                             {"objects", f.maxObjects}, {"rss_kb", f.maxRssKb}, {"update", f.update.summary()}, {"render", f.render.summary()}});
+                             {"objects", f.maxObjects}, {"rss_kb", f.maxRssKb}, {"update", f.update.summary()},
+                             {"render", f.render.summary()}, {"total", f.total.summary()},
+                             {"allocations", {{"frames", f.drawnFrames}, {"allocating", f.allocatingFrames}, {"count", f.allocations}}}});
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
   out["peak_rss_kb"] = usage.ru_maxrss;
@@ -263,12 +353,37 @@ int childStory(const std::string& content, const std::vector<std::string>& args,
   return 0;
 }
 
-// Cold start: a fresh process up to its first drawn frame. "DRAWN" goes out the moment it is drawn (the
-// parent times the whole process up to it); the phases follow.
+// A steady drawn frame: the busiest scene reached as the autoplayer plays it, then left alone (a child
+// looking at the screen) for a minute, every allocation of every frame counted.
+int childIdle(const std::string& content, const std::vector<std::string>& args) {
+  int scene = std::stoi(option(args, "--scene", "3"));
+  BenchGame g(content, 1280, 720, Mode::Played, 0);
+  if (!g.error().empty()) return 1;
+  eng::Engine& e = g.engine();
+  for (int f = 0; f < 60 * 60 * 5 && (e.activeSceneIndex() != scene || e.loadPending()); ++f) g.step();
+  g.closeAdsByThemselves();
+  for (int f = 0; f < 60 * 6 || (e.paused() && f < 60 * 60); ++f) g.step(false);  // the scene settles; buffers reach their size
+  long long frames = 0, allocating = 0, count = 0;
+  Samples render;
+  for (int f = 0; f < 60 * 60; ++f) {
+    BenchGame::Step s = g.step(false);
+    if (s.paused || s.allocations < 0) continue;
+    ++frames;
+    allocating += s.allocations > 0;
+    count += s.allocations;
+    render.add(s.renderMs);
+  }
+  emit({{"scene", e.activeSceneIndex()}, {"frames", frames}, {"allocating", allocating}, {"count", count},
+        {"counted", allocationsSoFar() >= 0}, {"render", render.summary()}});
+  return 0;
+}
+
+// Cold start: a fresh process, as played, up to its first drawn frame. "DRAWN" goes out the moment it is
+// drawn (the parent times the whole process up to it); the phases follow.
 int childFirstFrame(const std::string& content, const std::vector<std::string>& args) {
   int scene = std::stoi(option(args, "--scene", "0"));
   auto t0 = Clock::now();
-  BenchGame g(content, 1280, 720, true, scene);
+  BenchGame g(content, 1280, 720, Mode::Played, scene);
   if (!g.error().empty()) return 1;
   BenchGame::Step s = g.step(false);
   auto t1 = Clock::now();
@@ -295,14 +410,35 @@ std::string selfPath() {
   return ec ? std::string("/proc/self/exe") : p.string();
 }
 
+// The child's environment: ours, with SDL's dummy drivers for a run as played and the allocation
+// counter preloaded when there is one.
+struct ChildSetup {
+  int core = -1;
+  std::string preload;
+};
+ChildSetup g_setup;
+
 ChildResult runChild(const std::string& content, std::vector<std::string> childArgs) {
   ChildResult r;
   std::string exe = selfPath();
   childArgs.insert(childArgs.begin(), exe);
   childArgs.push_back("--bench-content=" + content);
+  childArgs.push_back("--bench-core=" + std::to_string(g_setup.core));
   std::vector<char*> argv;
   for (auto& a : childArgs) argv.push_back(a.data());
   argv.push_back(nullptr);
+  std::vector<std::string> env;
+  for (char** e = environ; *e; ++e) {
+    std::string v = *e;
+    if (v.rfind("SDL_VIDEODRIVER=", 0) != 0 && v.rfind("SDL_AUDIODRIVER=", 0) != 0 && v.rfind("LD_PRELOAD=", 0) != 0)
+      env.push_back(v);
+  }
+  env.push_back("SDL_VIDEODRIVER=dummy");
+  env.push_back("SDL_AUDIODRIVER=dummy");
+  if (!g_setup.preload.empty()) env.push_back("LD_PRELOAD=" + g_setup.preload);
+  std::vector<char*> envp;
+  for (auto& v : env) envp.push_back(v.data());
+  envp.push_back(nullptr);
   int fds[2];
   if (::pipe(fds) != 0) return r;
   posix_spawn_file_actions_t fa;
@@ -312,7 +448,7 @@ ChildResult runChild(const std::string& content, std::vector<std::string> childA
   posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
   pid_t pid = -1;
   auto t0 = Clock::now();
-  int rc = posix_spawn(&pid, exe.c_str(), &fa, nullptr, argv.data(), environ);
+  int rc = posix_spawn(&pid, exe.c_str(), &fa, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&fa);
   ::close(fds[1]);
   if (rc != 0) {
@@ -362,11 +498,6 @@ std::string fmt(const char* f, double a) {
   std::snprintf(b, sizeof b, f, a);
   return b;
 }
-std::string fmt(const char* f, double a, double b2) {
-  char b[160];
-  std::snprintf(b, sizeof b, f, a, b2);
-  return b;
-}
 
 struct Row {
   std::string figure, value, budget, verdict;
@@ -374,19 +505,36 @@ struct Row {
 
 std::string verdict(bool met) { return met ? "ok" : "MISSED"; }
 
-// The Google Benchmark entry named `name` in any of the JSON files given.
+// Every repetition's time per iteration (ns) of the Google Benchmark entry named `name`.
+std::vector<double> benchRuns(const std::vector<json>& files, const std::string& name) {
+  std::vector<double> out;
+  for (auto& f : files)
+    if (f.contains("benchmarks"))
+      for (auto& b : f["benchmarks"])
+        if (b.value("name", "") == name && b.value("run_type", "iteration") == "iteration") {
+          double t = b.value("real_time", 0.0);
+          std::string unit = b.value("time_unit", "ns");
+          out.push_back(unit == "us" ? t * 1e3 : unit == "ms" ? t * 1e6 : unit == "s" ? t * 1e9 : t);
+        }
+  return out;
+}
+
 json benchEntry(const std::vector<json>& files, const std::string& name) {
   for (auto& f : files)
     if (f.contains("benchmarks"))
       for (auto& b : f["benchmarks"])
-        if (std::string n = b.value("name", ""); n == name || n.rfind(name + "/", 0) == 0) return b;
+        if (b.value("name", "") == name && b.value("run_type", "iteration") == "iteration") return b;
   return nullptr;
 }
 
-double nsPerIteration(const json& b) {
-  double t = b.value("real_time", 0.0);
-  std::string unit = b.value("time_unit", "ns");
-  return unit == "us" ? t * 1e3 : unit == "ms" ? t * 1e6 : unit == "s" ? t * 1e9 : t;
+double lowest(const std::vector<double>& v) { return v.empty() ? 0 : *std::min_element(v.begin(), v.end()); }
+double highest(const std::vector<double>& v) { return v.empty() ? 0 : *std::max_element(v.begin(), v.end()); }
+
+// "m (lo–hi over n)" for figures taken in several runs.
+std::string spread(const char* f, const std::vector<double>& v) {
+  if (v.size() < 2) return fmt(f, median(v));
+  std::string lo = fmt(f, lowest(v)), hi = fmt(f, highest(v));
+  return fmt(f, median(v)) + " (" + lo + "–" + hi + " over " + std::to_string(v.size()) + ")";
 }
 
 void printTable(const std::vector<Row>& rows) {
@@ -406,68 +554,154 @@ void printTable(const std::vector<Row>& rows) {
   for (auto& r : rows) line(r.figure, r.value, r.budget, r.verdict);
 }
 
+double mbOfKb(double kb) { return kb * 1024 / 1e6; }
+
+const json* sceneOf(const json& run, int index) {
+  if (!run.contains("scenes")) return nullptr;
+  for (auto& s : run["scenes"])
+    if (s["index"].get<int>() == index) return &s;
+  return nullptr;
+}
+
 int runParent(const std::vector<std::string>& args, const std::string& content) {
   std::vector<Row> rows;
   std::vector<std::string> notes;
-  std::fprintf(stderr, "bench: engine update, every scene of the story (headless, no drawing)...\n");
-  ChildResult update = runChild(content, {"--bench-child=update"});
-  int busiest = 3;
-  if (update.ok) {
-    size_t most = 0;
-    json placeholders = json::array();
-    Samples phMedian, phP99;
-    for (auto& s : update.data["scenes"]) {
-      if (s["placeholder"].get<bool>()) {
-        phMedian.add(s["update"]["median"].get<double>());
-        phP99.add(s["update"]["p99"].get<double>());
-        placeholders.push_back(s["index"]);
-        continue;
-      }
-      if (s["objects"].get<size_t>() > most) {
-        most = s["objects"].get<size_t>();
-        busiest = s["index"].get<int>();
-      }
-      double med = s["update"]["median"], p99 = s["update"]["p99"], worst = s["update"]["max"];
-      rows.push_back({"Engine update, scene " + std::to_string(s["index"].get<int>()) + " " + s["name"].get<std::string>() +
-                          " (" + std::to_string(s["objects"].get<size_t>()) + " objects)",
-                      fmt("median %.3f ms, p99 %.3f ms", med, p99) + fmt(", worst %.2f ms", worst), "0.1 / 0.3 ms",
-                      verdict(med <= 0.1 && p99 <= 0.3)});
-    }
-    if (!placeholders.empty())
-      rows.push_back({"Engine update, " + std::to_string(placeholders.size()) + " placeholder scenes (worst)",
-                      fmt("median %.3f ms, p99 %.3f ms", phMedian.at(1), phP99.at(1)), "", ""});
-    if (!update.data["complete"].get<bool>())
-      notes.push_back("the autoplayer did not get round the story: stuck in scene " +
-                      std::to_string(update.data["stuck_scene"].get<int>()) + "; figures are for what was played");
-    if (update.data["errors"].get<int>() > 0)
-      notes.push_back(std::to_string(update.data["errors"].get<int>()) + " error line(s) logged during the headless run");
-  } else {
-    notes.push_back("the headless run failed");
+  int repeats = std::max(1, std::stoi(option(args, "--repeat", "3")));
+  g_setup.preload = option(args, "--alloc-preload");
+  double idleShare = 0;
+  g_setup.core = idlestCore(&idleShare);
+  double load[3] = {0, 0, 0};
+  if (std::FILE* f = std::fopen("/proc/loadavg", "r")) {
+    if (std::fscanf(f, "%lf %lf %lf", &load[0], &load[1], &load[2]) != 3) load[0] = -1;
+    std::fclose(f);
   }
+
+  auto storyRuns = [&](const std::string& mode, const std::string& size, int n, const std::string& extra) {
+    std::vector<json> out;
+    for (int i = 0; i < n; ++i) {
+      std::fprintf(stderr, "bench: the story %s at %s (%d of %d)...\n", mode.c_str(), size.c_str(), i + 1, n);
+      std::vector<std::string> a = {"--bench-child=story", "--mode=" + mode, "--size=" + size};
+      if (!extra.empty()) a.push_back(extra);
+      ChildResult r = runChild(content, a);
+      if (r.ok)
+        out.push_back(r.data);
+      else
+        notes.push_back("a run of the story " + mode + " at " + size + " failed");
+    }
+    return out;
+  };
+  std::vector<json> played = storyRuns("played", "1280x720", repeats, "");
+  if (played.empty()) {
+    std::printf("bench: the story could not be played\n");
+    return 1;
+  }
+  const json& first = played.front();
+  if (!first["complete"].get<bool>())
+    notes.push_back("the autoplayer did not get round the story: stuck in scene " + std::to_string(first["stuck_scene"].get<int>()) +
+                    "; figures are for what was played");
+  for (const json& r : played)
+    if (r["errors"].get<int>() > 0) notes.push_back(std::to_string(r["errors"].get<int>()) + " error line(s) logged during a run");
+
+  // The busiest scene: the most objects among the scenes that are built.
+  int busiest = 3;
+  size_t most = 0;
+  for (auto& sc : first["scenes"])
+    if (!sc["placeholder"].get<bool>() && sc["objects"].get<size_t>() > most) most = sc["objects"], busiest = sc["index"];
   std::string busyName = game::sceneEntry(busiest).name;
 
-  std::fprintf(stderr, "bench: the story drawn in software at 1280x720 (peak memory)...\n");
-  ChildResult story = runChild(content, {"--bench-child=story", "--size=1280x720"});
-  std::fprintf(stderr, "bench: %s drawn at 1920x1080...\n", busyName.c_str());
-  ChildResult big = runChild(content, {"--bench-child=story", "--size=1920x1080", "--stop-after-scene=" + std::to_string(busiest)});
-  for (ChildResult* r : {&story, &big}) {
-    if (!r->ok) {
-      notes.push_back("a drawn run failed");
-      continue;
+  // No hitch: the worst frame of each whole story.
+  {
+    std::vector<double> worst;
+    std::string where;
+    for (const json& r : played) {
+      worst.push_back(r["worst_frame"]["ms"].get<double>());
+      if (worst.back() >= highest(worst))
+        where = std::string(game::sceneEntry(r["worst_frame"]["scene"].get<int>()).name) + ", frame " + std::to_string(r["worst_frame"]["frame"].get<long long>());
     }
-    for (auto& s : r->data["scenes"])
-      if (s["index"].get<int>() == busiest) {
-        double med = s["render"]["median"], p99 = s["render"]["p99"];
-        bool small = r->data["width"].get<int>() == 1280;
-        rows.push_back({"Software-rendered frame " + std::to_string(r->data["width"].get<int>()) + "x" +
-                            std::to_string(r->data["height"].get<int>()) + ", " + busyName,
-                        fmt("median %.2f ms, p99 %.2f ms", med, p99), small ? "4 ms" : "", small ? verdict(med <= 4) : ""});
+    rows.push_back({"Worst frame of the whole story as played, 1280x720 (after the first)",
+                    spread("%.1f ms", worst) + "; the worst in " + where, "33 ms", verdict(highest(worst) <= 33)});
+  }
+  // Every frame of a switch: the worst of its first frames, per scene entered.
+  {
+    std::map<int, std::vector<double>> worst, firstFrame;  // scene -> per run
+    for (const json& r : played) {
+      std::map<int, double> w, f1;
+      for (auto& sw : r["switches"]) {
+        int to = sw["to"];
+        if (sw["from"].get<int>() < 0) continue;  // the cold start
+        w[to] = std::max(w[to], sw["worst"].get<double>());
+        f1[to] = std::max(f1[to], sw["first"].get<double>());
       }
+      for (auto& [to, v] : w) {
+        worst[to].push_back(v);
+        firstFrame[to].push_back(f1[to]);
+      }
+    }
+    for (auto& [to, v] : worst) {
+      const json* sc = sceneOf(first, to);
+      if (sc && (*sc)["placeholder"].get<bool>()) continue;
+      rows.push_back({std::string("Switch into ") + game::sceneEntry(to).name + ": worst of its first " +
+                          std::to_string(kSwitchFrames) + " frames",
+                      spread("%.1f ms", v) + fmt(", first frame %.1f ms", median(firstFrame[to])), "50 ms",
+                      verdict(highest(v) <= 50)});
+    }
+  }
+  // Engine update, scene preparation included, every built scene, from the run with the median peak.
+  for (auto& sc : first["scenes"]) {
+    if (sc["placeholder"].get<bool>()) continue;
+    int index = sc["index"];
+    std::vector<double> med, p99, worst;
+    for (const json& r : played)
+      if (const json* x = sceneOf(r, index)) {
+        med.push_back((*x)["update"]["median"]);
+        p99.push_back((*x)["update"]["p99"]);
+        worst.push_back((*x)["update"]["max"]);
+      }
+    rows.push_back({"Engine update with preparation, scene " + std::to_string(index) + " " + sc["name"].get<std::string>() +
+                        " (" + std::to_string(sc["objects"].get<size_t>()) + " objects)",
+                    "median " + spread("%.3f ms", med) + ", p99 " + fmt("%.3f ms", median(p99)) + fmt(", worst %.2f ms", highest(worst)),
+                    "0.1 / 0.3 ms", verdict(highest(med) <= 0.1 && highest(p99) <= 0.3)});
+  }
+  // The busiest scene drawn, as played, at both sizes.
+  std::vector<json> big = storyRuns("played", "1920x1080", std::max(1, repeats - 1), "--stop-after-scene=" + std::to_string(busiest));
+  for (auto* runs : {&played, &big}) {
+    std::vector<double> med, p99;
+    int w = 0, h = 0;
+    for (const json& r : *runs)
+      if (const json* x = sceneOf(r, busiest)) {
+        med.push_back((*x)["render"]["median"]);
+        p99.push_back((*x)["render"]["p99"]);
+        w = r["width"], h = r["height"];
+      }
+    if (med.empty()) continue;
+    double budget = w >= 1920 ? 4 : 2.5;
+    rows.push_back({"Software-rendered frame " + std::to_string(w) + "x" + std::to_string(h) + ", " + busyName + " as played",
+                    "median " + spread("%.2f ms", med) + fmt(", p99 %.2f ms", median(p99)), fmt("%.1f ms", budget),
+                    verdict(highest(med) <= budget)});
+  }
+  // Allocations over drawn frames, at malloc.
+  if (const json* x = sceneOf(first, busiest); x && !g_setup.preload.empty()) {
+    const json& a = (*x)["allocations"];
+    double frames = std::max(1.0, a["frames"].get<double>());
+    rows.push_back({"Heap allocations while playing " + busyName + " (drawn frames, at malloc)",
+                    fmt("%.1f %% of frames allocate", 100.0 * a["allocating"].get<double>() / frames) +
+                        fmt(", %.2f per frame", a["count"].get<double>() / frames),
+                    "", ""});
+    std::fprintf(stderr, "bench: %s left alone for a minute (allocations)...\n", busyName.c_str());
+    ChildResult idle = runChild(content, {"--bench-child=idle", "--scene=" + std::to_string(busiest)});
+    if (idle.ok && idle.data["counted"].get<bool>()) {
+      double n = std::max(1.0, idle.data["frames"].get<double>()), c = idle.data["count"];
+      rows.push_back({"Heap allocations per steady drawn frame, " + busyName + " waiting (renderer included)",
+                      fmt("%.3f", c / n) + fmt(" (%.0f of ", idle.data["allocating"].get<double>()) + fmt("%.0f frames allocate)", n),
+                      "0", verdict(c == 0)});
+    }
+  } else if (g_setup.preload.empty()) {
+    notes.push_back("no allocation counter given (--alloc-preload): drawn frames' allocations not counted");
   }
 
   int coldRuns = std::stoi(option(args, "--cold-runs", "5"));
-  std::fprintf(stderr, "bench: cold starts (%d) and cold scene loads...\n", coldRuns);
-  std::vector<double> cold, inProcess, firstDraw, parse, build, draw;
+  std::fprintf(stderr, "bench: cold starts (%d)...\n", coldRuns);
+  std::vector<double> cold, inProcess, firstDraw;
   for (int i = 0; i < coldRuns; ++i) {
     ChildResult c = runChild(content, {"--bench-child=first-frame", "--scene=0"});
     if (c.ok && c.msToDrawn >= 0) {
@@ -475,50 +709,37 @@ int runParent(const std::vector<std::string>& args, const std::string& content) 
       inProcess.push_back(c.data["in_process"]);
       firstDraw.push_back(c.data["draw"]);
     }
-    ChildResult s = runChild(content, {"--bench-child=first-frame", "--scene=" + std::to_string(busiest)});
-    if (s.ok) {
-      parse.push_back(s.data["phases"]["parse"]);
-      build.push_back(s.data["build"]);
-      draw.push_back(s.data["draw"]);
-    }
   }
   if (!cold.empty())
-    rows.push_back({"Cold start to first drawn frame (median of " + std::to_string(cold.size()) + ")",
-                    fmt("%.1f ms (%.1f ms in the game, ", median(cold), median(inProcess)) +
-                        fmt("%.1f ms of it the first draw)", median(firstDraw)),
-                    "150 ms",
-                    verdict(median(cold) <= 150)});
-  if (!parse.empty()) {
-    double total = median(parse) + median(build) + median(draw);
-    rows.push_back({"Scene load, " + busyName + " cold: parse + build + rasterize/draw",
-                    fmt("%.1f ms", total) + " (" + fmt("%.1f + ", median(parse)) + fmt("%.1f + ", median(build)) +
-                        fmt("%.1f)", median(draw)),
-                    "100 ms", verdict(total <= 100)});
-  }
-  if (story.ok) {
-    // The worst switch into each scene that is built (the placeholders are all alike).
-    std::map<int, std::pair<double, double>> worst;  // scene -> (build, draw) of its slowest switch
-    for (auto& sw : story.data["switches"]) {
-      int to = sw["to"];
-      bool placeholder = false;
-      for (auto& sc : story.data["scenes"])
-        if (sc["index"].get<int>() == to) placeholder = sc["placeholder"];
-      double b = sw["build"], d = sw["draw"];
-      // (The switch from nothing into the splash is the cold start, above.)
-      if (sw["from"].get<int>() >= 0 && !placeholder && b + d > worst[to].first + worst[to].second) worst[to] = {b, d};
+    rows.push_back({"Cold start to first drawn frame, as played", spread("%.1f ms", cold) +
+                        fmt("; %.1f ms in the game, ", median(inProcess)) + fmt("%.1f ms of it the first draw", median(firstDraw)),
+                    "100 ms", verdict(median(cold) <= 100)});
+
+  {
+    std::vector<double> peaks;
+    double sprites = 0;
+    for (const json& r : played) {
+      peaks.push_back(mbOfKb(r["peak_rss_kb"].get<double>()));
+      if (r.contains("textures")) sprites = r["textures"]["sprite_bytes"].get<double>() / 1e6;
     }
-    for (auto& [to, bd] : worst)
-      rows.push_back({std::string("Scene switch into ") + game::sceneEntry(to).name + " as played: build + first draw",
-                      fmt("%.1f ms", bd.first + bd.second) + fmt(" (%.1f + ", bd.first) + fmt("%.1f)", bd.second), "100 ms",
-                      verdict(bd.first + bd.second <= 100)});
-    double mb = story.data["peak_rss_kb"].get<double>() / 1024.0;
-    rows.push_back({std::string("Peak resident memory, ") + (story.data["complete"].get<bool>() ? "whole" : "partial") +
-                        " autoplay story at 1280x720",
-                    fmt("%.1f MiB", mb) +
-                        (story.data.contains("textures")
-                             ? fmt(" (sprite textures %.1f MiB at the end)", story.data["textures"]["sprite_bytes"].get<double>() / 1048576)
-                             : std::string()),
-                    "80 MB", verdict(mb * 1.048576 <= 80)});
+    rows.push_back({std::string("Peak resident memory, ") + (first["complete"].get<bool>() ? "whole" : "partial") +
+                        " story as played (window and sound), 1280x720",
+                    spread("%.1f MB", peaks) + fmt("; sprite textures %.1f MB at the end", sprites), "60 MB",
+                    verdict(highest(peaks) <= 60)});
+  }
+  {
+    std::vector<json> headless = storyRuns("headless", "1280x720", 2, "");
+    if (headless.size() == 2) {
+      const json &a = headless[0], &b = headless[1];
+      bool same = a["frames"] == b["frames"] && a["textures"]["rasterizations"] == b["textures"]["rasterizations"] &&
+                  a["switches"].size() == b["switches"].size();
+      double pa = mbOfKb(a["peak_rss_kb"].get<double>()), pb = mbOfKb(b["peak_rss_kb"].get<double>());
+      rows.push_back({"Headless story twice (no window or sound): frames, rasterizations, peak memory",
+                      std::to_string(a["frames"].get<long long>()) + " / " + std::to_string(b["frames"].get<long long>()) + ", " +
+                          std::to_string(a["textures"]["rasterizations"].get<int>()) + " / " +
+                          std::to_string(b["textures"]["rasterizations"].get<int>()) + fmt(", %.1f", pa) + fmt(" / %.1f MB", pb),
+                      "repeats", verdict(same && std::fabs(pa - pb) <= 1.0)});
+    }
   }
 
   std::string binary = option(args, "--binary", selfPath());
@@ -529,21 +750,35 @@ int runParent(const std::vector<std::string>& args, const std::string& content) 
   double total = static_cast<double>(bin + cont + font) / 1e6;
   rows.push_back({"Game binary + content (+ font)",
                   fmt("%.2f MB", total) + " (" + fmt("%.2f + ", bin / 1e6) + fmt("%.2f + ", cont / 1e6) + fmt("%.2f)", font / 1e6),
-                  "5 MB", verdict(total <= 5)});
+                  "3 MB", verdict(total <= 3)});
 
   std::vector<json> benchFiles;
   for (const std::string& f : options(args, "--bench-json")) {
     std::ifstream in(f);
     benchFiles.push_back(json::parse(in, nullptr, false));
   }
-  json ours = benchEntry(benchFiles, "BM_Tweens10k"), peer = benchEntry(benchFiles, "BM_Tweeny10k");
-  if (ours.is_object() && peer.is_object()) {
-    double a = nsPerIteration(ours) / 10000, b = nsPerIteration(peer) / 10000;
-    rows.push_back({"Tweens: ours vs tweeny, 10 000 float tweens, out-quad",
-                    fmt("%.2f vs %.2f ns per tween", a, b) + fmt(": %.1fx faster", b / a), "2x", verdict(b / a >= 2)});
+  auto perTween = [&](const std::string& name) {
+    std::vector<double> v = benchRuns(benchFiles, name);
+    for (double& x : v) x /= 10000;
+    return v;
+  };
+  struct Pair {
+    const char *ours, *peer, *label;
+  };
+  for (Pair p : {Pair{"BM_Tweens10k", "BM_Tweeny10k", "long-running"},
+                 Pair{"BM_Tweens10kRestarted", "BM_Tweeny10kRestartedReused", "0.3-0.8 s, restarted as they end (tweeny's reused)"},
+                 Pair{"BM_Tweens10kRestarted", "BM_Tweeny10kRestartedRecreated", "0.3-0.8 s, restarted as they end (tweeny's made again)"}}) {
+    std::vector<double> a = perTween(p.ours), b = perTween(p.peer);
+    if (a.empty() || b.empty()) continue;
+    // The ratio is taken repetition by repetition (the two run side by side in each).
+    std::vector<double> ratio;
+    for (size_t i = 0; i < std::min(a.size(), b.size()); ++i) ratio.push_back(b[i] / a[i]);
+    rows.push_back({std::string("Tweens, 10 000 float out-quad, ") + p.label,
+                    spread("%.2f", a) + " vs " + spread("%.2f ns", b) + ": " + spread("%.1fx faster", ratio), "2x",
+                    verdict(lowest(ratio) >= 2)});
   }
   for (auto [name, label] : {std::pair{"BM_SteadyFrameAllocations", "engine frame: 300 sprites, 40 tweens, particles, 2 canvases"},
-                             std::pair{"BM_CakeIdleFrameAllocations", "the cake scene waiting for a drag"}}) {
+                             std::pair{"BM_CakeIdleFrameAllocations", "the cake scene waiting for a drag (engine, no drawing)"}}) {
     json b = benchEntry(benchFiles, name);
     if (!b.is_object()) continue;
     double n = b.value("allocs_per_frame", -1.0);
@@ -551,11 +786,13 @@ int runParent(const std::vector<std::string>& args, const std::string& content) 
   }
 
   unsigned cores = std::thread::hardware_concurrency();
-  std::printf("Sweet Steps benchmarks on %s, %u cores (each timing run pinned to one core)\n\n", cpuModel().c_str(), cores);
+  std::printf("Sweet Steps benchmarks on %s, %u cores; every timing run pinned to core %d (%.0f %% idle when chosen), "
+              "load average %.2f %.2f %.2f at the start; %d runs of the story as played\n\n",
+              cpuModel().c_str(), cores, g_setup.core, 100 * idleShare, load[0], load[1], load[2], repeats);
   printTable(rows);
   for (auto& n : notes) std::printf("\nnote: %s", n.c_str());
   std::printf("\n");
-  return update.ok && story.ok ? 0 : 1;
+  return 0;
 }
 
 }  // namespace
@@ -569,11 +806,11 @@ bool wantsBenchMode(const std::vector<std::string>& args) {
 int runBenchMode(const std::vector<std::string>& args, const std::string& contentRoot) {
   std::string child = option(args, "--bench-child");
   if (child.empty()) return runParent(args, contentRoot);
-  pinToOneCore();
+  pinToCore(std::stoi(option(args, "--bench-core", "-1")));
   eng::Log::setConsole(false);
   std::string content = option(args, "--bench-content", contentRoot);
-  if (child == "update") return childStory(content, args, false);
-  if (child == "story") return childStory(content, args, true);
+  if (child == "story") return childStory(content, args, modeOf(option(args, "--mode", "played")));
+  if (child == "idle") return childIdle(content, args);
   if (child == "first-frame") return childFirstFrame(content, args);
   std::fprintf(stderr, "sweetsteps: unknown --bench-child=%s\n", child.c_str());
   return 2;
