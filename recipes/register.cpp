@@ -4,6 +4,8 @@
 #include "engine/content/component_registry.h"
 #include "recipes/cake/cake_baking_scene.h"
 #include "recipes/cake/drag_cake_baking_scene.h"
+#include "recipes/milkshake/drag_milkshake_scene.h"
+#include "recipes/milkshake/milkshake_scene.h"
 
 namespace game {
 
@@ -11,8 +13,11 @@ void registerRecipeComponents() {
   auto& r = eng::ComponentRegistry::global();
   r.addController<CakeBakingScene>("CakeBakingScene");
   r.addController<DragCakeBakingScene>("DragCakeBakingScene");
+  r.addController<MilkShakeScene>("MilkShakeScene");
+  r.addController<DragMilkShakeScene>("DragMilkShakeScene");
 
   onResetStatics([] { CakeBakingScene::resetStatics(); });
+  onResetStatics([] { MilkShakeScene::resetStatics(); });
 }
 
 }  // namespace game

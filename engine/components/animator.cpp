@@ -77,6 +77,7 @@ void Animator::applyToChild(const AnimTrack& tr, float t) {
   Vec3 base = c->localPosition();
   for (auto& [ref, pos] : childBase_)
     if (ref == c->ref()) base = pos;
+  if (clip_->absolute) base = {};
   Vec3 pos = c->localPosition(), rot = c->localEuler(), scl = c->localScale();
   switch (tr.prop) {
     case AnimTrack::PosX: pos.x = base.x + v; break;
@@ -106,6 +107,7 @@ void Animator::apply() {
   SceneObject& o = object();
   float t = clip_->loop ? time_ : std::min(time_, clip_->length);
   Vec3 pos = o.localPosition(), rot = o.localEuler(), scl = o.localScale();
+  const Vec3 base = clip_->absolute ? Vec3{} : basePos_;
   bool moved = false;
   for (const AnimTrack& tr : clip_->tracks) {
     if (!tr.path.empty()) {
@@ -114,9 +116,9 @@ void Animator::apply() {
     }
     float v = sample(tr, t, tr.prop == AnimTrack::Sprite);
     switch (tr.prop) {
-      case AnimTrack::PosX: pos.x = basePos_.x + v, moved = true; break;
-      case AnimTrack::PosY: pos.y = basePos_.y + v, moved = true; break;
-      case AnimTrack::PosZ: pos.z = basePos_.z + v, moved = true; break;
+      case AnimTrack::PosX: pos.x = base.x + v, moved = true; break;
+      case AnimTrack::PosY: pos.y = base.y + v, moved = true; break;
+      case AnimTrack::PosZ: pos.z = base.z + v, moved = true; break;
       case AnimTrack::RotX: rot.x = v; break;
       case AnimTrack::RotY: rot.y = v; break;
       case AnimTrack::RotZ: rot.z = v; break;

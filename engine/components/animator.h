@@ -1,7 +1,9 @@
 #pragma once
 // Keyframe animation played by state name. Position tracks move the object relative to where it stood
-// when the state began (so a bobbing hint can be placed anywhere); rotation, scale, alpha and sprite
-// tracks set absolute values. Between keys values are linear; a sprite track switches at each key.
+// when the state began (so a bobbing hint can be placed anywhere), or, in a clip marked absolute, set
+// its local position (a move that must end at fixed places wherever it began); rotation, scale, alpha
+// and sprite tracks set absolute values. Between keys values are linear; a sprite track switches at
+// each key.
 // A track may drive a descendant instead of the animator's own object (its `path`, slash-separated
 // below the object), so one clip can animate a whole prop: an egg and its two shell halves.
 #include <memory>
@@ -23,6 +25,7 @@ struct AnimClip {
   std::string name;
   float length = 1;
   bool loop = false;
+  bool absolute = false;  // position tracks are local positions, not offsets
   std::vector<AnimTrack> tracks;
 };
 

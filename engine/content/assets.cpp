@@ -97,7 +97,9 @@ std::shared_ptr<const AnimClip> parseClip(const json& j, std::string_view name, 
   if (!j.is_object()) return fail(where, "a clip is an object");
   auto clip = std::make_shared<AnimClip>();
   clip->name = std::string(name);
-  if (!scalar(j, "length", clip->length, where, error) || !scalar(j, "loop", clip->loop, where, error)) return nullptr;
+  if (!scalar(j, "length", clip->length, where, error) || !scalar(j, "loop", clip->loop, where, error) ||
+      !scalar(j, "absolute", clip->absolute, where, error))
+    return nullptr;
   if (!j.contains("tracks") || !j["tracks"].is_object()) return fail(where + "/tracks", "missing or not an object");
   static const std::pair<const char*, AnimTrack::Prop> props[] = {
       {"posX", AnimTrack::PosX},     {"posY", AnimTrack::PosY},     {"posZ", AnimTrack::PosZ},

@@ -28,9 +28,13 @@ ButtonRole roleOf(const std::string& method) {
       method.find("Decor") != std::string::npos || method.find("Shape") != std::string::npos ||
       method.find("Flavour") != std::string::npos || method.find("Flavor") != std::string::npos)
     return method.find("Next") != std::string::npos ? ButtonRole::Next : ButtonRole::Option;
+  // The milkshake's fruit choice and its straw and sticker layers.
+  if (method == "OnClick_Fruit" || method == "OnClick_Straw" || method == "OnClick_Sticker")
+    return ButtonRole::Option;
   if (method == "OnClick_Play") return ButtonRole::Play;
   if (startsWith(method, "OnClick_Next") || method == "OnClick_DecorationNext" || method == "OnTap" ||
-      method == "OnClick_LevelComplete" || method == "OnClick_Continue" || method == "OnClick_Replay")
+      method == "OnClick_Tap" || method == "OnClick_LevelComplete" || method == "OnClick_Continue" ||
+      method == "OnClick_Replay")
     return ButtonRole::Next;
   if (method == "OnClick_YesAd") return ButtonRole::Advert;
   if (method == "OnClick_NoAd") return ButtonRole::AdvertNo;
