@@ -148,7 +148,7 @@ void MilkShakeScene::cutStrawberry(int which) {
         shake::moveTo(knife, s.knifeReturn, 0.5f);
         return shake::rotateTo(knife, {0, 0, 0}, 0.5f);
       })
-      .tween([fruit, part1, part2, &s] {
+      .all([fruit, part1, part2, &s] {
         enableAnimator(fruit, false);
         detach(part1);
         detach(part2);
@@ -156,10 +156,10 @@ void MilkShakeScene::cutStrawberry(int which) {
           setSortingOrder(part1, s.halvesOrder);
           setSortingOrder(part2, s.halvesOrder);
         }
-        shake::moveTo(part1, s.part1Target, 0.5f);
-        shake::moveTo(part2, s.part2Target, 0.5f);
-        scaleTo(part1, {0.8f, 0.8f, 0}, 0.5f);
-        return scaleTo(part2, {0.8f, 0.8f, 0}, 0.5f);
+        // The halves are parented to the board next: every one of these tweens must have ended.
+        return std::vector<eng::TweenHandle>{
+            scaleTo(part2, {0.8f, 0.8f, 0}, 0.5f), shake::moveTo(part1, s.part1Target, 0.5f),
+            shake::moveTo(part2, s.part2Target, 0.5f), scaleTo(part1, {0.8f, 0.8f, 0}, 0.5f)};
       })
       .call([this, part1, part2, &s, fruit] {
         parentTo(part1, cuttingBoard);
