@@ -56,7 +56,7 @@ void AppOpenAdController::LoadAppOpenAd() {
                                     (error ? error->toString() : std::string()));
                          return;
                        }
-                       Log::info("App open ad loaded with response : ");
+                       Log::info("App open ad loaded.");
                        // Two loads may be in flight (the splash's and the start-up's): the last one wins.
                        release();
                        appOpenAd_ = ad;

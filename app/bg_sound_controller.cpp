@@ -3,6 +3,8 @@
 #include "engine/content/field_binder.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "app/scene_index.h"
+#include "app/sound_manager.h"
 
 namespace game {
 
@@ -49,10 +51,22 @@ void BgSoundController::playClip(size_t index, float volume) {
     eng::Log::error(object().path() + ": no music clip " + std::to_string(index));
     return;
   }
+  s->setVolume(SoundManager::isMusic ? volume : 0);
+  if (s->clip == clips[index] && s->isPlaying()) return;
   s->clip = clips[index];
   s->loop = true;
-  s->setVolume(volume);
   s->play();
+}
+
+void BgSoundController::update(float) {
+  if (instance != this) return;
+  int scene = engine().activeSceneIndex();
+  if (scene == sceneSeen_) return;
+  sceneSeen_ = scene;
+  if (scene >= scene::CakeBaking && scene <= scene::MilkShake)
+    GamplayBGMusic();
+  else if (scene == scene::MainMenu && audioSource.get() && audioSource.get()->isPlaying())
+    NormalBgMusic();
 }
 
 void BgSoundController::GamplayBGMusic() { playClip(2, 0.33f); }

@@ -26,6 +26,10 @@ class BgSoundController : public eng::Component {
 
   void awake() override;
   void start() override;
+  // On entering a scene: the recipe scenes play the kitchen tune (GamplayBGMusic) and the main menu the
+  // menu tune (NormalBgMusic); the minigames and the party keep theirs. A tune already playing is not
+  // restarted, and music switched off stays silent.
+  void update(float dt) override;
   void onDestroy() override;
   void bindFields(eng::FieldBinder& b) override;
   const eng::MethodTable* methods() const override;
@@ -33,6 +37,7 @@ class BgSoundController : public eng::Component {
 
  private:
   void playClip(size_t index, float volume);
+  int sceneSeen_ = -1;
   static inline BgSoundController* instance = nullptr;
 };
 

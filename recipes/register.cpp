@@ -4,6 +4,13 @@
 #include "engine/content/component_registry.h"
 #include "recipes/cake/cake_baking_scene.h"
 #include "recipes/cake/drag_cake_baking_scene.h"
+#include "recipes/cupcake/cup_cake_baking_scene.h"
+#include "recipes/cupcake/drag_cup_cake_baking_scene.h"
+#include "recipes/donut_batter/donut_baking_scene.h"
+#include "recipes/donut_batter/drag_donut_baking_scene.h"
+#include "recipes/donut_decor/donut_decor_scene.h"
+#include "recipes/donut_frying/donut_frying_scene.h"
+#include "recipes/donut_frying/drag_donut_frying_scene.h"
 #include "recipes/milkshake/drag_milkshake_scene.h"
 #include "recipes/milkshake/milkshake_scene.h"
 
@@ -13,10 +20,21 @@ void registerRecipeComponents() {
   auto& r = eng::ComponentRegistry::global();
   r.addController<CakeBakingScene>("CakeBakingScene");
   r.addController<DragCakeBakingScene>("DragCakeBakingScene");
+  r.addController<cupCakeBakingScene>("cupCakeBakingScene");
+  r.addController<DragCupCakeBakingScene>("DragCupCakeBakingScene");
+  r.addController<DonutBakingScene>("DonutBakingScene");
+  r.addController<DragDonutBakingScene>("DragDonutBakingScene");
+  r.addController<DonutFryingScene>("DonutFryingScene");
+  r.addController<DonutDecorScene>("DonutDecorScene");
+  r.addController<DragDonutFryingScene>("DragDonutFryingScene");
   r.addController<MilkShakeScene>("MilkShakeScene");
   r.addController<DragMilkShakeScene>("DragMilkShakeScene");
 
   onResetStatics([] { CakeBakingScene::resetStatics(); });
+  onResetStatics([] { cupCakeBakingScene::resetStatics(); });
+  onResetStatics([] { DonutBakingScene::resetStatics(); });
+  onResetStatics([] { DonutFryingScene::resetStatics(); });
+  onResetStatics([] { DonutDecorScene::resetStatics(); });
   onResetStatics([] { MilkShakeScene::resetStatics(); });
 }
 

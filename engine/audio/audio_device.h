@@ -16,6 +16,9 @@ class AudioDevice {
   // while the listener is paused.
   virtual int play(int clip, float volume, bool loop, bool ignoresListenerPause) = 0;
   virtual void stop(int voice) = 0;
+  // The voice's owner has gone with its scene: a short one-shot may play to its end (a button's click on
+  // the way out of a scene); anything else stops.
+  virtual void release(int voice) { stop(voice); }
   virtual void setVolume(int voice, float volume) = 0;
   virtual bool isPlaying(int voice) const = 0;
   // Global pause of every voice that does not ignore it.
@@ -39,6 +42,7 @@ class RecordingAudioDevice : public AudioDevice {
   int addClip(const std::string& name, const PcmBuffer& pcm) override;
   int play(int clip, float volume, bool loop, bool ignoresListenerPause) override;
   void stop(int voice) override;
+  void release(int voice) override;
   void setVolume(int voice, float volume) override;
   bool isPlaying(int voice) const override;
   void setListenerPause(bool paused) override { paused_ = paused; }

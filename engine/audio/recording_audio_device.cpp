@@ -1,4 +1,5 @@
 #include "engine/audio/audio_device.h"
+#include "engine/audio/mixer.h"
 
 namespace eng {
 
@@ -45,6 +46,12 @@ void RecordingAudioDevice::stop(int id) {
   if (!v || !v->playing) return;
   v->playing = false;
   record({Event::Stop, clips_[v->clip].name, v->volume, v->loop});
+}
+
+void RecordingAudioDevice::release(int id) {
+  Voice* v = voice(id);
+  if (!v || !v->playing) return;
+  if (v->loop || v->left > Mixer::kReleasePlaysOut) stop(id);  // a short one-shot runs out by itself
 }
 
 void RecordingAudioDevice::setVolume(int id, float volume) {

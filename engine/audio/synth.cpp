@@ -1,5 +1,7 @@
 #include "engine/audio/synth.h"
 
+#include "engine/audio/loudness.h"
+
 #include <algorithm>
 #include <cmath>
 #include <new>
@@ -259,10 +261,18 @@ double softClip(double x) {
   return x < 0 ? -y : y;
 }
 
-PcmBuffer toPcm(const std::vector<float>& mix, double peak) {
+// Every sound is levelled to what the ear hears (loudness.h), not to its loudest sample: effects to one
+// loudness, music 9 dB under them (the definitions' `level`). `peak` caps the loudest sample, so a sound
+// whose burst is sharp ends up a little softer rather than harsh.
+PcmBuffer toPcm(const std::vector<float>& mix, double peak, double level) {
   double loudest = 0;
   for (float x : mix) loudest = std::max(loudest, double(std::fabs(x)));
-  const double scale = loudest > 1e-12 ? peak / loudest : 0;
+  double scale = 0;
+  if (loudest > 1e-12) {
+    Loudness l = measureLoudness(mix.data(), mix.size(), kSampleRate);
+    scale = l.level > -119 ? std::pow(10.0, (level - l.level) / 20) : peak / loudest;
+    scale = std::min(scale, peak / loudest);
+  }
   PcmBuffer pcm;
   pcm.sampleRate = kSampleRate;
   pcm.channels = 1;
@@ -302,7 +312,7 @@ std::optional<PcmBuffer> synthesizeSound(const nlohmann::json& def, std::string_
     std::vector<float> mix;
     parsed->music ? renderMusic(*parsed, mix) : renderEffect(*parsed, mix);
     if (parsed->music || parsed->loop) startAtZeroCrossing(mix);
-    return toPcm(mix, parsed->peak);
+    return toPcm(mix, parsed->peak, parsed->level);
   } catch (const std::bad_alloc&) {
     setError(error, sourceName, "(top level)", "out of memory while synthesizing");
   } catch (const std::exception& e) {

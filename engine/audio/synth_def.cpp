@@ -259,7 +259,7 @@ void readLayer(Faults& f, const Obj& o, bool loop, SoundDef& def) {
 }
 
 void readEffect(Faults& f, const Obj& top, SoundDef& def) {
-  top.allow({"type", "peak", "seed", "layers", "duration", "loop", "crossfade"});
+  top.allow({"type", "peak", "level", "seed", "layers", "duration", "loop", "crossfade"});
   def.loop = top.boolean("loop", false);
   double duration = def.loop ? top.required("duration", 0.05, kMaxSeconds) : top.number("duration", 0, 0.01, kMaxSeconds);
   double crossfade = top.number("crossfade", 0.1, 0.005, 1);
@@ -326,7 +326,7 @@ void readNote(Faults& f, const json& j, const std::string& where, bool isNoise, 
 }
 
 void readMusic(Faults& f, const Obj& top, SoundDef& def) {
-  top.allow({"type", "peak", "seed", "tempo", "beatsPerBar", "bars", "voices"});
+  top.allow({"type", "peak", "level", "seed", "tempo", "beatsPerBar", "bars", "voices"});
   def.tempo = top.required("tempo", 30, 300);
   long long perBar = top.integer("beatsPerBar", 4, 1, 12);
   long long bars = top.integer("bars", 1, 1, 256);
@@ -404,6 +404,7 @@ std::optional<SoundDef> readSoundDef(const json& def, std::string* where, std::s
     if (!top.has("type")) f.fail(top.at("type"), "missing (\"effect\" or \"music\")");
     out.music = type == 1;
     out.peak = top.number("peak", out.music ? 0.5 : 0.8, 0.01, 1);
+    out.level = top.number("level", out.music ? -26 : -17, -60, -3);
     out.seed = std::uint32_t(top.integer("seed", 1, 0, std::numeric_limits<std::uint32_t>::max()));
     if (!f.failed) out.music ? readMusic(f, top, out) : readEffect(f, top, out);
   }

@@ -68,6 +68,7 @@ struct Voice {
 struct SoundDef {
   bool music = false;
   double peak = 0.8;
+  double level = -17;  // target loudness, dBFS (loudness.h)
   std::uint32_t seed = 1;
   std::size_t samples = 0;  // output length (for music: the exact loop)
   // effects

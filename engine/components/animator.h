@@ -1,9 +1,7 @@
 #pragma once
 // Keyframe animation played by state name. Position tracks move the object relative to where it stood
-// when the state began (so a bobbing hint can be placed anywhere), or, in a clip marked absolute, set
-// its local position (a move that must end at fixed places wherever it began); rotation, scale, alpha
-// and sprite tracks set absolute values. Between keys values are linear; a sprite track switches at
-// each key.
+// when the state began (so a bobbing hint can be placed anywhere); rotation, scale, alpha and sprite
+// tracks set absolute values. Between keys values are linear; a sprite track switches at each key.
 // A track may drive a descendant instead of the animator's own object (its `path`, slash-separated
 // below the object), so one clip can animate a whole prop: an egg and its two shell halves.
 #include <memory>
@@ -17,7 +15,7 @@ namespace eng {
 struct AnimTrack {
   enum Prop { PosX, PosY, PosZ, RotX, RotY, RotZ, ScaleX, ScaleY, ScaleZ, Alpha, Sprite };
   Prop prop = PosX;
-  std::string path;  // empty: the animator's own object
+  std::string path;                           // empty: the animator's own object
   std::vector<std::pair<float, float>> keys;  // (time, value); a sprite value is a sprite id
 };
 
@@ -25,7 +23,9 @@ struct AnimClip {
   std::string name;
   float length = 1;
   bool loop = false;
-  bool absolute = false;  // position tracks are local positions, not offsets
+  // Position keys are local places instead of offsets; before its first key an object glides there from
+  // wherever it stood when the state began (a dish carried from wherever the child dropped it).
+  bool absolute = false;
   std::vector<AnimTrack> tracks;
 };
 
@@ -51,6 +51,8 @@ class Animator : public Component {
   void apply();
   SceneObject* targetOf(const AnimTrack& t) const;
   void applyToChild(const AnimTrack& t, float time);
+  float position(const AnimTrack& t, float time, float base) const;
+  bool ownPosition_ = false;  // the clip on show moves the animator's own object
   std::string state_;
   const AnimClip* clip_ = nullptr;
   float time_ = 0;

@@ -24,6 +24,17 @@ void AudioSource::stop() {
     Trace::global().write(engine().time().frameCount, "sound", {{"action", "stop"}, {"path", object().path()}, {"clip", clip}});
 }
 
+// Leaving a scene, a one-shot is let go rather than cut: the click of the button that left the scene is
+// heard to its end. Switched off in the scene, or looping, a sound stops.
+void AudioSource::onDisable() {
+  if (voice_ >= 0 && !loop && engine().leavingScene()) {
+    engine().audioDevice().release(voice_);
+    voice_ = -1;
+    return;
+  }
+  stop();
+}
+
 bool AudioSource::isPlaying() const { return voice_ >= 0 && engine().audioDevice().isPlaying(voice_); }
 
 void AudioSource::setVolume(float v) {

@@ -23,7 +23,7 @@ class AudioSource : public Component {
   void onEnable() override {
     if (playOnAwake) play();
   }
-  void onDisable() override { stop(); }
+  void onDisable() override;
   const char* typeName() const override { return "AudioSource"; }
 
  private:

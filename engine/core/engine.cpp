@@ -262,9 +262,11 @@ void Engine::applySceneLoad() {
   std::vector<ObjectRef> doomed;
   for (ObjectRef r : roots_)
     if (SceneObject* o = resolve(r); o && !o->persistent_) doomed.push_back(r);
+  leaving_ = true;
   for (ObjectRef r : doomed)
     if (SceneObject* o = resolve(r)) destroy(o);
   endOfFrame();
+  leaving_ = false;
   templates_.clear();
   activeScene_ = index;
   size_t firstNew = roots_.size();

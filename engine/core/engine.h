@@ -152,6 +152,8 @@ class Engine {
   void addRoot(ObjectRef r);
   void removeRoot(ObjectRef r);
   bool building() const { return building_ > 0; }
+  // True while the objects of the scene being left are destroyed.
+  bool leavingScene() const { return leaving_; }
 
  private:
   struct Slot {
@@ -182,6 +184,7 @@ class Engine {
   int activeScene_ = -1;
   int pendingScene_ = -1;
   int building_ = 0;
+  bool leaving_ = false;
   size_t live_ = 0;
   uint64_t serial_ = 0;
   bool paused_ = false;

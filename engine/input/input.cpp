@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/components/canvas_layers.h"
 #include "engine/components/colliders.h"
 #include "engine/components/sprite_renderer.h"
 #include "engine/components/ui_elements.h"
@@ -98,25 +99,19 @@ SceneObject* Input::pick(Vec2 px) const {
 }
 
 namespace {
-// Depth-first order of the live, active objects under `o`.
-void order(const Engine& e, SceneObject& o, std::vector<SceneObject*>& out) {
-  if (!o.activeSelf() || o.destroyPending()) return;
+// Depth-first order of the live, active objects under `o`; a canvas below it is a layer of its own.
+void order(const Engine& e, SceneObject& o, std::vector<SceneObject*>& out, bool layerRoot = true) {
+  if (!o.activeSelf() || o.destroyPending() || (!layerRoot && startsOwnLayer(o))) return;
   out.push_back(&o);
   for (ObjectRef r : o.children())
-    if (SceneObject* c = e.resolve(r)) order(e, *c, out);
+    if (SceneObject* c = e.resolve(r)) order(e, *c, out, false);
 }
 }  // namespace
 
 SceneObject* Input::pickUi(Vec2 px) const {
   std::vector<std::pair<long long, SceneObject*>> canvases;
-  int seq = 0;
-  for (ObjectRef r : engine_.roots()) {
-    SceneObject* o = engine_.resolve(r);
-    if (!o || !o->activeSelf() || o->destroyPending()) continue;
-    if (auto* cv = o->get<Canvas>(); cv && cv->enabled())
-      canvases.push_back({static_cast<long long>(cv->sortingOrder) * 100000 + seq, o});
-    ++seq;
-  }
+  std::vector<SceneObject*> scratch;
+  collectCanvasLayers(engine_, canvases, scratch);
   std::sort(canvases.begin(), canvases.end(), [](auto& a, auto& b) { return a.first > b.first; });
   Vec2 ui = engine_.screenToUi(px);
   std::vector<SceneObject*> list;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/components/canvas_layers.h"
 #include "engine/components/particle_system.h"
 #include "engine/components/sprite_renderer.h"
 #include "engine/components/ui_elements.h"
@@ -45,10 +46,7 @@ void Engine::buildDrawList(DrawList& out) {
   for (size_t ri = 0; ri < roots_.size(); ++ri) {
     SceneObject* root = resolve(roots_[ri]);
     if (!root || !root->activeSelf() || root->destroyPending()) continue;
-    if (auto* cv = root->get<Canvas>()) {
-      if (cv->enabled()) g_canvases.push_back({static_cast<long long>(cv->sortingOrder) * 1000000 + ri, root});
-      continue;
-    }
+    if (root->get<Canvas>()) continue;  // drawn with the user interface below
     g_stack.clear();
     g_stack.push_back(root);
     while (!g_stack.empty()) {
@@ -108,7 +106,8 @@ void Engine::buildDrawList(DrawList& out) {
   }
 
   // User interface.
-  // Keys are unique (they include the root's index), so a plain sort keeps the order and allocates nothing.
+  // Keys are unique (they include the hierarchy order), so a plain sort keeps the order and allocates nothing.
+  collectCanvasLayers(*this, g_canvases, g_stack);
   std::sort(g_canvases.begin(), g_canvases.end(), [](auto& a, auto& b) { return a.first < b.first; });
   float ppui = pixelsPerUiUnit();
   auto uiScreen = [this](Vec2 u) { return uiToScreen(u); };
@@ -160,7 +159,7 @@ void Engine::buildDrawList(DrawList& out) {
       }
       for (size_t k = o->children().size(); k-- > 0;) {
         SceneObject* ch = resolve(o->children()[k]);
-        if (ch && ch->activeSelf() && !ch->destroyPending()) g_stack.push_back(ch);
+        if (ch && ch->activeSelf() && !ch->destroyPending() && !startsOwnLayer(*ch)) g_stack.push_back(ch);
       }
     }
   }

@@ -65,6 +65,15 @@ SdlApp::~SdlApp() {
 }
 
 bool SdlApp::openWindow() {
+#if defined(__linux__) && !defined(__ANDROID__) && !defined(__EMSCRIPTEN__)
+  // With no display SDL would fall back to an off-screen window that nobody sees and run on unseen; say
+  // so instead. A driver chosen with SDL_VIDEODRIVER (such as "dummy" for measurements) is taken as asked.
+  if (!SDL_getenv("SDL_VIDEODRIVER") && !SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY")) {
+    error_ = "no display to open a window on (DISPLAY and WAYLAND_DISPLAY are not set): run with --headless, "
+             "or choose a video driver with SDL_VIDEODRIVER";
+    return false;
+  }
+#endif
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     error_ = std::string("cannot open a window: ") + SDL_GetError() + " (add --headless where there is no display)";
     return false;
@@ -87,6 +96,8 @@ bool SdlApp::openWindow() {
   }
   SDL_RendererInfo info;
   if (SDL_GetRendererInfo(sdlRenderer_, &info) == 0) eng::Log::info(std::string("renderer: ") + info.name);
+  SDL_DisplayMode mode;
+  if (SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0) frameSeconds_ = 1.0 / mode.refresh_rate;
   return true;
 }
 
@@ -175,8 +186,24 @@ bool SdlApp::runFrame() {
   render();
   if (onRendered) onRendered();
   present();
+  if (!options_.headless) pace();
   ++frames_;
   return true;
+}
+
+// A windowed frame lasts at least about one display refresh. Where vsync is in force presenting already
+// waits that long and nothing is added; where it is not (a software renderer, a driver that ignores it)
+// the loop would otherwise spin at thousands of frames a second. The browser paces frames itself.
+void SdlApp::pace() {
+#ifndef __EMSCRIPTEN__
+  const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+  uint64_t now = SDL_GetPerformanceCounter();
+  if (paceCounter_) {
+    double left = 0.95 * frameSeconds_ - static_cast<double>(now - paceCounter_) / freq;
+    if (left > 0.001) SDL_Delay(static_cast<Uint32>(left * 1000));
+  }
+  paceCounter_ = SDL_GetPerformanceCounter();
+#endif
 }
 
 }  // namespace plat

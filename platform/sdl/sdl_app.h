@@ -45,6 +45,8 @@ class SdlApp {
   // Headless frames are a fixed 1/60 s; windowed ones measure real time (at most 0.1 s, so a stall does
   // not jump the game).
   bool runFrame();
+  // The next frame's delta is a plain 1/60 s, whatever time has passed (after the game was paused).
+  void restartClock() { lastCounter_ = 0; }
   // Handles queued SDL events: pointers, resizes, quit. False once a quit was asked.
   bool pumpEvents();
   // Builds the engine's draw list and draws it, without presenting (take a screenshot after this).
@@ -74,10 +76,13 @@ class SdlApp {
   bool openHeadless();
   void resized();
   double frameDelta();
+  void pace();
 
   PlatformOptions options_;
   eng::Engine& engine_;
   SDL_Window* window_ = nullptr;
+  double frameSeconds_ = 1.0 / 60;  // one refresh of the window's display
+  uint64_t paceCounter_ = 0;
   SDL_Surface* surface_ = nullptr;
   SDL_Renderer* sdlRenderer_ = nullptr;
   uint32_t initialized_ = 0;  // SDL subsystems we started

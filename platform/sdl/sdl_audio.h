@@ -1,20 +1,20 @@
 #pragma once
-// Sound through SDL_mixer: each clip becomes a Mix_Chunk in the mixer's output format, each voice plays on
-// one channel of a fixed pool.
+// Sound through SDL's audio device and the game's own mixer (engine/audio/mixer.h): each clip is
+// converted to the device's format once, each voice is mixed with headroom and a soft limiter, and every
+// start, stop and pause is a short ramp.
 //
-// Voice ids: id = generation * channels + channel. Every play on a channel bumps its generation, so an id
-// kept after its sound ended never stops or changes a later sound on the same channel.
+// Voice ids carry a generation, so an id kept after its sound ended never stops or changes a later sound.
 //
 // With no sound output (no card, CI) the device logs once and runs silent: voices still start, stop,
 // pause and end when their clip's length has passed (advance() moves the clock), so the game behaves the
-// same. Only one SdlAudio may exist at a time (SDL_mixer is global).
+// same.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/audio/audio_device.h"
-
-struct Mix_Chunk;
+#include "engine/audio/mixer.h"
 
 namespace plat {
 
@@ -33,11 +33,12 @@ class SdlAudio : public eng::AudioDevice {
   SdlAudio& operator=(const SdlAudio&) = delete;
 
   // False when running silent.
-  bool hasOutput() const { return open_; }
+  bool hasOutput() const { return device_ != 0; }
 
   int addClip(const std::string& name, const eng::PcmBuffer& pcm) override;
   int play(int clip, float volume, bool loop, bool ignoresListenerPause) override;
   void stop(int voice) override;
+  void release(int voice) override;
   void setVolume(int voice, float volume) override;
   bool isPlaying(int voice) const override;
   void setListenerPause(bool paused) override;
@@ -45,30 +46,16 @@ class SdlAudio : public eng::AudioDevice {
   void advance(double realSeconds) override;
 
  private:
-  struct Clip {
-    std::string name;
-    std::vector<uint8_t> data;  // converted samples; the chunk points into them
-    Mix_Chunk* chunk = nullptr;
-    double seconds = 0;
-  };
-  struct Channel {
-    int generation = 0;
-    int clip = -1;
-    bool active = false, loop = false, ignoresPause = false;
-    double left = 0;  // silent mode: seconds still to play
-  };
-  Channel* channelOf(int voice);
-  const Channel* channelOf(int voice) const;
-  bool channelBusy(int ch) const;
-  int freeChannel() const;
+  static void callback(void* self, uint8_t* stream, int bytes);
+  void lock() const;
+  void unlock() const;
 
-  std::vector<Clip> clips_;
-  std::vector<Channel> channels_;
-  bool open_ = false;
+  uint32_t device_ = 0;  // SDL_AudioDeviceID; 0: silent
+  int freq_ = 44100, outChannels_ = 2;
+  std::unique_ptr<eng::Mixer> mixer_;
+  double skipCarry_ = 0;  // silent mode: a fraction of a frame not yet skipped
   bool paused_ = false;
   bool fullReported_ = false;
-  int freq_ = 44100, outChannels_ = 2;
-  uint16_t format_ = 0;
 };
 
 }  // namespace plat

@@ -1,6 +1,8 @@
 // Interstitial, rewarded and app-open ads: can-show lifecycle, presentation, reward order, misuse.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <functional>
 
 #include "sim_rig.h"
@@ -13,6 +15,7 @@ namespace {
 // One way to load and show each format, so the lifecycle can be checked for all three.
 struct Format {
   const char* name;
+  friend void PrintTo(const Format& c, std::ostream* os) { *os << c.name; }
   adsim::AdFormat format;
   std::function<void(Rig&, std::function<void(std::shared_ptr<adnet::FullScreenAd>)>)> load;
   std::function<adnet::MaybeError(adnet::FullScreenAd&)> show;

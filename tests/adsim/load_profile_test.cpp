@@ -2,6 +2,8 @@
 // What each behaviour profile does to loads: outcome, error and latency.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <optional>
 
 #include "sim_rig.h"
@@ -40,6 +42,7 @@ LoadResult loadOnce(Rig& rig, double step = 0.01) {
 
 struct ProfileCase {
   const char* name;
+  friend void PrintTo(const ProfileCase& c, std::ostream* os) { *os << c.name; }
   Profile profile;
   bool offline;
   std::vector<bool> fills;  // outcome of consecutive loads

@@ -63,27 +63,6 @@ struct ContentFixture : ::testing::Test {
   }
 };
 
-// An absolute clip puts the object (and the children it drives) at the clip's places wherever it
-// started; a plain clip moves it by offsets from there.
-TEST_F(ContentFixture, AbsoluteClipsSetLocalPositionsPlainClipsOffsetThem) {
-  write("clips/to.json",
-        R"({"length": 1, "absolute": true, "tracks": {"posX": [[0, 2], [1, 4]], "Kid:posY": [[0, 1], [1, 3]]}})");
-  write("clips/by.json", R"({"length": 1, "tracks": {"posX": [[0, 2], [1, 4]]}})");
-  write("scenes/s.json", R"({"objects": [
-    {"name": "A", "pos": [10, 5], "components": [{"type": "Animator", "states": {"S": "to"}, "default": "S"}],
-     "children": [{"name": "Kid", "pos": [7, 7]}]},
-    {"name": "B", "pos": [10, 5], "components": [{"type": "Animator", "states": {"S": "by"}, "default": "S"}]}]})");
-  LogCapture log;
-  auto e = engine();
-  e->addScene(0, "S", sceneFromFile("s"));
-  e->loadScene(0);
-  for (int i = 0; i < 90; ++i) e->frame(1.0 / 60);
-  EXPECT_EQ(log.count(LogLevel::Error), 0) << (log.lines.empty() ? "" : log.lines[0].text);
-  EXPECT_EQ(e->findByName("A")->localPosition(), (Vec3{4, 5, 0}));
-  EXPECT_EQ(e->findByName("Kid")->localPosition(), (Vec3{7, 3, 0}));
-  EXPECT_EQ(e->findByName("B")->localPosition(), (Vec3{14, 5, 0}));
-}
-
 TEST_F(ContentFixture, BuildsTreeComponentsPartsAndBindings) {
   write("scenes/parts/knob.json", R"({"name": "Knob", "pos": [1, 0], "components": [{"type": "BoxCollider"}]})");
   write("scenes/kitchen.json", R"({"objects": [
@@ -138,7 +117,18 @@ TEST_F(ContentFixture, BadScenesAreReportedWithFileAndPlaceAndNeverCrash) {
       {R"({"objects": [{"name": "A", "components": [{"type": "Animator", "states": {"S": "missing_clip"}}]}]})",
        "missing_clip"},
       {R"([1, 2])", "a scene file is an object"},
+      // Parts that use themselves, directly or through another, and parts that multiply.
+      {R"({"objects": [{"use": "parts/loop_a"}]})", "part parts/loop_a uses itself (in part parts/loop_b)"},
+      {R"({"objects": [{"use": "parts/twice_0"}]})", "expands to more than 20000 objects"},
   };
+  write("scenes/parts/loop_a.json", R"({"name": "A", "children": [{"use": "parts/loop_b"}]})");
+  write("scenes/parts/loop_b.json", R"({"name": "B", "children": [{"use": "parts/loop_a"}]})");
+  // Each part holds the next one twice: 2^20 objects if nothing stopped it.
+  for (int i = 0; i < 20; ++i)
+    write("scenes/parts/twice_" + std::to_string(i) + ".json",
+          i == 19 ? std::string(R"({"name": "Leaf"})")
+                  : R"({"name": "T", "children": [{"use": "parts/twice_)" + std::to_string(i + 1) +
+                        R"("}, {"use": "parts/twice_)" + std::to_string(i + 1) + R"("}]})");
   for (const Case& c : cases) {
     SceneLoader::forgetParsed();
     write("scenes/bad.json", c.text);

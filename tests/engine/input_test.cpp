@@ -6,6 +6,7 @@
 #include "engine/components/ui_elements.h"
 #include "engine/components/ui_rect.h"
 #include "engine/input/input.h"
+#include "engine/render/draw_list.h"
 #include "test_support.h"
 
 using namespace eng;
@@ -101,6 +102,43 @@ TEST_F(InputFixture, UiButtonBlocksTheWorldAndClicksOnReleaseOverIt) {
   e.frame(0.016);
   EXPECT_EQ(target.calls, 1);
   EXPECT_EQ(test::count("world.down"), 1);
+}
+
+// A canvas below the root is a layer of its own: by raising its sorting order a card is drawn over its
+// later siblings, and it catches the press there too; below its root's order, the sibling is on top.
+TEST_F(InputFixture, NestedCanvasDrawsAndCatchesPressesByItsOwnOrder) {
+  SceneObject& root = e.create("Root");
+  root.add<Canvas>().sortingOrder = 0;
+  auto card = [&](const char* name, float g) -> SceneObject& {
+    SceneObject& c = e.create(name, &root);
+    c.add<UiRect>().size = {200, 200};
+    auto& img = c.add<Image>();
+    img.solid = true;
+    img.color = {g, g, g, 1};
+    c.add<Button>();
+    c.add<test::Recorder>(name);
+    return c;
+  };
+  Canvas& lifted = card("first", 0.25f).add<Canvas>();
+  card("second", 0.75f);
+  auto topColour = [&] {
+    DrawList list;
+    e.buildDrawList(list);
+    return list.cmds.empty() ? -1.f : list.cmds.back().color.r;
+  };
+  auto pressWinner = [&] {
+    journal().clear();
+    e.pointerDown(0, {500, 500});
+    e.pointerUp(0, {500, 500});
+    e.frame(0.016);
+    return test::count("first.down") ? std::string("first") : test::count("second.down") ? "second" : "";
+  };
+  for (auto [order, top] : {std::pair{8, "first"}, {-1, "second"}}) {
+    lifted.sortingOrder = order;
+    e.frame(0.016);
+    EXPECT_FLOAT_EQ(topColour(), std::string(top) == "first" ? 0.25f : 0.75f) << "order " << order;
+    EXPECT_EQ(pressWinner(), top) << "order " << order;
+  }
 }
 
 TEST_F(InputFixture, CornerAnchoredUiStaysInTheCornerOnEveryAspect) {

@@ -1,5 +1,6 @@
 // Sound synthesis: determinism, every shipped definition, seamless music loops, error places, limits.
 #include <gtest/gtest.h>
+#include <vector>
 
 #include <algorithm>
 #include <cmath>
@@ -9,6 +10,7 @@
 #include <set>
 #include <sstream>
 
+#include "engine/audio/loudness.h"
 #include "engine/audio/synth.h"
 
 namespace {
@@ -70,20 +72,29 @@ TEST(SynthTest, SameDefinitionGivesSameSamplesAndTheSeedChangesTheNoise) {
   EXPECT_NE(c->samples, a->samples);
 }
 
-TEST(SynthTest, PeakParameterSetsTheLoudestSample) {
-  for (double peak : {0.3, 0.8, 1.0}) {
+// A sound is levelled to its loudness; `peak` caps its loudest sample, and nothing reaches full scale.
+TEST(SynthTest, LevelSetsTheLoudnessAndPeakCapsTheLoudestSample) {
+  for (double level : {-30.0, -17.0}) {
+    json def = json::parse(kNoisyChime);
+    def["level"] = level;
+    def["peak"] = 1.0;
+    auto p = eng::synthesizeSound(def, "t.json", nullptr);
+    ASSERT_TRUE(p);
+    EXPECT_NEAR(eng::measureLoudness(p->samples, p->sampleRate).level, level, 0.3) << level;
+  }
+  for (double peak : {0.05, 0.3}) {
     json def = json::parse(kNoisyChime);
     def["peak"] = peak;
-    std::string error;
-    auto p = eng::synthesizeSound(def, "t.json", &error);
-    ASSERT_TRUE(p) << error;
-    // Soft clipping rounds off only above 0.9 and never reaches full scale.
-    if (peak <= 0.9) {
-      EXPECT_NEAR(peakOf(*p), peak, 0.001) << peak;
-    } else {
-      EXPECT_LT(peakOf(*p), 1.0) << peak;
-    }
+    auto p = eng::synthesizeSound(def, "t.json", nullptr);
+    ASSERT_TRUE(p);
+    EXPECT_NEAR(peakOf(*p), peak, 0.001) << peak;
   }
+  json loud = json::parse(kNoisyChime);
+  loud["peak"] = 1.0;
+  loud["level"] = -3;
+  auto p = eng::synthesizeSound(loud, "t.json", nullptr);
+  ASSERT_TRUE(p);
+  EXPECT_LT(peakOf(*p), 1.0);
 }
 
 TEST(SynthTest, LoopEffectHasExactLengthAndSmoothSeam) {
@@ -107,8 +118,8 @@ const std::set<std::string> kNeededSounds = {
 
 // Pours and machines may run long; every other effect stays short.
 const std::set<std::string> kLongEffects = {"pour_liquid", "pour_powder", "pour_batter", "pour_shake",
-                                            "cling_wrap", "blender_run", "microwave_hum", "sizzle",
-                                            "stove_burner", "rolling_pin"};
+                                            "cling_wrap", "blender_run", "blender_blend", "microwave_hum", "sizzle",
+                                            "stove_burner", "rolling_pin", "batter_sugar", "batter_hand_blender"};
 
 TEST(SynthContent, EverySoundFileSynthesizesAndFollowsTheSoundDirection) {
   std::set<std::string> found;
@@ -138,7 +149,6 @@ TEST(SynthContent, EverySoundFileSynthesizesAndFollowsTheSoundDirection) {
     }
     if (isMusic) {
       musicRms += rmsOf(*p), ++music;
-      EXPECT_LE(peakOf(*p), 0.5);
     } else {
       effectRms += rmsOf(*p), ++effects;
       if (!kLongEffects.count(name)) {
@@ -150,6 +160,37 @@ TEST(SynthContent, EverySoundFileSynthesizesAndFollowsTheSoundDirection) {
   ASSERT_GT(music, 0);
   ASSERT_GT(effects, 0);
   EXPECT_LT(musicRms / music, effectRms / effects) << "music must be quieter than effects";
+}
+
+// Loudness as the ear meets it: every effect within 3 dB of the median effect, every tune 8 to 10 dB
+// under it at the volume it is played at (the kitchen tune plays at 0.33 under the recipes).
+TEST(SynthContent, EffectsAreLevelledAndMusicSitsUnderThem) {
+  const std::map<std::string, double> playedAt = {{"music_kitchen", 0.33}};
+  std::vector<std::pair<std::string, double>> effects, tunes;
+  for (const auto& entry : fs::directory_iterator(kSoundDir)) {
+    if (entry.path().extension() != ".json") continue;
+    const std::string text = readText(entry.path());
+    auto p = eng::synthesizeSoundText(text, entry.path().filename().string(), nullptr);
+    ASSERT_TRUE(p) << entry.path();
+    double level = eng::measureLoudness(p->samples, p->sampleRate).level;
+    const std::string name = entry.path().stem().string();
+    if (json::parse(text)["type"] == "music") {
+      auto v = playedAt.find(name);
+      tunes.push_back({name, level + (v == playedAt.end() ? 0 : 20 * std::log10(v->second))});
+    } else {
+      effects.push_back({name, level});
+    }
+  }
+  ASSERT_FALSE(effects.empty());
+  std::vector<double> levels;
+  for (auto& e : effects) levels.push_back(e.second);
+  std::sort(levels.begin(), levels.end());
+  double median = levels[levels.size() / 2];
+  for (auto& [name, level] : effects) EXPECT_NEAR(level, median, 3.0) << name;
+  for (auto& [name, level] : tunes) {
+    EXPECT_GE(median - level, 8.0) << name;
+    EXPECT_LE(median - level, 10.0) << name;
+  }
 }
 
 TEST(SynthMusic, ShippedLoopsAreWholeBars) {
@@ -181,10 +222,10 @@ TEST(SynthMusic, ShortPatternsRepeatAndTailsWrapToTheLoopStart) {
     for (std::size_t i = std::size_t(from * 44100); i < std::size_t(to * 44100); ++i) m = std::max(m, std::abs(int(p->samples[i])));
     return m;
   };
-  EXPECT_GT(loudness(0.0, 0.1), 3000);  // the second bar's note releases into the loop's start
+  EXPECT_GT(loudness(0.0, 0.1), 1500);  // the second bar's note releases into the loop's start
   EXPECT_LT(loudness(0.6, 1.3), 10);    // then silence until beat 3
-  EXPECT_GT(loudness(1.4, 1.9), 3000);  // first bar's note
-  EXPECT_GT(loudness(3.4, 3.9), 3000);  // the pattern repeated in the second bar
+  EXPECT_GT(loudness(1.4, 1.9), 1500);  // first bar's note
+  EXPECT_GT(loudness(3.4, 3.9), 1500);  // the pattern repeated in the second bar
   EXPECT_TRUE(seamIsSmooth(*p));
 }
 

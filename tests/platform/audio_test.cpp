@@ -1,4 +1,3 @@
-#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -70,10 +69,6 @@ TEST_P(SdlAudioModes, ListenerPauseSparesVoicesThatIgnoreIt) {
   EXPECT_FALSE(audio.isPlaying(ignoring));
   EXPECT_TRUE(audio.isPlaying(paused));
   EXPECT_TRUE(audio.isPlaying(startedWhilePaused));
-  if (audio.hasOutput()) {
-    EXPECT_TRUE(Mix_Paused(paused % 32));
-    EXPECT_TRUE(Mix_Paused(startedWhilePaused % 32));
-  }
 
   audio.setListenerPause(false);
   deadline = SDL_GetTicks() + 3000;

@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 #include "engine/core/log.h"
 #include "platform/sdl/platform_options.h"
@@ -13,7 +16,10 @@ TEST(SdlDevice, LinksAreOnlyLoggedUnlessAllowedAndSettingsApply) {
   SdlDevice::Options o;
   o.haptics = false;
   o.offline = true;
-  o.prefsDir = "/tmp/sweet prefs";
+  // A folder of this run's own, with a space in its name, removed afterwards.
+  const std::string dir =
+      (std::filesystem::temp_directory_path() / ("sweet prefs " + std::to_string(::getpid()))).string();
+  o.prefsDir = dir;
   SdlDevice device(o);
   std::string traced;
   device.onLink = [&](const std::string& url) { traced = url; };
@@ -25,8 +31,9 @@ TEST(SdlDevice, LinksAreOnlyLoggedUnlessAllowedAndSettingsApply) {
   device.vibrate();
   EXPECT_EQ(device.vibrations(), 2);
   EXPECT_FALSE(device.networkReachable());
-  EXPECT_EQ(device.prefsDir(), "/tmp/sweet prefs/");
+  EXPECT_EQ(device.prefsDir(), dir + "/");
   EXPECT_EQ(device.applicationId(), "com.sweetsteps.game");
+  std::filesystem::remove_all(dir);
 }
 
 TEST(PlatformOptions, ParsesWhatItKnowsAndLeavesTheRest) {

@@ -24,7 +24,7 @@ struct DamageCase {
   const char* name;
   std::string bytes;
   Keys kept;                // keys the game must still have
-  enum { File, Fifo, Unreadable } kind = File;
+  enum { File, Fifo, SelfLink } kind = File;
   friend void PrintTo(const DamageCase& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -41,7 +41,7 @@ std::vector<DamageCase> cases() {
       {"WrongValueTypes", header() + "Sound=loud\nMusic=1.5\nLockCake2=1\nLockCake3=99999999999\nLockCake4\n",
        {{"LockCake2", 1}}},
       {"NotAFile", "", {}, DamageCase::Fifo},
-      {"NoReadPermission", header() + "LockCake2=1\n", {}, DamageCase::Unreadable},
+      {"CannotBeOpened", "", {}, DamageCase::SelfLink},  // a link to itself: no user can open it
   };
 }
 
@@ -52,13 +52,13 @@ class DamagedPrefs : public reliability::ReliabilityGame, public ::testing::With
 
 TEST_P(DamagedPrefs, GameStartsLogsOnceKeepsReadableKeysAndWritesACleanFile) {
   const DamageCase& c = GetParam();
-  if (c.kind == DamageCase::Unreadable && ::geteuid() == 0) GTEST_SKIP() << "permissions do not stop root";
   fs::create_directories(prefsDir);
   if (c.kind == DamageCase::Fifo) {
     ASSERT_EQ(::mkfifo(file().c_str(), 0600), 0);
+  } else if (c.kind == DamageCase::SelfLink) {
+    fs::create_symlink("prefs.txt", file());
   } else {
     std::ofstream(file(), std::ios::binary) << c.bytes;
-    if (c.kind == DamageCase::Unreadable) fs::permissions(file(), fs::perms::none);
   }
 
   startAt(game::scene::Splash);
@@ -78,7 +78,6 @@ TEST_P(DamagedPrefs, GameStartsLogsOnceKeepsReadableKeysAndWritesACleanFile) {
   tapObject(soundWasOff ? "SoundOff" : "SoundOn");
   EXPECT_EQ(game::SoundManager::isSound, soundWasOff);
 
-  if (c.kind == DamageCase::Unreadable) fs::permissions(file(), fs::perms::owner_read | fs::perms::owner_write);
   eng::LogCapture reread;
   eng::PrefStore after(file());
   EXPECT_EQ(reread.count(eng::LogLevel::Error), 0) << reread.lines.front().text;
@@ -89,7 +88,7 @@ TEST_P(DamagedPrefs, GameStartsLogsOnceKeepsReadableKeysAndWritesACleanFile) {
       EXPECT_EQ(after.getInt(key), value) << key;
     }
   }
-  if (c.kind != DamageCase::Fifo) {
+  if (c.kind == DamageCase::File) {
     EXPECT_TRUE(fs::exists(file() + ".damaged")) << "the damaged file is kept aside";
   }
   EXPECT_EQ(errorCount(), 1) << errorsText();

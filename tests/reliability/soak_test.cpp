@@ -37,9 +37,10 @@ TEST_F(Soak, TheStoryPlayedThirtyTimesComesBackToTheSameLevelEachPass) {
                       << "; scenes: " << enteredText();
     // Every story scene was on the way round.
     for (int s : {scene::MiniGamePuzzle, scene::CupCakeBaking, scene::MiniGameMatchSame, scene::DonutBaking,
-                  scene::DonutDough, scene::DonutFrying, scene::DonutDecor, scene::MiniGameDifference,
-                  scene::MilkShake, scene::Party})
+                  scene::DonutDough, scene::DonutFrying, scene::DonutDecor, scene::MilkShake, scene::Party})
       EXPECT_EQ(entriesOf(s, from), 1) << "scene " << s << "; scenes: " << enteredText();
+    // The find-the-difference minigame is entered once for each of its two puzzles.
+    EXPECT_EQ(entriesOf(scene::MiniGameDifference, from), 2) << "scenes: " << enteredText();
     errors += errorsText();
     // The test's own records of log lines and sounds played would grow every pass too.
     log = std::make_unique<eng::LogCapture>();

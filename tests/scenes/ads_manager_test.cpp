@@ -2,6 +2,8 @@
 // secondary listener, banner states, the loading screen's rotation, late callbacks, the store link.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <algorithm>
 
 #include "ads/ad_callbacks.h"
@@ -28,6 +30,7 @@ void forcePrimary(adsim::AdSimulation& sim, std::vector<LoadOutcome> outcomes) {
 
 struct InterstitialCase {
   const char* name;
+  friend void PrintTo(const InterstitialCase& c, std::ostream* os) { *os << c.name; }
   LoadOutcome slots[3];
   bool secondaryStarts;
   std::string shown;  // unit or placement shown; empty: nothing
@@ -197,6 +200,7 @@ TEST_F(Rewarded, LoadedAdRewardsThenReloadsAndAskingDuringTheReloadDoesNothing) 
 
 struct SecondaryRewardedCase {
   const char* name;
+  friend void PrintTo(const SecondaryRewardedCase& c, std::ostream* os) { *os << c.name; }
   LoadOutcome firstLoad;   // the secondary rewarded placement at start-up
   bool skip;               // closed during its countdown
   LoadOutcome reload;      // after the show
@@ -263,6 +267,7 @@ TEST_F(Rewarded, CallbackAfterItsSceneEndedDoesNothing) {
 
 struct BannerCase {
   const char* name;
+  friend void PrintTo(const BannerCase& c, std::ostream* os) { *os << c.name; }
   const char* firstStatus;
   enum { Nothing, HideBeforeLoaded, HideThenShowAgain } action;
   bool drawn;

@@ -2,6 +2,8 @@
 // the splash's app-open ad.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <algorithm>
 
 #include "ads/app_open_ad_controller.h"
@@ -23,6 +25,7 @@ const std::vector<std::string> kAllPlacements = {
 
 struct StartCase {
   const char* name;
+  friend void PrintTo(const StartCase& c, std::ostream* os) { *os << c.name; }
   ConsentMode mode;
   std::optional<ConsentAnswer> answer;  // given to the consent form, when one is shown
   bool offline;
@@ -124,6 +127,7 @@ TEST_F(AdsSceneTest, SecondAdManagerDestroysItselfAndTheFirstKeepsRunning) {
 // later (counted in game time, which stands still while the ad covers the game).
 struct AppOpenCase {
   const char* name;
+  friend void PrintTo(const AppOpenCase& c, std::ostream* os) { *os << c.name; }
   adsim::Profile profile;
   double latency;
   double countdown;

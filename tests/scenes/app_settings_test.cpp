@@ -49,13 +49,14 @@ TEST_F(ShellSettings, FirstRunStoresBothSwitchesOnAndStartsTheMusicOnce) {
   EXPECT_TRUE(music()->isPlaying());
   EXPECT_EQ(audio.countPlays("music_menu"), 1);
 
-  // A change of scene keeps the music playing without starting it again.
+  // A recipe switches to the kitchen tune, quieter; the menu tune was started only once.
   tapObject("PlayButton");
   ASSERT_TRUE(runUntilScene(scene::CakeBaking, 6));
   frames(2);
   EXPECT_EQ(audio.countPlays("music_menu"), 1);
+  EXPECT_EQ(audio.countPlays("music_kitchen"), 1);
   EXPECT_TRUE(music()->isPlaying());
-  EXPECT_EQ(music()->volume, 1);
+  EXPECT_FLOAT_EQ(music()->volume, 0.33f);
   EXPECT_EQ(errorCount(), 0) << errorsText();
 }
 
@@ -84,7 +85,7 @@ TEST_F(ShellSettings, SoundOffIsStoredAndSilencesEveryEffectWhileTheMusicPlaysOn
   EXPECT_TRUE(at("Settings/Panel/Board/SoundOff")->activeSelf());
   ASSERT_NE(music(), nullptr);
   EXPECT_TRUE(music()->isPlaying());
-  EXPECT_EQ(music()->volume, 1);
+  EXPECT_FLOAT_EQ(music()->volume, 0.33f);  // the kitchen tune
   EXPECT_GE(audio.audibleVoices(), 1);
 
   // And on again: the click is heard once more.
@@ -116,15 +117,16 @@ TEST_F(ShellSettings, MusicOffSilencesByVolumeAndOnRestartsFromTheBeginning) {
   EXPECT_TRUE(activeAt("Settings/Panel/Board/MusicOn"));
 }
 
-// With music on, each new scene's settings put the music back to full volume, except in the three
-// minigames, which mute it themselves.
+// With music on, each new scene puts the music back to its level (the kitchen tune's in a recipe, full
+// volume elsewhere), except in the three minigames, which mute it themselves. A tune changes only where
+// the scene's tune differs: the menu tune comes back once after the cake, the kitchen tune starts once.
 TEST_F(ShellSettings, NewScenesRestoreTheMusicVolumeExceptTheMinigames) {
   const struct {
     int scene;
-    bool restored;
-  } cases[] = {{scene::CakeBaking, true},          {scene::MainMenu, true},
-               {scene::MiniGamePuzzle, false},     {scene::MiniGameMatchSame, false},
-               {scene::MiniGameDifference, false}, {scene::Party, true}};
+    float volume;  // 0: the minigame keeps it down
+  } cases[] = {{scene::CakeBaking, 0.33f},      {scene::MainMenu, 1},
+               {scene::MiniGamePuzzle, 0},      {scene::MiniGameMatchSame, 0},
+               {scene::MiniGameDifference, 0},  {scene::Party, 1}};
   reachMenu();
   for (auto c : cases) {
     SCOPED_TRACE("scene " + std::to_string(c.scene));
@@ -132,12 +134,13 @@ TEST_F(ShellSettings, NewScenesRestoreTheMusicVolumeExceptTheMinigames) {
     game::LoadingScreen::GoThrough(*engine, c.scene);
     ASSERT_TRUE(runUntilScene(c.scene, 8));
     frames(2);
-    if (c.restored)
-      EXPECT_EQ(music()->volume, 1);
+    if (c.volume > 0)
+      EXPECT_FLOAT_EQ(music()->volume, c.volume);
     else
-      EXPECT_NE(music()->volume, 1);
-    EXPECT_EQ(audio.countPlays("music_menu"), 1);
+      EXPECT_LT(music()->volume, 1);
   }
+  EXPECT_EQ(audio.countPlays("music_menu"), 2);
+  EXPECT_EQ(audio.countPlays("music_kitchen"), 1);
 }
 
 TEST_F(ShellSettings, SwitchesSurviveARestart) {
@@ -233,3 +236,17 @@ TEST_F(ShellSettings, HomeGoesToTheMenuThroughTheLoadingScreen) {
 }
 
 }  // namespace
+
+// The button that leaves a scene is heard to its end: its one-shot is let go with the scene, not cut,
+// while a looping sound of the scene stops with it.
+TEST_F(ShellSettings, TheSoundOfTheButtonThatLeavesASceneIsNotCut) {
+  reachMenu();
+  tapObject("PlayButton");
+  ASSERT_TRUE(runUntilScene(scene::Loading, 2));
+  int popStops = 0, popPlays = 0;
+  for (const auto& e : audio.events)
+    if (e.clip == "pop") (e.kind == eng::RecordingAudioDevice::Event::Stop ? popStops : popPlays)++;
+  EXPECT_EQ(popPlays, 1);
+  EXPECT_EQ(popStops, 0);
+  EXPECT_GE(audio.audibleVoices(), 2);  // the pop and the music
+}

@@ -7,6 +7,7 @@ namespace {
 
 struct StoredCase {
   const char* name;
+  friend void PrintTo(const StoredCase& c, std::ostream* os) { *os << c.name; }
   const char* key;  // written before the game starts; nullptr: a first run
   int value;
   bool shown[4];    // locks 0..3 when the scene has started

@@ -40,7 +40,9 @@ async function open(browser, query, options = {}) {
   const page = await context.newPage();
   const problems = [];
   page.on('pageerror', e => problems.push('page error: ' + e.message));
-  page.on('console', m => { if (m.type() === 'error') problems.push('console error: ' + m.text()); });
+  page.on('console', m => {
+    if (m.type() === 'error' && !ALLOWED_GAME_ERRORS.test(m.text())) problems.push('console error: ' + m.text());
+  });
   page.on('crash', () => problems.push('the page crashed'));
   const game = {
     context, page, problems,
@@ -256,14 +258,19 @@ const tests = {
     await g.check();
   },
 
-  async 'portrait shows the rotate hint, landscape hides it'(browser) {
+  async 'portrait shows the rotate hint and pauses the game, landscape hides it'(browser) {
     const g = await open(browser, QUIET + '&scene=1', {viewport: {width: 720, height: 1280}});
     const shown = () => g.page.evaluate(() => getComputedStyle(document.getElementById('rotate')).display !== 'none');
+    const frames = () => g.page.evaluate(() => Module.sweetFrames());
     assert(await shown(), 'no rotate hint in portrait');
     await g.shot('portrait');
+    const before = await frames();
+    await g.page.waitForTimeout(500);
+    assert(await frames() === before, 'the game runs on under the cover');
     await g.page.setViewportSize(VIEW);
     await g.page.waitForTimeout(300);
     assert(!(await shown()), 'the rotate hint stays in landscape');
+    assert(await frames() > before, 'the game does not go on in landscape');
     const size = await g.page.evaluate(() => [document.getElementById('canvas').width, document.getElementById('canvas').height]);
     assert(size[0] === VIEW.width && size[1] === VIEW.height, `canvas did not follow the window: ${size}`);
     await g.check();

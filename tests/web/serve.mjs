@@ -12,7 +12,7 @@ import {fileURLToPath} from 'node:url';
 const TYPES = {
   '.html': 'text/html; charset=utf-8', '.js': 'text/javascript; charset=utf-8', '.mjs': 'text/javascript; charset=utf-8',
   '.wasm': 'application/wasm', '.data': 'application/octet-stream', '.json': 'application/json', '.png': 'image/png',
-  '.svg': 'image/svg+xml', '.css': 'text/css; charset=utf-8',
+  '.svg': 'image/svg+xml', '.css': 'text/css; charset=utf-8', '.otf': 'font/otf',
 };
 
 export function startServer(root, port = 0) {

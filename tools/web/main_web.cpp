@@ -50,6 +50,7 @@ struct WebGame {
   std::string autoplayLast;
   bool ready = false;
   bool firstFrameReported = false;
+  bool covered = false;  // the portrait "turn your device" cover is showing
   std::string prefsSignature;
 };
 WebGame* g_game = nullptr;
@@ -78,6 +79,19 @@ std::string folderSignature(const char* dir) {
 void frame() {
   WebGame& w = *g_game;
   if (!w.ready) return;
+  // Under the portrait cover the game is paused, as a covered app would be: no frame runs (game time and
+  // advertisement countdowns stand still), the sound is suspended, and the clock restarts afterwards so
+  // the game does not jump.
+  bool covered = EM_ASM_INT({ return window.matchMedia('(orientation: portrait)').matches ? 1 : 0; }) != 0;
+  if (covered != w.covered) {
+    w.covered = covered;
+    EM_ASM({
+      var audio = Module['SDL2'] && Module['SDL2'].audioContext;
+      if (audio) { if ($0) audio.suspend(); else audio.resume(); }
+    }, covered ? 1 : 0);
+    if (!covered) w.app->restartClock();
+  }
+  if (covered && w.firstFrameReported) return;  // the first frame is drawn, so the page has loaded
   if (w.autoplayer) {
     w.autoplayer->beforeFrame();
     if (w.autoplayer->lastAction() != w.autoplayLast) {  // for the page's tests: what it is doing
@@ -111,6 +125,7 @@ void reportError(const std::string& text) {
 
 // Hooks for the page and its tests.
 extern "C" {
+EMSCRIPTEN_KEEPALIVE int sweet_web_frames() { return g_game && g_game->ready ? static_cast<int>(g_game->app->frames()) : 0; }
 EMSCRIPTEN_KEEPALIVE int sweet_web_scene() { return g_game && g_game->ready ? g_game->engine.activeSceneIndex() : -1; }
 EMSCRIPTEN_KEEPALIVE int sweet_web_pref(const char* key) {
   auto& prefs = game::Services::get().prefs;

@@ -6,6 +6,17 @@
 //    whenever the game has changed a file there (main_web.cpp notices and calls sweetSavePrefs).
 //  * Sound starts at the first tap or key, as browsers require.
 
+// Without GPU help the frame rate falls with the pixel count, and past 2x a phone's screen shows no
+// sharper sprites: the canvas is drawn at most at twice its CSS size. SDL reads the ratio from here.
+(function () {
+  var real = Object.getOwnPropertyDescriptor(window, 'devicePixelRatio') ||
+             Object.getOwnPropertyDescriptor(Object.getPrototypeOf(window), 'devicePixelRatio');
+  var read = real && real.get ? real.get.bind(window) : function () { return 1; };
+  try {
+    Object.defineProperty(window, 'devicePixelRatio', {configurable: true, get: function () { return Math.min(2, read() || 1); }});
+  } catch (e) { /* a browser that will not let it be redefined draws at its own ratio */ }
+})();
+
 (function () {
   var params = new URLSearchParams(window.location.search);
   var args = [];
@@ -70,6 +81,7 @@ Module['preRun'].push(function () {
 
 // Test and page hooks over the game's exported functions.
 Module['sweetScene'] = function () { return Module['calledRun'] ? Module['_sweet_web_scene']() : -1; };
+Module['sweetFrames'] = function () { return Module['calledRun'] ? Module['_sweet_web_frames']() : 0; };
 Module['sweetPref'] = function (key) { return Module['calledRun'] ? Module['ccall']('sweet_web_pref', 'number', ['string'], [key]) : 0; };
 Module['sweetFingers'] = function () { return Module['calledRun'] ? Module['_sweet_web_fingers']() : 0; };
 Module['sweetLocate'] = function (name) {

@@ -1,0 +1,130 @@
+// The donut decoration scene on its real content, played through pointer events: when the options
+// react, what a choice and a second thought leave behind, the next button, the statics the party reads
+// and the locked options.
+#include <filesystem>
+
+#include "app/scene_index.h"
+#include "engine/components/sprite_renderer.h"
+#include "engine/components/ui_elements.h"
+#include "engine/prefs/pref_store.h"
+#include "recipes/donut_decor/donut_decor_scene.h"
+#include "tests/support/game_fixture.h"
+
+namespace {
+
+using game::DonutDecorScene;
+
+class DonutDecor : public test::GameFixture {
+ protected:
+  void startDecor() {
+    startAt(game::scene::DonutDecor);
+    ASSERT_TRUE(runUntilScene(game::scene::DonutDecor));
+    decor = engine->findByName("Controller")->get<DonutDecorScene>();
+    ASSERT_NE(decor, nullptr);
+  }
+  std::vector<eng::Ref<eng::Button>>& buttons(int layer) const {
+    return layer == 0 ? decor->creamButtons : layer == 1 ? decor->nutButtons : decor->sprinkleButtons;
+  }
+  eng::Button& button(int layer, int i) const { return *buttons(layer)[static_cast<size_t>(i)].get(); }
+  void choose(int layer, int i) { tap(screenOf(button(layer, i).object())); }
+  // Waits until the layer's options react (its panel has arrived and stopped bouncing).
+  bool layerReady(int layer) {
+    return runUntil([&] { return button(layer, 0).enabled(); }, 6);
+  }
+  void next() {
+    ASSERT_TRUE(shown(decor->nextButton));
+    tap(screenOf(*decor->nextButton.get()));
+  }
+  static bool shown(eng::ObjectRef r) { return r.get() && r.get()->activeInHierarchy(); }
+  static int spriteOf(eng::ObjectRef r) { return r.get()->get<eng::SpriteRenderer>()->sprite; }
+  void storeBeforeStart(const std::string& key, int value) {
+    std::filesystem::create_directories(prefsDir);
+    eng::PrefStore(prefsDir + "/prefs.txt").setInt(key, value);
+  }
+
+  DonutDecorScene* decor = nullptr;
+};
+
+TEST_F(DonutDecor, TheCreamOptionsReactOnlyOnceThePanelHasSettledAfter4Point4Seconds) {
+  startDecor();
+  seconds(4.3f);
+  choose(0, 1);
+  frames(1);
+  EXPECT_FALSE(shown(decor->cream));
+  EXPECT_FALSE(button(0, 1).enabled());
+  seconds(0.2f);
+  choose(0, 1);
+  frames(1);
+  EXPECT_TRUE(shown(decor->cream));
+  EXPECT_EQ(DonutDecorScene::finalCreamNumber, 1);
+  EXPECT_EQ(errorCount(), 0) << errorsText();
+}
+
+TEST_F(DonutDecor, ASecondThoughtMovesTheChosenLookAndTheNextButtonStays) {
+  startDecor();
+  ASSERT_TRUE(layerReady(0));
+  EXPECT_FALSE(shown(decor->nextButton));
+  choose(0, 1);
+  seconds(0.5f);  // the squash, then the sparkle and the next button
+  EXPECT_TRUE(shown(decor->nextButton));
+  EXPECT_FALSE(button(0, 1).interactable);
+
+  choose(0, 0);
+  frames(1);
+  EXPECT_FALSE(button(0, 0).interactable);
+  EXPECT_TRUE(button(0, 1).interactable);
+  EXPECT_TRUE(button(0, 2).interactable);
+  EXPECT_EQ(spriteOf(decor->cream), decor->creamSprites[0]);
+  EXPECT_EQ(DonutDecorScene::finalCreamNumber, 0);
+  EXPECT_TRUE(shown(decor->nextButton));
+  seconds(0.5f);
+  EXPECT_EQ(decor->donut.get()->localScale(), (eng::Vec3{1, 0.95f, 0}));  // not back to (1, 1)
+
+  // The chosen option cannot be chosen again.
+  choose(0, 0);
+  frames(1);
+  EXPECT_EQ(DonutDecorScene::finalCreamNumber, 0);
+
+  next();
+  EXPECT_FALSE(shown(decor->nextButton));
+  EXPECT_EQ(decor->decorationActivityCounter, 1);
+  ASSERT_TRUE(layerReady(1));
+  EXPECT_FALSE(shown(decor->nextButton));  // back only after a choice in the new layer
+  EXPECT_FALSE(shown(decor->nuts));
+  EXPECT_EQ(errorCount(), 0) << errorsText();
+}
+
+// The party shows the donut from the three statics; they outlive the scene and only a new choice
+// overwrites one.
+TEST_F(DonutDecor, TheStaticsHoldTheLastChoiceOfEachLayerAfterTheSceneHasEnded) {
+  startDecor();
+  const int picks[3][2] = {{1, 0}, {0, 1}, {1, 1}};  // a first choice and a second thought per layer
+  for (int layer = 0; layer < 3; ++layer) {
+    ASSERT_TRUE(layerReady(layer));
+    for (int pick : picks[layer]) {
+      choose(layer, pick);
+      seconds(0.5f);
+    }
+    next();
+  }
+  ASSERT_TRUE(runUntil([&] { return shown(decor->levelCompletePanel); }, 6));
+  EXPECT_EQ(decor->donut.get()->parent(), decor->cupCakePlate.get());
+  tapObject("Dim");
+  ASSERT_TRUE(runUntilScene(game::scene::MiniGameDifference, 10));
+  EXPECT_EQ(DonutDecorScene::finalCreamNumber, 0);
+  EXPECT_EQ(DonutDecorScene::finalNutNumber, 1);
+  EXPECT_EQ(DonutDecorScene::finalSprinkleNumber, 1);
+  EXPECT_EQ(errorCount(), 0) << errorsText();
+}
+
+TEST_F(DonutDecor, LocksShowUntilTheirStoredKeySaysUnlocked) {
+  storeBeforeStart("LockDonut1", 1);
+  startDecor();
+  frames(2);
+  EXPECT_TRUE(engine->findByName("Lock0")->activeSelf());
+  EXPECT_EQ(engine->findByName("Lock1"), nullptr);  // inactive: not found
+  EXPECT_TRUE(engine->findByName("Lock2")->activeSelf());
+  EXPECT_EQ(errorCount(), 0) << errorsText();
+}
+
+}  // namespace
