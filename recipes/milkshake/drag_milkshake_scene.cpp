@@ -8,7 +8,6 @@ namespace game {
 
 namespace {
 
-using kit::ColliderKind;
 using Scene = MilkShakeScene;
 
 // The rows reach the scene controller through its instance; with no milkshake scene running they do nothing.
@@ -52,53 +51,77 @@ eng::ObjectRef jugHint() {
 }
 
 kit::DragTable makeTable() {
+  using kit::ColliderKind::Polygon;
   kit::DragTable t;
   // Press: sorting order of the dragged sprite, hint hidden.
   t.press = {
-      {"Knife", {}, {}, hint(&Scene::knifeIndicator), {}},
-      {"StrawberryPlate", {}, {}, hint(&Scene::cuttedStrawberryPlateIndicator), {}},
-      {"BananaPlate", {}, {}, hint(&Scene::cuttedBananaPlateIndicator), {}},
-      {"Milk", {}, {}, hint(&Scene::milkIndicator), {}},
-      {"Spoon", spoonCounterIs(0), 45, hint(&Scene::spoonIndicator1), {}},
-      {"Spoon", spoonCounterIs(1), 45, hint(&Scene::spoonIndicator2), sugarOrder(47)},
-      {"BlenderJug", {}, {}, jugHint, {}},
+      {.key = "Knife", .hint = hint(&Scene::knifeIndicator)},
+      {.key = "StrawberryPlate", .hint = hint(&Scene::cuttedStrawberryPlateIndicator)},
+      {.key = "BananaPlate", .hint = hint(&Scene::cuttedBananaPlateIndicator)},
+      {.key = "Milk", .hint = hint(&Scene::milkIndicator)},
+      {.key = "Spoon", .guard = spoonCounterIs(0), .order = 45, .hint = hint(&Scene::spoonIndicator1)},
+      {.key = "Spoon",
+       .guard = spoonCounterIs(1),
+       .order = 45,
+       .hint = hint(&Scene::spoonIndicator2),
+       .also = sugarOrder(47)},
+      {.key = "BlenderJug", .hint = jugHint},
   };
   // Drag frames: own collider against the target's box; only the controller goes on a hit.
   t.drag = {
-      {"Knife", strawberryTurn(0, &Scene::strawberry1), ColliderKind::Polygon, "Strawberry1", ColliderKind::Box,
-       step(&Scene::Strawberry1Collision), false},
-      {"Knife", strawberryTurn(1, &Scene::strawberry2), ColliderKind::Polygon, "Strawberry2", ColliderKind::Box,
-       step(&Scene::Strawberry2Collision), false},
-      {"Knife", strawberryTurn(2, &Scene::strawberry3), ColliderKind::Polygon, "Strawberry3", ColliderKind::Box,
-       step(&Scene::Strawberry3Collision), false},
-      {"Knife", bananaTurn(1, &Scene::banana1), ColliderKind::Polygon, "Banana1", ColliderKind::Box,
-       step(&Scene::banana1Collision), false},
-      {"Knife", bananaTurn(2, &Scene::banana2), ColliderKind::Polygon, "Banana2", ColliderKind::Box,
-       step(&Scene::banana2Collision), false},
-      {"StrawberryPlate",
-       {},
-       ColliderKind::Box,
-       "Blender",
-       ColliderKind::Box,
-       step(&Scene::strawberryPlateCollision),
-       false},
-      {"BananaPlate", {}, ColliderKind::Box, "Blender", ColliderKind::Box, step(&Scene::bananaPlateCollision), false},
-      {"Milk", {}, ColliderKind::Box, "Blender", ColliderKind::Box, step(&Scene::MilkCollision), false},
-      {"Spoon", spoonCounterIs(0), ColliderKind::Polygon, "SugarBowl", ColliderKind::Box, step(&Scene::spoonCollision1),
-       false},
-      {"Spoon", spoonCounterIs(1), ColliderKind::Polygon, "Blender", ColliderKind::Box, step(&Scene::spoonCollision2),
-       false},
-      {"BlenderJug", {}, ColliderKind::Box, "Glass", ColliderKind::Box, step(&Scene::jugCollision), false},
+      {.key = "Knife",
+       .guard = strawberryTurn(0, &Scene::strawberry1),
+       .own = Polygon,
+       .targetTag = "Strawberry1",
+       .hit = step(&Scene::Strawberry1Collision)},
+      {.key = "Knife",
+       .guard = strawberryTurn(1, &Scene::strawberry2),
+       .own = Polygon,
+       .targetTag = "Strawberry2",
+       .hit = step(&Scene::Strawberry2Collision)},
+      {.key = "Knife",
+       .guard = strawberryTurn(2, &Scene::strawberry3),
+       .own = Polygon,
+       .targetTag = "Strawberry3",
+       .hit = step(&Scene::Strawberry3Collision)},
+      {.key = "Knife",
+       .guard = bananaTurn(1, &Scene::banana1),
+       .own = Polygon,
+       .targetTag = "Banana1",
+       .hit = step(&Scene::banana1Collision)},
+      {.key = "Knife",
+       .guard = bananaTurn(2, &Scene::banana2),
+       .own = Polygon,
+       .targetTag = "Banana2",
+       .hit = step(&Scene::banana2Collision)},
+      {.key = "StrawberryPlate", .targetTag = "Blender", .hit = step(&Scene::strawberryPlateCollision)},
+      {.key = "BananaPlate", .targetTag = "Blender", .hit = step(&Scene::bananaPlateCollision)},
+      {.key = "Milk", .targetTag = "Blender", .hit = step(&Scene::MilkCollision)},
+      {.key = "Spoon",
+       .guard = spoonCounterIs(0),
+       .own = Polygon,
+       .targetTag = "SugarBowl",
+       .hit = step(&Scene::spoonCollision1)},
+      {.key = "Spoon",
+       .guard = spoonCounterIs(1),
+       .own = Polygon,
+       .targetTag = "Blender",
+       .hit = step(&Scene::spoonCollision2)},
+      {.key = "BlenderJug", .targetTag = "Glass", .hit = step(&Scene::jugCollision)},
   };
   // Release: a fixed sorting order, hint shown.
   t.release = {
-      {"Knife", {}, {}, hint(&Scene::knifeIndicator), {}},
-      {"StrawberryPlate", {}, {}, hint(&Scene::cuttedStrawberryPlateIndicator), {}},
-      {"BananaPlate", {}, {}, hint(&Scene::cuttedBananaPlateIndicator), {}},
-      {"Milk", {}, {}, hint(&Scene::milkIndicator), {}},
-      {"Spoon", spoonCounterIs(0), 35, hint(&Scene::spoonIndicator1), {}},
-      {"Spoon", spoonCounterIs(1), 35, hint(&Scene::spoonIndicator2), sugarOrder(37)},
-      {"BlenderJug", {}, {}, jugHint, {}},
+      {.key = "Knife", .hint = hint(&Scene::knifeIndicator)},
+      {.key = "StrawberryPlate", .hint = hint(&Scene::cuttedStrawberryPlateIndicator)},
+      {.key = "BananaPlate", .hint = hint(&Scene::cuttedBananaPlateIndicator)},
+      {.key = "Milk", .hint = hint(&Scene::milkIndicator)},
+      {.key = "Spoon", .guard = spoonCounterIs(0), .order = 35, .hint = hint(&Scene::spoonIndicator1)},
+      {.key = "Spoon",
+       .guard = spoonCounterIs(1),
+       .order = 35,
+       .hint = hint(&Scene::spoonIndicator2),
+       .also = sugarOrder(37)},
+      {.key = "BlenderJug", .hint = jugHint},
   };
   return t;
 }

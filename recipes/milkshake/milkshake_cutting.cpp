@@ -1,10 +1,12 @@
-// The milkshake's first stage: the intro, the choice of fruit and the cutting on the board. Each knife
-// drop comes from DragMilkShakeScene; each chain ends by arming the knife again and showing its hint.
+// The milkshake's first stage: the choice of fruit and the cutting on the board. Each knife drop comes
+// from DragMilkShakeScene; each script ends by arming the knife again and showing its hint.
+#include <vector>
+
 #include "engine/core/engine.h"
 #include "kit/recipe_frame.h"
+#include "kit/script.h"
 #include "recipes/milkshake/milkshake_scene.h"
 #include "recipes/milkshake/shake_kit.h"
-#include "recipes/milkshake/step_chain.h"
 
 namespace game {
 
@@ -18,15 +20,13 @@ constexpr eng::Vec3 kOnBoard{6.95f, 0.53f, 0};  // where a fruit lies to be cut,
 constexpr eng::Vec3 kAbove{6.95f, 2.84f, 0};    // the top of its hop from the plate
 }  // namespace
 
-// The fruit choice slides in once the instruction board has gone.
-void MilkShakeScene::InstructionRemove() {
-  Chain(*this)
-      .tween([this] { return moveY(mainBoard, -2000, 0.5f); })
-      .call([this] { setActive(instructionHolder, false); })
-      .tween([this] { return moveY(fruitPanel, -155, 0.5f); })
-      .tween([this] { return moveY(fruitPanel, -71, 0.25f); })
-      .tween([this] { return shake::scaleX(fruitPanel, 1.4f, 0.25f); })
-      .tween([this] { return shake::scaleX(fruitPanel, 1.25f, 0.25f); });
+// Once the instruction board has gone (InstructionRemove): the fruit choice slides in.
+void MilkShakeScene::bringFruitChoice() {
+  script(*this)
+      .moveY(fruitPanel, -155, 0.5f)
+      .moveY(fruitPanel, -71, 0.25f)
+      .together(shake::ScaleX(fruitPanel, 1.4f, 0.25f))
+      .together(shake::ScaleX(fruitPanel, 1.25f, 0.25f));
 }
 
 void MilkShakeScene::OnClick_Fruit(bool strawberry) {
@@ -38,24 +38,19 @@ void MilkShakeScene::OnClick_Fruit(bool strawberry) {
   if (!strawberry) bananaCounter = 1;
   eng::ObjectRef plate = strawberry ? strawberryPlate : bananaPlate;
   eng::ObjectRef fruit = strawberry ? strawberry1 : banana1;
-  Chain(*this)
-      .tween([this] { return moveY(fruitSelection, -2500, 1); })
-      .tween([this] { return moveTo(cuttingBoard, 1.89f, -3.05f, 0.5f); })
-      .tween([this] { return shake::scaleX(cuttingBoard, 0.85f, 0.2f); })
-      .tween([this] { return shake::scaleX(cuttingBoard, 0.9f, 0.2f); })
-      .tween([plate] { return moveTo(plate, -4.48f, -2.96f, 0.5f); })
-      .tween([plate] { return scaleY(plate, 0.85f, 0.2f); })
-      .tween([plate] { return scaleY(plate, 0.9f, 0.2f); })
-      .tween([fruit] { return shake::moveTo(fruit, kAbove, 0.5f); })
-      .tween([fruit] { return shake::moveTo(fruit, kOnBoard, 0.5f); })
-      .tween([this] {
-        celebrate();
-        return shake::moveTo(knife, kKnifeRest, 0.5f);
-      })
-      .call([this] {
-        setActive(knifeIndicator, true);
-        arm(knife);
-      });
+  script(*this)
+      .moveY(fruitSelection, -2500, 1)
+      .moveTo(cuttingBoard, 1.89f, -3.05f, 0.5f)
+      .together(shake::ScaleX(cuttingBoard, 0.85f, 0.2f))
+      .together(shake::ScaleX(cuttingBoard, 0.9f, 0.2f))
+      .moveTo(plate, -4.48f, -2.96f, 0.5f)
+      .scaleY(plate, 0.85f, 0.2f)
+      .scaleY(plate, 0.9f, 0.2f)
+      .together(shake::Move(fruit, kAbove, 0.5f))
+      .together(shake::Move(fruit, kOnBoard, 0.5f))
+      .call([this] { celebrate(); })
+      .together(shake::Move(knife, kKnifeRest, 0.5f))
+      .call([this] { arm(knife, knifeIndicator); });
 }
 
 // ---------------------------------------------------------------- strawberries: leaf, then halve
@@ -114,41 +109,31 @@ void MilkShakeScene::cutStrawberry(int which) {
   if (collisionCounter == 0) {
     // The leaf top comes off.
     setSortingOrder(leaf, 16);
-    Chain(*this)
-        .tween([this] { return moveTo(knife, 2.92f, -2.2f, 0.5f); })
-        .tween([this] {
-          play(knifeSound);
-          return moveTo(knife, 1.27f, -2.2f, 0.5f);
-        })
-        .tween([leaf] { return moveTo(leaf, 1.63f, -0.47f, 0.5f); })
-        .tween([leaf] { return moveTo(leaf, 40, -0.47f, 0.5f); })
-        .tween([this, leaf] {
-          detach(leaf);
-          return shake::moveTo(knife, kKnifeRest, 0.5f);
-        })
+    script(*this)
+        .moveTo(knife, 2.92f, -2.2f, 0.5f)
+        .call([this] { play(knifeSound); })
+        .moveTo(knife, 1.27f, -2.2f, 0.5f)
+        .moveTo(leaf, 1.63f, -0.47f, 0.5f)
+        .moveTo(leaf, 40, -0.47f, 0.5f)
+        .call([leaf] { detach(leaf); })
+        .together(shake::Move(knife, kKnifeRest, 0.5f))
         .call([this] {
-          setActive(knifeIndicator, true);
-          arm(knife);
+          arm(knife, knifeIndicator);
           collisionCounter = 1;
         });
     return;
   }
   // The strawberry is halved.
-  Chain(*this)
-      .tween([this] {
-        moveTo(knife, 2.29f, -2.327f, 0.5f);
-        return shake::rotateTo(knife, {0, 49.799f, 0}, 0.5f);
-      })
-      .tween([this, fruit] {
+  eng::ObjectRef next = s.next ? this->*s.next : eng::ObjectRef{};
+  Script halve = script(*this);
+  halve.together(shake::Move(knife, {2.29f, -2.327f, 0}, 0.5f), shake::Rotate(knife, {0, 49.799f, 0}, 0.5f))
+      .call([this, fruit] {
         play(knifeSound);
         enableAnimator(fruit, true);
-        return moveY(knife, -4.41f, 0.5f);
       })
-      .tween([this, &s] {
-        shake::moveTo(knife, s.knifeReturn, 0.5f);
-        return shake::rotateTo(knife, {0, 0, 0}, 0.5f);
-      })
-      .all([fruit, part1, part2, &s] {
+      .moveY(knife, -4.41f, 0.5f)
+      .together(shake::Move(knife, s.knifeReturn, 0.5f), shake::Rotate(knife, {0, 0, 0}, 0.5f))
+      .call([fruit, part1, part2, &s] {
         enableAnimator(fruit, false);
         detach(part1);
         detach(part2);
@@ -156,29 +141,27 @@ void MilkShakeScene::cutStrawberry(int which) {
           setSortingOrder(part1, s.halvesOrder);
           setSortingOrder(part2, s.halvesOrder);
         }
-        // The halves are parented to the board next: every one of these tweens must have ended.
-        return std::vector<eng::TweenHandle>{
-            scaleTo(part2, {0.8f, 0.8f, 0}, 0.5f), shake::moveTo(part1, s.part1Target, 0.5f),
-            shake::moveTo(part2, s.part2Target, 0.5f), scaleTo(part1, {0.8f, 0.8f, 0}, 0.5f)};
       })
-      .call([this, part1, part2, &s, fruit] {
+      // Every one of these ends before the halves go onto the board (a move still running would land
+      // its target under the new parent).
+      .together(shake::Move(part1, s.part1Target, 0.5f), shake::Move(part2, s.part2Target, 0.5f),
+                Scale(part1, {0.8f, 0.8f, 0}, 0.5f), Scale(part2, {0.8f, 0.8f, 0}, 0.5f))
+      .call([this, part1, part2] {
         parentTo(part1, cuttingBoard);
         parentTo(part2, cuttingBoard);
         celebrate();
-        if (!s.next) {
-          engine().scheduler().invoke(*this, "AfterCutting", 1);
-          return;
-        }
-        eng::ObjectRef next = this->*s.next;
-        Chain(*this).tween([next] { return shake::moveTo(next, kOnBoard, 0.5f); }).call([this, next, fruit] {
-          setActive(knifeIndicator, true);
-          shake::enableBox(next, true);
-          arm(knife);
-          collisionCounter = 0;
-          shake::destroyBox(fruit);
-          ++strawberryCounter;
-        });
       });
+  if (!next) {
+    halve.invoke("AfterCutting", 1);  // the knife is not armed again
+    return;
+  }
+  halve.together(shake::Move(next, kOnBoard, 0.5f)).call([this, next, fruit] {
+    shake::enableBox(next, true);
+    arm(knife, knifeIndicator);
+    collisionCounter = 0;
+    shake::destroyBox(fruit);
+    ++strawberryCounter;
+  });
 }
 
 // ---------------------------------------------------------------- bananas: three cuts each
@@ -203,17 +186,12 @@ void MilkShakeScene::cutBanana(int which) {
   setActive(knifeIndicator, false);
   const bool last = which == 2 && c == 2;
   const eng::Vec3 knifeReturn = last ? eng::Vec3{40, 0.28f, 0} : kKnifeRest;
-  Chain(*this)
-      .tween([this, c] {
-        shake::rotateTo(knife, {0, 48.398f, 0}, 0.5f);
-        return moveTo(knife, kBananaCuts[c].x, -2.2f, 0.5f);
-      })
-      .tween([this, c] {
-        play(knifeSound);
-        return moveY(knife, kBananaCuts[c].y, 0.5f);
-      })
-      .tween([this, which, c, knifeReturn] {
-        const std::vector<eng::ObjectRef>& parts = which == 1 ? banana1Parts : banana2Parts;
+  const std::vector<eng::ObjectRef>& parts = which == 1 ? banana1Parts : banana2Parts;
+  script(*this)
+      .together(shake::Rotate(knife, {0, 48.398f, 0}, 0.5f), Move(knife, kBananaCuts[c].x, -2.2f, 0.5f))
+      .call([this] { play(knifeSound); })
+      .moveY(knife, kBananaCuts[c].y, 0.5f)
+      .call([this, which, c, &parts] {
         switch (c) {
           case 0:
             setSprite(slice(parts, 0), sprite(bananaCutSprites, 0));
@@ -229,13 +207,11 @@ void MilkShakeScene::cutBanana(int which) {
             break;
         }
         celebrate();
-        shake::rotateTo(knife, {0, 0, 0}, 0.5f);
-        return shake::moveTo(knife, knifeReturn, 0.5f);
       })
+      .together(shake::Rotate(knife, {0, 0, 0}, 0.5f), shake::Move(knife, knifeReturn, 0.5f))
       .call([this, which, c] {
         if (c < 2) {
-          arm(knife);
-          setActive(knifeIndicator, true);
+          arm(knife, knifeIndicator);
           bananaCollisionCounter = c + 1;
         } else if (which == 1) {
           firstBananaCut();
@@ -247,21 +223,17 @@ void MilkShakeScene::cutBanana(int which) {
 
 // The cut banana moves up the board, small, and the second one hops on.
 void MilkShakeScene::firstBananaCut() {
-  Chain(*this)
-      .tween([this] {
-        scaleTo(banana1, {0.7f, 0.7f, 0}, 0.5f);
-        return moveTo(banana1, 9, 1.2f, 0.5f);
-      })
-      .tween([this] {
+  script(*this)
+      .together(Scale(banana1, {0.7f, 0.7f, 0}, 0.5f), Move(banana1, 9, 1.2f, 0.5f))
+      .call([this] {
         for (eng::ObjectRef s : banana1Parts) parentTo(s, cuttingBoard);
         for (eng::ObjectRef s : banana2Parts) setSortingOrder(s, 8);
         shake::destroyBox(banana1);
-        return shake::moveTo(banana2, kAbove, 0.5f);
       })
-      .tween([this] { return shake::moveTo(banana2, kOnBoard, 0.5f); })
+      .together(shake::Move(banana2, kAbove, 0.5f))
+      .together(shake::Move(banana2, kOnBoard, 0.5f))
       .call([this] {
-        setActive(knifeIndicator, true);
-        arm(knife);
+        arm(knife, knifeIndicator);
         bananaCounter = 2;
         shake::enableBox(banana2, true);
         bananaCollisionCounter = 0;
@@ -269,16 +241,13 @@ void MilkShakeScene::firstBananaCut() {
 }
 
 void MilkShakeScene::secondBananaCut() {
-  Chain(*this)
-      .tween([this] {
-        scaleTo(banana2, {0.7f, 0.7f, 0}, 0.5f);
-        return moveTo(banana2, 9.09f, 0.53f, 0.5f);
-      })
+  script(*this)
+      .together(Scale(banana2, {0.7f, 0.7f, 0}, 0.5f), Move(banana2, 9.09f, 0.53f, 0.5f))
       .call([this] {
         for (eng::ObjectRef s : banana2Parts) parentTo(s, cuttingBoard);
         shake::destroyBox(banana2);
-        engine().scheduler().invoke(*this, "AfterCutting", 1);
-      });
+      })
+      .invoke("AfterCutting", 1);  // the knife is not armed again
 }
 
 }  // namespace game

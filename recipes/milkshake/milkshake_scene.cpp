@@ -1,16 +1,12 @@
-// The milkshake scene's frame: fields, start, per-frame work, the intro and the level end. The steps are
-// in milkshake_cutting.cpp, milkshake_blending.cpp and milkshake_decoration.cpp.
+// The milkshake scene's frame: fields, start, per-frame work and the level end. The steps are in
+// milkshake_cutting.cpp, milkshake_blending.cpp and milkshake_decoration.cpp.
 #include "recipes/milkshake/milkshake_scene.h"
 
 #include <initializer_list>
-#include <string>
 #include <utility>
 
-#include "app/loading_screen.h"
-#include "app/scene_index.h"
 #include "engine/content/field_binder.h"
 #include "engine/core/engine.h"
-#include "engine/core/log.h"
 #include "kit/recipe_frame.h"
 #include "recipes/milkshake/drag_milkshake_scene.h"
 
@@ -30,17 +26,18 @@ void MilkShakeScene::resetStatics() {
 }
 
 void MilkShakeScene::bindFields(eng::FieldBinder& b) {
-  using S = MilkShakeScene;
-  S& s = *this;
+  ad.bind(b);
+  intro.bind(b);
+  celebration.bind(b);
+  vibration.bind(b);
+  decoration.bind(*this, b);
+  levelEnd.bind(b);
+  blenderSwitch.bind(b, "Button", "ButtonIndicator");
+
+  MilkShakeScene& s = *this;
   for (auto [name, field] : std::initializer_list<Field<eng::ObjectRef>>{
-           {"mainBoard", &s.mainBoard},
-           {"title", &s.title},
-           {"instructionHolder", &s.instructionHolder},
            {"fruitSelection", &s.fruitSelection},
            {"fruitPanel", &s.fruitPanel},
-           {"adBg", &s.adBg},
-           {"nextButton", &s.nextButton},
-           {"levelCompletePanel", &s.levelCompletePanel},
            {"cuttingBoard", &s.cuttingBoard},
            {"knife", &s.knife},
            {"strawberryPlate", &s.strawberryPlate},
@@ -70,23 +67,18 @@ void MilkShakeScene::bindFields(eng::FieldBinder& b) {
            {"sugarBowl", &s.sugarBowl},
            {"spoon", &s.spoon},
            {"spoonSugar", &s.spoonSugar},
-           {"Button", &s.Button},
            {"glass", &s.glass},
            {"glassStrawberry", &s.glassStrawberry},
            {"glassBanana", &s.glassBanana},
            {"straw", &s.straw},
            {"cream", &s.cream},
            {"sticker", &s.sticker},
-           {"strawScroller", &s.strawScroller},
-           {"creamScroller", &s.creamScroller},
-           {"stickerScroller", &s.stickerScroller},
            {"knifeIndicator", &s.knifeIndicator},
            {"cuttedStrawberryPlateIndicator", &s.cuttedStrawberryPlateIndicator},
            {"cuttedBananaPlateIndicator", &s.cuttedBananaPlateIndicator},
            {"milkIndicator", &s.milkIndicator},
            {"spoonIndicator1", &s.spoonIndicator1},
            {"spoonIndicator2", &s.spoonIndicator2},
-           {"ButtonIndicator", &s.ButtonIndicator},
            {"strawberryJugIndicator", &s.strawberryJugIndicator},
            {"bananaJugIndicator", &s.bananaJugIndicator}})
     b.object(name, *field);
@@ -103,12 +95,8 @@ void MilkShakeScene::bindFields(eng::FieldBinder& b) {
     b.sprites(name, *field);
   b.sprite("On", On);
   b.sprite("Off", Off);
-  for (auto [name, field] : std::initializer_list<Field<std::vector<eng::Ref<eng::Button>>>>{
-           {"strawButtons", &s.strawButtons}, {"creamButtons", &s.creamButtons}, {"stickerButtons", &s.stickerButtons}})
-    b.components(name, *field);
   for (auto [name, field] :
-       std::initializer_list<Field<eng::Ref<eng::ParticleSystem>>>{{"confetti", &s.confetti},
-                                                                   {"milkParticle", &s.milkParticle},
+       std::initializer_list<Field<eng::Ref<eng::ParticleSystem>>>{{"milkParticle", &s.milkParticle},
                                                                    {"sugarParticle", &s.sugarParticle},
                                                                    {"strawberryParticle", &s.strawberryParticle},
                                                                    {"bananaParticle", &s.bananaParticle},
@@ -118,7 +106,6 @@ void MilkShakeScene::bindFields(eng::FieldBinder& b) {
   for (auto [name, field] :
        std::initializer_list<Field<eng::Ref<eng::AudioSource>>>{{"fruitSelectionSound", &s.fruitSelectionSound},
                                                                 {"knifeSound", &s.knifeSound},
-                                                                {"confettiSound", &s.confettiSound},
                                                                 {"fruitInBlender", &s.fruitInBlender},
                                                                 {"milkSound", &s.milkSound},
                                                                 {"sugarInSpoon", &s.sugarInSpoon},
@@ -128,9 +115,7 @@ void MilkShakeScene::bindFields(eng::FieldBinder& b) {
                                                                 {"shakePouringSound", &s.shakePouringSound},
                                                                 {"decorStraw", &s.decorStraw},
                                                                 {"decorCream", &s.decorCream},
-                                                                {"decorSticker", &s.decorSticker},
-                                                                {"levelCompleteSound", &s.levelCompleteSound},
-                                                                {"normalButtonSound", &s.normalButtonSound}})
+                                                                {"decorSticker", &s.decorSticker}})
     b.component(name, *field);
 
   b.flag("strawberryCheck", strawberryCheck);
@@ -139,32 +124,36 @@ void MilkShakeScene::bindFields(eng::FieldBinder& b) {
   b.integer("bananaCounter", bananaCounter);
   b.integer("bananaCollisionCounter", bananaCollisionCounter);
   b.integer("spoonCounter", spoonCounter);
-  b.flag("vibrationCheck", vibrationCheck);
-  b.integer("decorationActivityCounter", decorationActivityCounter);
 
   // The cuts give the first four slices of a banana their cut look; both bananas have as many slices.
   if (banana1Parts.size() != banana2Parts.size() || banana1Parts.size() < 4 || bananaCutSprites.size() < 4)
     b.fail("banana1Parts",
-           "banana1Parts and banana2Parts need the same number of slices (4 or more), "
-           "and bananaCutSprites 4 sprites");
+           "banana1Parts and banana2Parts need the same number of slices (4 or more), and bananaCutSprites 4 sprites");
   // A layer's option i shows sprite i.
-  if (strawButtons.size() != strawSprites.size() || creamButtons.size() != creamSprites.size() ||
-      stickerButtons.size() != stickerSprites.size())
-    b.fail("strawButtons", "each layer needs as many sprites as option buttons");
+  const auto& l = decoration.layers;
+  if (l[0].buttons.size() != strawSprites.size() || l[1].buttons.size() != creamSprites.size() ||
+      l[2].buttons.size() != stickerSprites.size())
+    b.fail("strawButtons", "each decoration layer needs as many sprites as option buttons");
 }
 
 const eng::MethodTable* MilkShakeScene::methods() const {
   static const eng::MethodTable t = [] {
     using S = MilkShakeScene;
     eng::MethodTable m;
+    kit::addOperations(m, &S::intro);        // InstructionRemove
+    kit::addOperations(m, &S::celebration);  // LockParticleCheck
+    // The milkshake's own next button and level end (its layers settle for 2.1 s, its tap is OnClick_Tap).
+    m.addCall("StrawAnimOff", [](eng::Component& c) { static_cast<S&>(c).decoration.endLayerAnimation(0); });
+    m.addCall("CreamAnimOff", [](eng::Component& c) { static_cast<S&>(c).decoration.endLayerAnimation(1); });
+    m.addCall("StickerAnimOff", [](eng::Component& c) { static_cast<S&>(c).decoration.endLayerAnimation(2); });
+    m.add("OnClick_DecorationNext", &S::OnClick_DecorationNext);
+    m.add("LevelComplete", &S::LevelComplete);
+    m.add("OnClick_Tap", &S::OnClick_Tap);
     m.add("OnClick_Fruit", &S::OnClick_Fruit);
     m.add("OnClick_Button", &S::OnClick_Button);
     m.add("OnClick_Straw", &S::OnClick_Straw);
     m.add("OnClick_Cream", &S::OnClick_Cream);
     m.add("OnClick_Sticker", &S::OnClick_Sticker);
-    m.add("OnClick_DecorationNext", &S::OnClick_DecorationNext);
-    m.add("OnClick_Tap", &S::OnClick_Tap);
-    m.add("LockParticleCheck", &S::LockParticleCheck);
     m.add("Strawberry1Collision", &S::Strawberry1Collision);
     m.add("Strawberry2Collision", &S::Strawberry2Collision);
     m.add("Strawberry3Collision", &S::Strawberry3Collision);
@@ -176,68 +165,43 @@ const eng::MethodTable* MilkShakeScene::methods() const {
     m.add("spoonCollision1", &S::spoonCollision1);
     m.add("spoonCollision2", &S::spoonCollision2);
     m.add("jugCollision", &S::jugCollision);
-    m.add("InstructionRemove", &S::InstructionRemove);
     m.add("AfterCutting", &S::AfterCutting);
     m.add("SoundDelay", &S::SoundDelay);
     m.add("AnimationDelay", &S::AnimationDelay);
     m.add("AnimationCompleted", &S::AnimationCompleted);
     m.add("FruitsBlended", &S::FruitsBlended);
     m.add("DecorScene", &S::DecorScene);
-    m.add("StrawAnimOff", &S::StrawAnimOff);
-    m.add("CreamAnimOff", &S::CreamAnimOff);
-    m.add("StickerAnimOff", &S::StickerAnimOff);
-    m.add("LevelComplete", &S::LevelComplete);
     return m;
   }();
   return &t;
 }
 
-void MilkShakeScene::awake() { kit::showAdBackground(engine(), adBg); }
+void MilkShakeScene::awake() { ad.awake(engine()); }
 
 // Unlike the other recipes, the milkshake leaves the listener pause as it finds it.
 void MilkShakeScene::start() {
   instance = this;
   engine().setTimeScale(1);
   kit::showBanner();
-  kit::startInstructionIntro(*this, mainBoard, title);
+  intro.start(*this, [this] { bringFruitChoice(); });
 }
 
-void MilkShakeScene::update(float) { kit::vibrateWhileRunning(engine(), vibrationCheck); }
+void MilkShakeScene::update(float) { vibration.update(engine()); }
 
 // Nothing may reach a controller that has gone: the drag rows and late callbacks find no instance.
 void MilkShakeScene::onDestroy() {
   if (instance == this) instance = nullptr;
 }
 
-void MilkShakeScene::arm(eng::ObjectRef o) {
-  if (eng::SceneObject* obj = o.get()) obj->add<DragMilkShakeScene>();
-}
-
-void MilkShakeScene::celebrate() { kit::celebrate(confetti, confettiSound); }
-
-bool MilkShakeScene::validOption(int index, size_t count, const char* what) const {
-  if (index >= 0 && static_cast<size_t>(index) < count) return true;
-  eng::Log::error(object().path() + ": " + what + " option " + std::to_string(index) + " is not in the scene");
-  return false;
-}
+void MilkShakeScene::arm(eng::ObjectRef o, eng::ObjectRef hint) { kit::makeDraggable<DragMilkShakeScene>(o, hint); }
 
 // ---------------------------------------------------------------- level end
 
 void MilkShakeScene::LevelComplete() {
-  kit::levelComplete(levelCompleteSound, levelCompletePanel);
-  kit::setActive(adBg, false);
+  levelEnd.complete();
+  kit::setActive(ad.adBg, false);
 }
 
-void MilkShakeScene::LockParticleCheck() {
-  kit::play(confettiSound);
-  kit::play(confetti);
-}
-
-void MilkShakeScene::OnClick_Tap() {
-  kit::play(normalButtonSound);
-  // The load takes effect after this frame, so the index written next is the one the loading screen reads.
-  engine().loadScene(scene::Loading);
-  LoadingScreen::count = scene::Party;
-}
+void MilkShakeScene::OnClick_Tap() { levelEnd.tap(engine()); }
 
 }  // namespace game

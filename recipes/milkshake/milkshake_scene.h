@@ -12,10 +12,12 @@
 // them).
 #include <vector>
 
+#include "app/scene_index.h"
 #include "engine/components/audio_source.h"
 #include "engine/components/particle_system.h"
 #include "engine/components/ui_elements.h"
 #include "engine/core/component.h"
+#include "kit/frame.h"
 
 namespace game {
 
@@ -31,8 +33,21 @@ class MilkShakeScene : public eng::Component {
   static inline int finalStickerNumber = 0;
   static void resetStatics();
 
-  // --- boards and panels
-  eng::ObjectRef mainBoard, title, instructionHolder, fruitSelection, fruitPanel, adBg, nextButton, levelCompletePanel;
+  // --- the frame every recipe shares
+  static constexpr kit::LayerNames kDecorationLayers[3] = {
+      {"strawScroller", "strawButtons", "OnClick_Straw", "StrawAnimOff"},
+      {"creamScroller", "creamButtons", "OnClick_Cream", "CreamAnimOff"},
+      {"stickerScroller", "stickerButtons", "OnClick_Sticker", "StickerAnimOff"}};
+  kit::AdBackground ad;
+  kit::InstructionIntro intro;
+  kit::Celebration celebration;
+  kit::Vibration vibration;  // vibrationCheck: the blender is running
+  kit::DecorationStage decoration{kDecorationLayers};
+  kit::LevelEnd levelEnd{scene::Party};
+  kit::ApplianceButton blenderSwitch;  // the fields Button and ButtonIndicator
+
+  // --- the fruit choice
+  eng::ObjectRef fruitSelection, fruitPanel;
   // --- cutting
   eng::ObjectRef cuttingBoard, knife, strawberryPlate, strawberry1, strawberry2, strawberry3, strawberry1Part1,
       strawberry1Part2, strawberry1Leaf, strawberry2Part1, strawberry2Part2, strawberry2Leaf, strawberry3Part1,
@@ -41,33 +56,28 @@ class MilkShakeScene : public eng::Component {
   std::vector<int> bananaCutSprites;
   // --- blending and pouring
   eng::ObjectRef cuttedStrawberryPlate, cuttedBananaPlate, blender, blenderCap, blenderJug, blenderJugFront, jugMilk,
-      milk, sugarBowl, spoon, spoonSugar, Button, glass, glassStrawberry, glassBanana;
+      milk, sugarBowl, spoon, spoonSugar, glass, glassStrawberry, glassBanana;
   std::vector<eng::ObjectRef> cuttedStrawberryPieces, cuttedBananaPieces;
   int On = -1, Off = -1;  // the switch's two pictures
   // --- decoration
-  eng::ObjectRef straw, cream, sticker, strawScroller, creamScroller, stickerScroller;
-  std::vector<eng::Ref<eng::Button>> strawButtons, creamButtons, stickerButtons;
+  eng::ObjectRef straw, cream, sticker;
   std::vector<int> strawSprites, creamSprites, stickerSprites;
   // --- hint indicators
   eng::ObjectRef knifeIndicator, cuttedStrawberryPlateIndicator, cuttedBananaPlateIndicator, milkIndicator,
-      spoonIndicator1, spoonIndicator2, ButtonIndicator, strawberryJugIndicator, bananaJugIndicator;
+      spoonIndicator1, spoonIndicator2, strawberryJugIndicator, bananaJugIndicator;
   // --- particles
-  eng::Ref<eng::ParticleSystem> confetti, milkParticle, sugarParticle, strawberryParticle, bananaParticle, sparkle,
-      confettiRain;
+  eng::Ref<eng::ParticleSystem> milkParticle, sugarParticle, strawberryParticle, bananaParticle, sparkle, confettiRain;
   // --- sounds
-  eng::Ref<eng::AudioSource> fruitSelectionSound, knifeSound, confettiSound, fruitInBlender, milkSound, sugarInSpoon,
-      sugarInBlender, blenderButton, blenderSound, shakePouringSound, decorStraw, decorCream, decorSticker,
-      levelCompleteSound, normalButtonSound;
+  eng::Ref<eng::AudioSource> fruitSelectionSound, knifeSound, fruitInBlender, milkSound, sugarInSpoon, sugarInBlender,
+      blenderButton, blenderSound, shakePouringSound, decorStraw, decorCream, decorSticker;
 
   // --- step state (from the scene; all start at 0 or false)
-  bool strawberryCheck = false;       // the strawberry was chosen: selects every per-fruit branch
-  int collisionCounter = 0;           // strawberry on the board: 0 the next cut takes the leaf, 1 halves it
-  int strawberryCounter = 0;          // strawberries fully cut: which one the knife may hit
-  int bananaCounter = 0;              // banana on the board: 0 before the banana is chosen, then 1, 2
-  int bananaCollisionCounter = 0;     // cuts made on the banana on the board
-  int spoonCounter = 0;               // 0 the spoon goes to the sugar, 1 it carries sugar to the blender
-  bool vibrationCheck = false;        // the blender is running
-  int decorationActivityCounter = 0;  // the layer on show: 0 straws, 1 cream, 2 stickers
+  bool strawberryCheck = false;    // the strawberry was chosen: selects every per-fruit branch
+  int collisionCounter = 0;        // strawberry on the board: 0 the next cut takes the leaf, 1 halves it
+  int strawberryCounter = 0;       // strawberries fully cut: which one the knife may hit
+  int bananaCounter = 0;           // banana on the board: 0 before the banana is chosen, then 1, 2
+  int bananaCollisionCounter = 0;  // cuts made on the banana on the board
+  int spoonCounter = 0;            // 0 the spoon goes to the sugar, 1 it carries sugar to the blender
 
   // --- bound by the scene
   void OnClick_Fruit(bool strawberry);
@@ -77,7 +87,6 @@ class MilkShakeScene : public eng::Component {
   void OnClick_Sticker(int stickerIndex);
   void OnClick_DecorationNext();
   void OnClick_Tap();
-  void LockParticleCheck();
   // --- called by DragMilkShakeScene on a drop
   void Strawberry1Collision();
   void Strawberry2Collision();
@@ -91,16 +100,12 @@ class MilkShakeScene : public eng::Component {
   void spoonCollision2();
   void jugCollision();
   // --- scheduled by name
-  void InstructionRemove();
   void AfterCutting();
   void SoundDelay();
   void AnimationDelay();
   void AnimationCompleted();
   void FruitsBlended();
   void DecorScene();
-  void StrawAnimOff();
-  void CreamAnimOff();
-  void StickerAnimOff();
   void LevelComplete();
 
   void awake() override;
@@ -112,16 +117,17 @@ class MilkShakeScene : public eng::Component {
   const char* typeName() const override { return "MilkShakeScene"; }
 
  private:
+  void bringFruitChoice();
   void cutStrawberry(int which);
   void cutBanana(int which);
   void firstBananaCut();
   void secondBananaCut();
   void plateCollision(eng::ObjectRef plate, eng::ObjectRef indicator, float tipSeconds);
-  void arm(eng::ObjectRef o);
-  void celebrate();
-  bool validOption(int index, size_t count, const char* what) const;
+  void arm(eng::ObjectRef o, eng::ObjectRef hint);
+  void celebrate() const { celebration.play(); }
+  void showcase();
   struct Layer {
-    std::vector<eng::Ref<eng::Button>>& buttons;
+    int index;
     const std::vector<int>& sprites;
     eng::ObjectRef decoration;
     int& finalChoice;
