@@ -217,3 +217,20 @@ TEST_F(PuzzlePlay, TheSettingsPanelHoldsTheInstructionCardBack) {
 }
 
 }  // namespace
+
+namespace {
+
+// Leaving through Home while a piece is landing: its tweens and the pending check die with the scene.
+TEST_F(PuzzlePlay, LeavingMidPlacementLeavesNothingBehind) {
+  startPuzzle();
+  drag(screenOf(piece(1)), screenOf(outline(1)));
+  openSettings();
+  tapSettings("Home");
+  ASSERT_TRUE(runUntilScene(game::scene::Loading, 1));
+  EXPECT_EQ(game::MinigamePuzzle::instance, nullptr);
+  ASSERT_TRUE(runUntilScene(game::scene::MainMenu, 6));
+  seconds(1);
+  EXPECT_EQ(errorCount(), 0) << errorsText();
+}
+
+}  // namespace
