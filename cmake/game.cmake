@@ -8,10 +8,12 @@ if(TARGET adsim)
 endif()
 target_compile_definitions(game PUBLIC SWEET_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
 
-# The autoplayer plays through pointer events only; the executable and the story tests use it.
+# The autoplayer plays through pointer events only; the executable and the scene and story tests use it.
+# An object library, so that the scene players of tools/autoplay/ register themselves (nothing refers
+# to them by name, and a static library would leave them out).
 file(GLOB AUTOPLAY_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/autoplay/*.cpp)
 if(AUTOPLAY_SOURCES AND TARGET adsim)
-  add_library(autoplay STATIC ${AUTOPLAY_SOURCES})
+  add_library(autoplay OBJECT ${AUTOPLAY_SOURCES})
   target_link_libraries(autoplay PUBLIC game adsim)
 endif()
 
@@ -19,7 +21,7 @@ endif()
 file(GLOB SCENE_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/scenes/*.cpp)
 file(GLOB TEST_SUPPORT CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/support/*.cpp)
 if(SCENE_TESTS)
-  sweet_add_test(scene_tests scene SOURCES ${SCENE_TESTS} ${TEST_SUPPORT} LIBS game)
+  sweet_add_test(scene_tests scene SOURCES ${SCENE_TESTS} ${TEST_SUPPORT} LIBS game autoplay)
 endif()
 file(GLOB E2E_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/e2e/*.cpp)
 if(E2E_TESTS)

@@ -5,6 +5,7 @@
 #include "engine/components/sprite_renderer.h"
 #include "engine/core/engine.h"
 #include "engine/input/input.h"
+#include "kit/recipe_frame.h"
 
 namespace kit {
 
@@ -70,7 +71,7 @@ void DragController::applyRows(const std::vector<PressRow>& rows, bool show) {
   for (const PressRow& row : rows) {
     if (!matches(row.key) || !holds(row.guard)) continue;
     if (row.order)
-      if (auto* sprite = object().get<eng::SpriteRenderer>()) sprite->sortingOrder = *row.order;
+      setSortingOrder(object().ref(), *row.order);
     if (row.hint)
       if (eng::SceneObject* h = row.hint().get()) h->setActive(show);
     if (row.also) row.also();

@@ -27,23 +27,26 @@ enum class ColliderKind { Box, Polygon };
 using Guard = std::function<bool()>;
 
 // What a press or a release does to an object of this tag (or name), in table order.
+// Rows are written with designated initializers, naming only what they use:
+//   {.key = "Milk", .order = 16, .hint = hint(&Scene::milkIndicator)}
 struct PressRow {
-  std::string key;
-  Guard guard;
-  std::optional<int> order;                // the sorting order given to the object's own sprite
-  std::function<eng::ObjectRef()> hint;    // hidden on press, shown on release
-  std::function<void()> also;              // anything else the row does (the puzzle's outline pieces)
+  std::string key{};
+  Guard guard{};
+  std::optional<int> order{};                // the sorting order given to the object's own sprite
+  std::function<eng::ObjectRef()> hint{};    // hidden on press, shown on release
+  std::function<void()> also{};              // anything else the row does (the puzzle's outline pieces)
 };
 
 // What a drag frame tests: own collider box against the first active object with the target tag.
+//   {.key = "Spoon", .guard = spoonCounterIs(0), .own = Polygon, .targetTag = "SugarBowl", .hit = ...}
 struct HitRow {
-  std::string key;
-  Guard guard;
+  std::string key{};
+  Guard guard{};
   ColliderKind own = ColliderKind::Box;
-  std::string targetTag;
+  std::string targetTag{};
   ColliderKind target = ColliderKind::Box;
-  std::function<void()> hit;  // the scene controller's step method
-  bool removeBox = false;     // the object's box collider goes together with the controller
+  std::function<void()> hit{};  // the scene controller's step method
+  bool removeBox = false;       // the object's box collider goes together with the controller
 };
 
 struct DragTable {

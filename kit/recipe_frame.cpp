@@ -11,6 +11,7 @@
 #include "engine/components/colliders.h"
 #include "engine/components/sprite_renderer.h"
 #include "engine/core/engine.h"
+#include "engine/core/trace.h"
 #include "engine/device/device.h"
 #include "engine/tween/tween_manager.h"
 
@@ -37,8 +38,12 @@ void setActive(eng::ObjectRef o, bool on) {
 }
 
 void setSortingOrder(eng::ObjectRef o, int order) {
-  if (eng::SceneObject* obj = o.get())
-    if (auto* s = obj->get<eng::SpriteRenderer>()) s->sortingOrder = order;
+  eng::SceneObject* obj = o.get();
+  auto* s = obj ? obj->get<eng::SpriteRenderer>() : nullptr;
+  if (!s) return;
+  s->sortingOrder = order;
+  if (eng::Trace::global().enabled())
+    eng::Trace::global().write(obj->engine().time().frameCount, "order", {{"path", obj->path()}, {"order", order}});
 }
 
 void setSprite(eng::ObjectRef o, int sprite) {
@@ -46,9 +51,30 @@ void setSprite(eng::ObjectRef o, int sprite) {
     if (auto* s = obj->get<eng::SpriteRenderer>()) s->sprite = sprite;
 }
 
+namespace {
+// The object's animator, and the trace line of what was done to it.
+eng::Animator* animatorOf(eng::ObjectRef o) {
+  eng::SceneObject* obj = o.get();
+  return obj ? obj->get<eng::Animator>() : nullptr;
+}
+void traceAnim(eng::Animator& a, const char* key, nlohmann::json value) {
+  if (eng::Trace::global().enabled())
+    eng::Trace::global().write(a.engine().time().frameCount, "anim", {{"path", a.object().path()}, {key, value}});
+}
+}  // namespace
+
 void enableAnimator(eng::ObjectRef o, bool on) {
-  if (eng::SceneObject* obj = o.get())
-    if (auto* a = obj->get<eng::Animator>()) a->setEnabled(on);
+  if (eng::Animator* a = animatorOf(o)) {
+    a->setEnabled(on);
+    traceAnim(*a, "on", on);
+  }
+}
+
+void playState(eng::ObjectRef o, const char* state) {
+  if (eng::Animator* a = animatorOf(o)) {
+    a->play(state);
+    traceAnim(*a, "state", state);
+  }
 }
 
 // ---------------------------------------------------------------- tweens
@@ -100,27 +126,6 @@ void hideBanner() {
   if (game::AdsNetwork* ads = game::AdsNetwork::instance) ads->HideBanner();
 }
 
-// ---------------------------------------------------------------- instruction intro
-
-void startInstructionIntro(eng::Component& owner, eng::ObjectRef mainBoard, eng::ObjectRef title) {
-  eng::SceneObject* board = mainBoard.get();
-  if (!board) return;
-  eng::Engine& e = owner.engine();
-  e.tweens().moveLocalY(*board, 0, 0.5f).onComplete(owner, [&owner, title] {
-    eng::Engine& en = owner.engine();
-    auto schedule = [&owner] { owner.engine().scheduler().invoke(owner, "InstructionRemove", 2.5f); };
-    eng::SceneObject* t = title.get();
-    if (!t) return schedule();
-    en.tweens().scale(*t, eng::Vec3{1, 1, 0}, 0.5f).onComplete(owner, schedule);
-  });
-}
-
-void removeInstructionBoard(eng::Component& owner, eng::ObjectRef mainBoard, std::function<void()> then) {
-  eng::SceneObject* board = mainBoard.get();
-  if (!board) return;
-  owner.engine().tweens().moveLocalY(*board, -2000, 0.5f).onComplete(owner, std::move(then));
-}
-
 // ---------------------------------------------------------------- buttons, celebration, vibration
 
 void enableApplianceButton(eng::ObjectRef button, bool on) {
@@ -141,29 +146,6 @@ void vibrateWhileRunning(eng::Engine& e, bool vibrationCheck) {
 
 // ---------------------------------------------------------------- stopwatch
 
-void startStopwatchRun(eng::Component& owner, const StopwatchRun& run) {
-  eng::SceneObject* watch = run.stopWatch.get();
-  if (!watch) return;
-  eng::TweenManager& tw = owner.engine().tweens();
-  tw.moveLocal(*watch, {-599, 200, 0}, 0.8f).onComplete(owner, [&owner, run] {
-    eng::SceneObject* w = run.stopWatch.get();
-    if (!w) return;
-    owner.engine().tweens().moveLocal(*w, {-599, 280, 0}, 0.8f).onComplete(owner, [&owner, run] {
-      if (run.onRunning) run.onRunning();
-      eng::Image* ring = run.innerImage.get();
-      if (!ring) return;
-      owner.engine().tweens().fill(*ring, 0, run.runLength).onComplete(owner, [&owner, run] {
-        if (run.onFilled) run.onFilled();
-        eng::SceneObject* w2 = run.stopWatch.get();
-        if (!w2) return;
-        owner.engine().tweens().moveLocal(*w2, {-684, 1423, 0}, 0.5f).onComplete(owner, [run] {
-          if (run.onAway) run.onAway();
-        });
-      });
-    });
-  });
-}
-
 void countDown(float dt, bool timeCheck, float& remainingTime, const eng::Ref<eng::Text>& watchText) {
   if (!timeCheck || !(remainingTime > 0)) return;
   remainingTime -= dt;
@@ -171,40 +153,6 @@ void countDown(float dt, bool timeCheck, float& remainingTime, const eng::Ref<en
 }
 
 // ---------------------------------------------------------------- decoration stage
-
-namespace {
-void swapLayers(eng::Component& owner, const DecorationLayer& away, const DecorationLayer& next) {
-  eng::TweenManager& tw = owner.engine().tweens();
-  if (eng::SceneObject* a = away.scroller.get()) tw.moveLocalY(*a, kScrollerAwayY, 0.5f);
-  eng::SceneObject* n = next.scroller.get();
-  if (!n) return;
-  DecorationLayer layer = next;
-  tw.moveLocalY(*n, kScrollerShownY, 0.5f).onComplete(owner, [&owner, layer] {
-    enableAnimator(layer.scroller, true);
-    if (layer.animationOff) owner.engine().scheduler().invoke(owner, layer.animationOff, 1.6f);
-  });
-}
-}  // namespace
-
-void nextDecorationLayer(eng::Component& owner, int& counter, const DecorationLayer (&layers)[3],
-                         std::function<void()> showcase) {
-  switch (counter) {
-    case 0:
-      swapLayers(owner, layers[0], layers[1]);
-      counter = 1;
-      break;
-    case 1:
-      swapLayers(owner, layers[1], layers[2]);
-      counter = 2;
-      break;
-    case 2:
-      if (eng::SceneObject* s = layers[2].scroller.get())
-        owner.engine().tweens().moveLocalY(*s, kScrollerAwayY, 0.5f).onComplete(owner, std::move(showcase));
-      break;
-    default:
-      break;
-  }
-}
 
 void enableButtons(std::vector<eng::Ref<eng::Button>>& buttons) {
   for (auto& b : buttons)

@@ -3,10 +3,8 @@
 // background, the scene start, the instruction intro, hints, appliance buttons, the celebration, the
 // vibration of a running appliance, the oven's stopwatch, the decoration stage and the level end.
 //
-// The helpers hold no state of their own. Everything they start (tweens, calls by name) belongs to the
-// controller passed as `owner`, so nothing of it runs once the controller's scene has ended; callbacks
-// they are given may therefore use the controller's fields.
-#include <functional>
+// The helpers hold no state of their own; the frame's parts (kit/frame.h) are built from them. Sorting
+// orders and animator switches made here appear in the trace ("order", "anim").
 #include <vector>
 
 #include "engine/components/audio_source.h"
@@ -14,6 +12,7 @@
 #include "engine/components/ui_elements.h"
 #include "engine/core/component.h"
 #include "engine/tween/tween_manager.h"
+#include "kit/first_edition.h"
 
 namespace kit {
 
@@ -27,8 +26,9 @@ void setActive(eng::ObjectRef o, bool on);
 // The object's own sprite renderer: sorting order, picture.
 void setSortingOrder(eng::ObjectRef o, int order);
 void setSprite(eng::ObjectRef o, int sprite);
-// The object's animator (if it has one) switched on or off.
+// The object's animator (if it has one) switched on or off, or started in a state.
 void enableAnimator(eng::ObjectRef o, bool on);
+void playState(eng::ObjectRef o, const char* state);
 
 // --- the tweens the recipe steps are written in. Positions and scales are local, rotations go to the
 // world angles (0, 0, a) the shortest way. With no object they make nothing, and nothing follows.
@@ -48,12 +48,6 @@ void liftListenerPause(eng::Engine& e);
 void showBanner();
 void hideBanner();
 
-// --- instruction intro: the board drops in (0.5 s), its title grows to full size (0.5 s), and the
-// owner's `InstructionRemove` is called by name 2.5 s later.
-void startInstructionIntro(eng::Component& owner, eng::ObjectRef mainBoard, eng::ObjectRef title);
-// The body of InstructionRemove: the board leaves downwards (0.5 s); `then` runs when it has left.
-void removeInstructionBoard(eng::Component& owner, eng::ObjectRef mainBoard, std::function<void()> then);
-
 // --- appliance buttons: a sprite with a tap button and a box collider; both switched together.
 void enableApplianceButton(eng::ObjectRef button, bool on);
 
@@ -63,37 +57,14 @@ void celebrate(const eng::Ref<eng::ParticleSystem>& confetti, const eng::Ref<eng
 // --- once per frame: a running appliance vibrates the device unless the settings panel is open.
 void vibrateWhileRunning(eng::Engine& e, bool vibrationCheck);
 
-// --- the oven's stopwatch
-struct StopwatchRun {
-  eng::ObjectRef stopWatch;
-  eng::Ref<eng::Image> innerImage;
-  float runLength = 15;                // seconds of the fill running down
-  std::function<void()> onRunning;     // the stopwatch has arrived: the scene sets timeCheck and starts its sounds
-  std::function<void()> onFilled;      // the fill is out: the scene clears timeCheck and stops its sounds
-  std::function<void()> onAway;        // the stopwatch has left: the scene goes on
-};
-// The stopwatch comes in (0.8 s, then 0.8 s settling), the ring's fill runs down over the run length,
-// and the stopwatch leaves (0.5 s).
-void startStopwatchRun(eng::Component& owner, const StopwatchRun& run);
 // Once per frame: while the run is on, the text counts the seconds left, truncated toward zero; once the
 // time is out the text is no longer touched.
 void countDown(float dt, bool timeCheck, float& remainingTime, const eng::Ref<eng::Text>& watchText);
 
-// --- decoration stage
-struct DecorationLayer {
-  eng::ObjectRef scroller;                       // the panel of option buttons
-  std::vector<eng::Ref<eng::Button>>* buttons = nullptr;
-  const char* animationOff = nullptr;            // the owner's operation that ends the layer's animation
-};
-constexpr float kScrollerShownY = -51;
-constexpr float kScrollerAwayY = -1300;
-// OnClick_DecorationNext after its sound: puts the layer on show away and brings the next one (layers
-// 1 and 2), or puts layer 3 away and calls `showcase` when it has gone. `counter` is the layer on show.
-void nextDecorationLayer(eng::Component& owner, int& counter, const DecorationLayer (&layers)[3],
-                         std::function<void()> showcase);
+// --- decoration options
+void enableButtons(std::vector<eng::Ref<eng::Button>>& buttons);
 // A layer's animation-off: the scroller stops bouncing and its options can be chosen.
 void endLayerAnimation(eng::ObjectRef scroller, std::vector<eng::Ref<eng::Button>>& buttons);
-void enableButtons(std::vector<eng::Ref<eng::Button>>& buttons);
 // The chosen option shows as chosen and cannot be chosen again while it is the choice.
 void markChosen(std::vector<eng::Ref<eng::Button>>& buttons, int index);
 

@@ -4,6 +4,10 @@
 #include "engine/content/component_registry.h"
 #include "recipes/cake/cake_baking_scene.h"
 #include "recipes/cake/drag_cake_baking_scene.h"
+#include "recipes/cupcake/cup_cake_baking_scene.h"
+#include "recipes/cupcake/drag_cup_cake_baking_scene.h"
+#include "recipes/donut_batter/donut_baking_scene.h"
+#include "recipes/donut_batter/drag_donut_baking_scene.h"
 #include "recipes/donut_decor/donut_decor_scene.h"
 #include "recipes/donut_frying/donut_frying_scene.h"
 #include "recipes/donut_frying/drag_donut_frying_scene.h"
@@ -14,11 +18,17 @@ void registerRecipeComponents() {
   auto& r = eng::ComponentRegistry::global();
   r.addController<CakeBakingScene>("CakeBakingScene");
   r.addController<DragCakeBakingScene>("DragCakeBakingScene");
+  r.addController<cupCakeBakingScene>("cupCakeBakingScene");
+  r.addController<DragCupCakeBakingScene>("DragCupCakeBakingScene");
+  r.addController<DonutBakingScene>("DonutBakingScene");
+  r.addController<DragDonutBakingScene>("DragDonutBakingScene");
   r.addController<DonutFryingScene>("DonutFryingScene");
   r.addController<DonutDecorScene>("DonutDecorScene");
   r.addController<DragDonutFryingScene>("DragDonutFryingScene");
 
   onResetStatics([] { CakeBakingScene::resetStatics(); });
+  onResetStatics([] { cupCakeBakingScene::resetStatics(); });
+  onResetStatics([] { DonutBakingScene::resetStatics(); });
   onResetStatics([] { DonutFryingScene::resetStatics(); });
   onResetStatics([] { DonutDecorScene::resetStatics(); });
 }

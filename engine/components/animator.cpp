@@ -1,5 +1,7 @@
 #include "engine/components/animator.h"
 
+#include <cmath>
+
 #include "engine/components/sprite_renderer.h"
 #include "engine/components/ui_elements.h"
 #include "engine/core/engine.h"
@@ -32,8 +34,8 @@ SceneObject* Animator::targetOf(const AnimTrack& t) const {
 void Animator::play(std::string_view name) {
   for (auto& [n, clip] : states) {
     if (n != name) continue;
-    if (clip_) {  // a new state starts from the resting place
-      object().setLocalPosition(basePos_);
+    if (clip_) {  // a new state starts from the resting place of what the last one moved
+      if (ownPosition_) object().setLocalPosition(basePos_);
       for (auto& [ref, pos] : childBase_)
         if (SceneObject* c = ref.get()) c->setLocalPosition(pos);
     }
@@ -41,8 +43,10 @@ void Animator::play(std::string_view name) {
     clip_ = clip.get();
     time_ = 0;
     basePos_ = object().localPosition();
+    ownPosition_ = false;
     childBase_.clear();
     for (const AnimTrack& tr : clip_->tracks) {
+      ownPosition_ = ownPosition_ || (tr.path.empty() && tr.prop <= AnimTrack::PosZ);
       if (tr.path.empty() || tr.prop > AnimTrack::PosZ) continue;
       SceneObject* c = targetOf(tr);
       if (!c) continue;
@@ -65,9 +69,16 @@ void Animator::onEnable() {
 void Animator::update(float dt) {
   if (!clip_) return;
   time_ += unscaledTime ? engine().time().unscaledDeltaTime : dt;
-  if (clip_->loop && clip_->length > 0)
-    while (time_ >= clip_->length) time_ -= clip_->length;
+  // One step, whatever the clip's length (a loop by subtraction would spin on a tiny length).
+  if (clip_->loop && clip_->length > 0 && time_ >= clip_->length) time_ = std::fmod(time_, clip_->length);
   apply();
+}
+
+float Animator::position(const AnimTrack& tr, float t, float base) const {
+  if (!clip_->absolute) return base + sample(tr, t, false);
+  const auto& first = tr.keys.front();
+  if (t < first.first && first.first > 0) return base + (first.second - base) * (t / first.first);
+  return sample(tr, t, false);
 }
 
 void Animator::applyToChild(const AnimTrack& tr, float t) {
@@ -79,9 +90,9 @@ void Animator::applyToChild(const AnimTrack& tr, float t) {
     if (ref == c->ref()) base = pos;
   Vec3 pos = c->localPosition(), rot = c->localEuler(), scl = c->localScale();
   switch (tr.prop) {
-    case AnimTrack::PosX: pos.x = base.x + v; break;
-    case AnimTrack::PosY: pos.y = base.y + v; break;
-    case AnimTrack::PosZ: pos.z = base.z + v; break;
+    case AnimTrack::PosX: pos.x = position(tr, t, base.x); break;
+    case AnimTrack::PosY: pos.y = position(tr, t, base.y); break;
+    case AnimTrack::PosZ: pos.z = position(tr, t, base.z); break;
     case AnimTrack::RotX: rot.x = v; break;
     case AnimTrack::RotY: rot.y = v; break;
     case AnimTrack::RotZ: rot.z = v; break;
@@ -114,9 +125,9 @@ void Animator::apply() {
     }
     float v = sample(tr, t, tr.prop == AnimTrack::Sprite);
     switch (tr.prop) {
-      case AnimTrack::PosX: pos.x = basePos_.x + v, moved = true; break;
-      case AnimTrack::PosY: pos.y = basePos_.y + v, moved = true; break;
-      case AnimTrack::PosZ: pos.z = basePos_.z + v, moved = true; break;
+      case AnimTrack::PosX: pos.x = position(tr, t, basePos_.x), moved = true; break;
+      case AnimTrack::PosY: pos.y = position(tr, t, basePos_.y), moved = true; break;
+      case AnimTrack::PosZ: pos.z = position(tr, t, basePos_.z), moved = true; break;
       case AnimTrack::RotX: rot.x = v; break;
       case AnimTrack::RotY: rot.y = v; break;
       case AnimTrack::RotZ: rot.z = v; break;

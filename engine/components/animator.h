@@ -15,7 +15,7 @@ namespace eng {
 struct AnimTrack {
   enum Prop { PosX, PosY, PosZ, RotX, RotY, RotZ, ScaleX, ScaleY, ScaleZ, Alpha, Sprite };
   Prop prop = PosX;
-  std::string path;  // empty: the animator's own object
+  std::string path;                           // empty: the animator's own object
   std::vector<std::pair<float, float>> keys;  // (time, value); a sprite value is a sprite id
 };
 
@@ -23,6 +23,9 @@ struct AnimClip {
   std::string name;
   float length = 1;
   bool loop = false;
+  // Position keys are local places instead of offsets; before its first key an object glides there from
+  // wherever it stood when the state began (a dish carried from wherever the child dropped it).
+  bool absolute = false;
   std::vector<AnimTrack> tracks;
 };
 
@@ -48,6 +51,8 @@ class Animator : public Component {
   void apply();
   SceneObject* targetOf(const AnimTrack& t) const;
   void applyToChild(const AnimTrack& t, float time);
+  float position(const AnimTrack& t, float time, float base) const;
+  bool ownPosition_ = false;  // the clip on show moves the animator's own object
   std::string state_;
   const AnimClip* clip_ = nullptr;
   float time_ = 0;

@@ -45,6 +45,9 @@ class AssetCache {
 };
 
 // Parses JSON text; on a syntax error fills *error with "<file>:<line>:<column>: <problem>".
+// Parses a content file. Fails with "<file>:<line>:<column>: <problem>" on a syntax error, a number out
+// of range, or a document nested more than kMaxJsonDepth levels deep. Never throws.
+constexpr size_t kMaxJsonDepth = 200;
 bool parseJsonText(const std::string& text, const std::string& file, nlohmann::json& out, std::string* error);
 
 }  // namespace eng

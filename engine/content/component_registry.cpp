@@ -1,6 +1,8 @@
 // The engine's own component types, as a scene file spells them.
 #include "engine/content/component_registry.h"
 
+#include <algorithm>
+
 #include "engine/components/animator.h"
 #include "engine/components/audio_source.h"
 #include "engine/components/colliders.h"
@@ -19,6 +21,8 @@ namespace eng {
 using nlohmann::json;
 
 namespace {
+
+constexpr size_t kMaxTextLength = 2000;
 
 // Reads optional settings, reporting wrong types at their JSON place.
 struct Settings {
@@ -110,7 +114,17 @@ ComponentRegistry::ComponentRegistry() {
     auto s = settings(j, l);
     auto& c = o.add<Text>();
     s.get("text", c.text);
+    // Text is for a title or a grown-up's line: a huge one would only eat memory when rasterized.
+    if (c.text.size() > kMaxTextLength) {
+      l.error(s.ptr + "/text", "is " + std::to_string(c.text.size()) + " characters long, at most " +
+                                   std::to_string(kMaxTextLength) + " are allowed");
+      c.text.resize(kMaxTextLength);
+    }
     s.get("size", c.fontSize);
+    if (!(c.fontSize > 0 && c.fontSize <= 1000)) {
+      l.error(s.ptr + "/size", "must be a number from 1 to 1000");
+      c.fontSize = c.fontSize > 1000 ? 1000 : 60;
+    }
     s.color("color", c.color);
     s.get("align", c.align);
     s.get("wrap", c.wrap);

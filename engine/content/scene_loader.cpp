@@ -1,5 +1,7 @@
 #include "engine/content/scene_loader.h"
 
+#include <algorithm>
+
 #include <functional>
 
 #include "engine/components/animator.h"
@@ -60,9 +62,17 @@ std::shared_ptr<const json> SceneLoader::parsed(const std::string& root, const s
 
 void SceneLoader::forgetParsed() { parsedCache().clear(); }
 
+namespace {
+constexpr int kMaxObjects = 20000;  // far above any real scene; parts that use parts could explode
+}
+
 void SceneLoader::error(const std::string& pointer, const std::string& problem) {
   ++errors_;
-  Log::error(file_ + ": " + (pointer.empty() ? "/" : pointer) + ": " + problem);
+  // Inside parts the place can grow long: keep its end, and say which part it is in.
+  std::string at = pointer.empty() ? "/" : pointer;
+  if (at.size() > 240) at = "..." + at.substr(at.size() - 240);
+  std::string in = partChain_.empty() ? "" : " (in part " + partChain_.back() + ")";
+  Log::error(file_ + ": " + at + ": " + problem + in);
 }
 
 bool SceneLoader::load(const std::string& name) {
@@ -128,13 +138,24 @@ SceneObject* SceneLoader::buildObject(const json& j, SceneObject* parent, const 
     return nullptr;
   }
   const json* body = &j;
+  struct PartScope {
+    std::vector<std::string>* chain = nullptr;
+    ~PartScope() {
+      if (chain) chain->pop_back();
+    }
+  } partScope;
   if (j.contains("use")) {
     if (!j["use"].is_string()) {
       error(ptr + "/use", "expected the name of a part file");
       return nullptr;
     }
+    const std::string partName = j["use"].get<std::string>();
+    if (std::find(partChain_.begin(), partChain_.end(), partName) != partChain_.end()) {
+      error(ptr + "/use", "part " + partName + " uses itself");
+      return nullptr;
+    }
     std::string why;
-    auto part = parsed(engine_.sprites().contentRoot(), j["use"].get<std::string>(), &why);
+    auto part = parsed(engine_.sprites().contentRoot(), partName, &why);
     if (!part) {
       error(ptr + "/use", why);
       return nullptr;
@@ -148,6 +169,8 @@ SceneObject* SceneLoader::buildObject(const json& j, SceneObject* parent, const 
       if (k != "use") (*merged)[k] = v;
     keepAlive_.push_back(merged);  // bindings point into it until the scene is bound
     body = merged.get();
+    partChain_.push_back(partName);
+    partScope.chain = &partChain_;
   }
   const json& o = *body;
   std::string name = "Object";
@@ -158,6 +181,11 @@ SceneObject* SceneLoader::buildObject(const json& j, SceneObject* parent, const 
       error(ptr + "/name", "expected text");
   }
   if (name.find('/') != std::string::npos) error(ptr + "/name", "a name may not contain '/'");
+  if (++objectsMade_ > kMaxObjects) {
+    if (objectsMade_ == kMaxObjects + 1)
+      error(ptr, "the scene expands to more than " + std::to_string(kMaxObjects) + " objects");
+    return nullptr;
+  }
   SceneObject& obj = engine_.create(name, parent);
   if (o.contains("tag")) {
     if (o["tag"].is_string())

@@ -62,6 +62,8 @@ class SceneLoader {
   std::string file_;
   std::string currentPointer_;
   int errors_ = 0;
+  int objectsMade_ = 0;                  // a scene expands to at most kMaxObjects
+  std::vector<std::string> partChain_;   // the parts being expanded, outermost first
   std::vector<ObjectRef> roots_;
   std::vector<Pending> pending_;
   std::vector<std::shared_ptr<const nlohmann::json>> keepAlive_;

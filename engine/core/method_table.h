@@ -45,6 +45,12 @@ class MethodTable {
     return *this;
   }
 
+  // An operation with no argument that forwards to a part of the component (shared parts of controllers).
+  MethodTable& addCall(std::string name, std::function<void(Component&)> fn) {
+    entries_.push_back({std::move(name), ArgKind::None, [fn = std::move(fn)](Component& c, int) { fn(c); }});
+    return *this;
+  }
+
   const Entry* find(std::string_view name, ArgKind kind) const {
     for (auto& e : entries_)
       if (e.name == name && e.kind == kind) return &e;

@@ -4,24 +4,21 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/core/trace.h"
 
 namespace eng {
 
-Sequence& Sequence::wait(float s) {
-  steps_.push_back({Kind::Wait, s, {}, {}});
+Sequence& Sequence::append(Step step) {
+  steps_.push_back(std::move(step));
+  if (eager_ && scheduler_) scheduler_->runSteps(*this);
   return *this;
 }
-Sequence& Sequence::waitReal(float s) {
-  steps_.push_back({Kind::WaitReal, s, {}, {}});
-  return *this;
-}
-Sequence& Sequence::call(std::function<void()> fn) {
-  steps_.push_back({Kind::Call, 0, std::move(fn), {}});
-  return *this;
-}
-Sequence& Sequence::waitUntil(std::function<bool()> pred) {
-  steps_.push_back({Kind::Until, 0, {}, std::move(pred)});
-  return *this;
+Sequence& Sequence::wait(float s) { return append({Kind::Wait, s, {}, {}, {}}); }
+Sequence& Sequence::waitReal(float s) { return append({Kind::WaitReal, s, {}, {}, {}}); }
+Sequence& Sequence::call(std::function<void()> fn) { return append({Kind::Call, 0, std::move(fn), {}, {}}); }
+Sequence& Sequence::waitUntil(std::function<bool()> pred) { return append({Kind::Until, 0, {}, std::move(pred), {}}); }
+Sequence& Sequence::tweens(std::function<std::vector<TweenHandle>()> start) {
+  return append({Kind::Tweens, 0, {}, {}, std::move(start)});
 }
 
 bool callMethod(Component& c, std::string_view name, MethodArg arg) {
@@ -50,6 +47,9 @@ int sendMessage(SceneObject& target, std::string_view name, MethodArg arg) {
 }
 
 void Scheduler::invoke(Component& owner, std::string name, float delay, MethodArg arg) {
+  if (Trace::global().enabled())
+    Trace::global().write(engine_.time().frameCount, "invoke",
+                          {{"path", owner.object().path()}, {"method", name}, {"delay", delay}});
   invokes_.push_back(
       {owner.objectRef(), owner.serial(), std::move(name), arg, delay, engine_.time().frameCount, false});
 }
@@ -79,8 +79,44 @@ Sequence& Scheduler::start(Component& owner, std::string name) {
   s->ownerSerial_ = owner.serial();
   s->createdFrame_ = engine_.time().frameCount;
   s->name_ = std::move(name);
+  s->scheduler_ = this;
+  s->id_ = nextId_++;
   sequences_.push_back(std::move(s));
   return *sequences_.back();
+}
+
+Sequence& Scheduler::run(Component& owner, std::string name) {
+  Sequence& s = start(owner, std::move(name));
+  s.eager_ = true;
+  return s;
+}
+
+Sequence* Scheduler::byId(uint64_t id) {
+  for (auto& s : sequences_)
+    if (s->id_ == id) return s.get();
+  return nullptr;
+}
+
+void Scheduler::tweenDone(uint64_t id, uint64_t stepSerial, size_t member) {
+  Sequence* s = byId(id);
+  if (!s || s->finished() || !s->tweensStarted_ || s->stepSerial_ != stepSerial) return;
+  const std::vector<TweenHandle>& group = s->running_;
+  bool last = member + 1 == group.size();
+  if (!last) {
+    // Ends the group only when the last one listed never ran and no other is still running.
+    if (group.back().alive()) return;
+    for (const TweenHandle& h : group)
+      if (h.alive()) return;
+  } else {
+    for (const TweenHandle& h : group)
+      if (h.remaining() > 0.05f)
+        Log::error("a timed sequence goes on while a tween of its group still runs " +
+                   std::to_string(h.remaining()) + " s: list the longest tween last");
+  }
+  s->running_.clear();
+  s->tweensStarted_ = false;
+  ++s->pc_;
+  runSteps(*s);
 }
 
 void Scheduler::stop(Component& owner, std::string_view name) {
@@ -127,8 +163,33 @@ void Scheduler::runSteps(Sequence& s) {
       ++s.pc_;
       continue;
     }
+    if (st.kind == Sequence::Kind::Tweens) {
+      if (!s.tweensStarted_) {
+        s.tweensStarted_ = true;
+        uint64_t serial = ++s.stepSerial_;
+        auto start = st.tweens;  // kept alive through the call, as a call step's callable
+        s.running_ = start ? start() : std::vector<TweenHandle>{};
+        if (s.finished()) return;  // the start cancelled the sequence
+        Component* owner = nullptr;
+        if (SceneObject* o = engine_.resolve(s.ownerObject_)) owner = o->componentBySerial(s.ownerSerial_);
+        uint64_t id = s.id_;
+        for (size_t m = 0; m < s.running_.size(); ++m)
+          if (s.running_[m].alive() && owner)
+            s.running_[m].onComplete(*owner, [this, id, serial, m] { tweenDone(id, serial, m); });
+      }
+      // Waiting while one of them runs; with none left (never started, or killed) go on.
+      bool anyAlive = false;
+      for (const TweenHandle& h : s.running_) anyAlive = anyAlive || h.alive();
+      if (anyAlive) return;
+      s.running_.clear();
+      s.tweensStarted_ = false;
+      ++s.pc_;
+      continue;
+    }
+    if (s.reachedFrame_ < 0) s.reachedFrame_ = engine_.time().frameCount;
     if (s.waited_ + 1e-6f < st.seconds) return;
     s.waited_ = 0;
+    s.reachedFrame_ = -1;
     ++s.pc_;
   }
 }
@@ -152,7 +213,9 @@ void Scheduler::update(float dt, float realDt, long long frame) {
   for (size_t i = 0; i < sequences_.size(); ++i) {
     Sequence& s = *sequences_[i];
     if (s.finished()) continue;
-    if (s.createdFrame_ != frame && s.pc_ < s.steps_.size()) {
+    // A wait counts from the frame after the one it was reached in (a sequence's first wait, from the
+    // frame after the sequence was made).
+    if (s.createdFrame_ != frame && s.reachedFrame_ != frame && s.pc_ < s.steps_.size()) {
       auto k = s.steps_[s.pc_].kind;
       if (k == Sequence::Kind::Wait) s.waited_ += dt;
       if (k == Sequence::Kind::WaitReal) s.waited_ += realDt;

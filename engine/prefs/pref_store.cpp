@@ -1,6 +1,8 @@
 #include "engine/prefs/pref_store.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -61,6 +63,7 @@ std::string folderOf(const std::string& path) {
 
 struct FileRead {
   enum Status { Missing, Failed, Read } status = Missing;
+  bool regular = false;  // the name holds a regular file (even if it could not be read)
   std::string bytes;
   std::string problem;  // why it failed
   bool capped = false;  // larger than kMaxFileBytes: `bytes` holds the first kMaxFileBytes
@@ -74,6 +77,8 @@ FileRead readCapped(const std::string& path) {
   if (fd < 0) {
     int e = errno;
     if (e == ENOENT) return r;
+    struct stat ls {};
+    r.regular = ::lstat(path.c_str(), &ls) == 0 && S_ISREG(ls.st_mode);
     r.status = FileRead::Failed;
     r.problem = "cannot open it: " + errnoText(e);
     return r;
@@ -87,6 +92,7 @@ FileRead readCapped(const std::string& path) {
   } else if (!S_ISREG(st.st_mode)) {
     r.problem = "it is not a regular file";
   } else {
+    r.regular = true;
     r.status = FileRead::Read;
     r.size = st.st_size;
     char buf[64 * 1024];
@@ -191,6 +197,49 @@ bool writeAll(int fd, std::string_view text) {
 
 PrefStore::PrefStore(std::string filePath) : path_(std::move(filePath)) { load(); }
 
+PrefStore::~PrefStore() {
+  if (lockFd_ >= 0) ::close(lockFd_);  // closing the lock file releases the lock
+}
+
+// One writer per file: the first write takes an exclusive lock on "<file>.lock" and keeps it for the
+// store's life (the kernel lets it go if the game dies). A second copy of the game on the same folder
+// reads the file but never writes it, so the two cannot overwrite each other's unlocks.
+bool PrefStore::takeWriteLock() {
+  if (lockFd_ >= 0) return true;
+  std::string name = path_ + ".lock";
+  int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+  if (fd < 0) return true;  // a folder we cannot write in: the write itself fails and says why
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    int e = errno;
+    ::close(fd);
+    if (e == EWOULDBLOCK) {
+      saveFailed("another copy of the game is using this preferences file, so this copy does not write it");
+      return false;
+    }
+    return true;  // a file system without locks: go on as a single copy would
+  }
+  lockFd_ = fd;
+  clearStaleTemporaries();
+  return true;
+}
+
+// Temporaries left by a copy that died mid-write ("<file>.tmp.<pid>.<n>"). Only the lock holder clears
+// them; unlink never follows a link, and folders are left alone.
+void PrefStore::clearStaleTemporaries() {
+  std::string folder = folderOf(path_);
+  std::string prefix = path_.substr(path_.rfind('/') == std::string::npos ? 0 : path_.rfind('/') + 1) + ".tmp";
+  DIR* d = ::opendir(folder.c_str());
+  if (!d) return;
+  while (dirent* e = ::readdir(d)) {
+    std::string name = e->d_name;
+    if (name.rfind(prefix, 0) != 0) continue;
+    std::string full = folder + "/" + name;
+    struct stat st {};
+    if (::lstat(full.c_str(), &st) == 0 && (S_ISREG(st.st_mode) || S_ISLNK(st.st_mode))) ::unlink(full.c_str());
+  }
+  ::closedir(d);
+}
+
 // Also run before the first write after a failed read: keys changed in this run keep their new values, and a
 // problem already reported is not reported again.
 void PrefStore::load() {
@@ -199,12 +248,14 @@ void PrefStore::load() {
   };
   FileRead r = readCapped(path_);
   unread_ = r.status == FileRead::Failed;
+  unreadableFile_ = unread_ && r.regular;
   keepCopyOnSave_ = false;
   if (r.status == FileRead::Missing) return;
   if (r.status == FileRead::Failed) {
     fileMatches_ = false;
     keepCopyOnSave_ = true;  // if it is a file, keep it: it may hold every unlock
-    report("prefs file " + path_ + " could not be read (" + r.problem + "); starting from the values in memory");
+    report("prefs file " + path_ + " could not be read (" + r.problem + "); starting from the values in memory" +
+           (r.regular ? "; the file is left as it is and this run's changes are kept in memory only" : ""));
     return;
   }
   Parsed p = parse(r.bytes, r.capped);
@@ -270,45 +321,51 @@ bool PrefStore::saveFailed(const std::string& problem) {
 
 // Hard-links the damaged file aside so the real name never goes missing; the rename that follows replaces
 // only the name, and the folder sync after it makes both durable.
-void PrefStore::keepDamagedCopy() {
+// False when the damaged file could not be kept: then it is not replaced either.
+bool PrefStore::keepDamagedCopy() {
   struct stat cur {};
-  if (::lstat(path_.c_str(), &cur) != 0 || !S_ISREG(cur.st_mode)) return;  // nothing here to lose
+  if (::lstat(path_.c_str(), &cur) != 0 || !S_ISREG(cur.st_mode)) return true;  // nothing here to lose
   for (int i = 1; i <= kMaxDamagedCopies; ++i) {
     std::string name = path_ + ".damaged" + (i == 1 ? "" : "." + std::to_string(i));
     if (::link(path_.c_str(), name.c_str()) == 0) {
       Log::info("prefs: kept the damaged file as " + name);
-      return;
+      return true;
     }
     int e = errno;
     struct stat old {};
     if (e == EEXIST && ::lstat(name.c_str(), &old) == 0 && old.st_dev == cur.st_dev && old.st_ino == cur.st_ino)
-      return;  // kept already, by a run that stopped before its write finished
+      return true;  // kept already, by a run that stopped before its write finished
     if (e != EEXIST) {
-      // Losing the damaged bytes beats losing this run's progress: report it and go on writing.
-      saveFailed("could not keep the damaged file as " + name + " (" + errnoText(e) + ")");
-      return;
+      saveFailed("could not keep the damaged file as " + name + " (" + errnoText(e) +
+                 "), so it is left as it is");
+      return false;
     }
   }
-  saveFailed("could not keep the damaged file: " + path_ + ".damaged to .damaged." +
-             std::to_string(kMaxDamagedCopies) + " are all taken");
+  saveFailed("the damaged file is left as it is: " + path_ + ".damaged to .damaged." +
+             std::to_string(kMaxDamagedCopies) + " are all taken (move them away to save again)");
+  return false;
 }
 
 bool PrefStore::save() {
   if (unread_) load();
-  if (keepCopyOnSave_) keepDamagedCopy();
+  // A file that is there but cannot be read may hold every unlock: it is never replaced.
+  if (unreadableFile_) return saveFailed("it could not be read, so it is left as it is");
+  if (!takeWriteLock()) return false;
+  if (keepCopyOnSave_ && !keepDamagedCopy()) return false;
 
   std::string text(kHeader);
   text += '\n';
   for (auto& [key, value] : values_) text += key + '=' + std::to_string(value) + '\n';
 
   std::string folder = folderOf(path_);
-  std::string tmp = path_ + ".tmp";
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  // A name of this write's own, made new (never through a link, never over another file).
+  std::string tmp = path_ + ".tmp." + std::to_string(::getpid()) + "." + std::to_string(++tmpSerial_);
+  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
   if (fd < 0) {
     int e = errno;
     struct stat st {};
     if (e == ENOENT && ::stat(folder.c_str(), &st) != 0) return saveFailed("the folder " + folder + " does not exist");
-    return saveFailed("cannot create " + tmp + ": " + errnoText(e));
+    return saveFailed("cannot create a temporary file beside it: " + errnoText(e));
   }
   std::string step;
   if (!writeAll(fd, text))
@@ -321,12 +378,12 @@ bool PrefStore::save() {
     e = errno;
   }
   if (step.empty() && ::rename(tmp.c_str(), path_.c_str()) != 0) {
-    step = "cannot rename over it from ";
+    step = "cannot rename over it ";
     e = errno;
   }
   if (!step.empty()) {
     ::unlink(tmp.c_str());
-    return saveFailed(step + tmp + ": " + errnoText(e));
+    return saveFailed(step + "its temporary file: " + errnoText(e));
   }
 
   // The new file is in place; the damaged one (if any) is gone from this name.

@@ -19,7 +19,10 @@
 // (permissions, I/O error) is read again before that first write, and keys not changed in this run are kept.
 // A missing folder is not created here (the platform makes it): writes fail, values stay in memory.
 //
-// One process owns a preferences file at a time (the temporary file has a fixed name).
+// One copy of the game writes a preferences file at a time: the first write takes a lock on "<file>.lock",
+// and a second copy on the same folder keeps its changes in memory and says so. Each write's temporary
+// file has a name of its own, is made new (never through a link) and is cleared if a copy died mid-write.
+// A file that exists but cannot be read is never replaced; nor is a damaged one that cannot be kept aside.
 #include <map>
 #include <set>
 #include <string>
@@ -32,6 +35,9 @@ class PrefStore {
   // Loads `filePath` now. A missing file is an empty store (no log). A damaged or unreadable file is reported
   // once with Log::error naming the file and the problem, and every readable key is kept. Never throws.
   explicit PrefStore(std::string filePath);
+  ~PrefStore();
+  PrefStore(const PrefStore&) = delete;
+  PrefStore& operator=(const PrefStore&) = delete;
 
   int getInt(std::string_view key) const;  // 0 for a key never written
   bool hasKey(std::string_view key) const;
@@ -51,13 +57,18 @@ class PrefStore {
   bool checkKey(std::string_view key, const char* action);
   bool save();
   bool saveFailed(const std::string& problem);
-  void keepDamagedCopy();
+  bool keepDamagedCopy();
+  bool takeWriteLock();
+  void clearStaleTemporaries();
 
   std::string path_;
   std::map<std::string, int, std::less<>> values_;
   bool fileMatches_ = true;       // the file on disk holds exactly `values_`
   bool keepCopyOnSave_ = false;   // the loaded file was damaged: keep it aside before overwriting it
   bool unread_ = false;           // the file exists but could not be read: try again before overwriting it
+  bool unreadableFile_ = false;   // ...and it is a regular file: it is never overwritten
+  int lockFd_ = -1;               // the write lock, once taken
+  unsigned tmpSerial_ = 0;
   std::set<std::string, std::less<>> touched_;   // keys set or deleted in this run (they win over a re-read)
   std::set<std::string> reported_;  // read/write failures already logged; cleared by a successful write
   std::set<std::string, std::less<>> badKeysReported_;  // invalid keys already logged

@@ -1,9 +1,11 @@
 #include "engine/render/sprite_catalog.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "engine/content/files.h"
 #include "engine/core/log.h"
+#include "engine/render/svg_check.h"
 
 namespace eng {
 
@@ -16,9 +18,12 @@ int SpriteCatalog::id(std::string_view name) {
   info.path = root_ + "/sprites/" + info.name + ".svg";
   std::string error;
   if (auto text = readTextFile(info.path, &error, 4u << 20)) {
-    if (parseViewBox(*text, info.size))
+    if (parseViewBox(*text, info.size)) {
       info.ok = true;
-    else
+      SvgCheck check = checkSvg(*text, std::max(info.size.x, info.size.y));
+      for (const std::string& p : check.problems) Log::error("sprite '" + info.name + "': " + info.path + ": " + p);
+      info.mended = std::move(check.mended);
+    } else
       Log::error("sprite '" + info.name + "': " + info.path + ": no usable viewBox or size; drawn as a placeholder");
   } else {
     Log::error("sprite '" + info.name + "': " + error + "; drawn as a placeholder");

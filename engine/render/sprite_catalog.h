@@ -16,6 +16,7 @@ struct SpriteInfo {
   std::string path;  // full path of the SVG file
   Vec2 size{100, 100};  // viewBox width and height
   bool ok = false;   // the file was found and has a usable viewBox
+  std::string mended;  // when not empty: the file's text with what would hang or crash the rasterizer mended
 };
 
 class SpriteCatalog {

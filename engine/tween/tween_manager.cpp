@@ -5,6 +5,7 @@
 #include "engine/components/sprite_renderer.h"
 #include "engine/components/ui_elements.h"
 #include "engine/core/engine.h"
+#include "engine/core/trace.h"
 
 namespace eng {
 
@@ -21,6 +22,48 @@ void set(Vec3& v, int a, float x) { (a == 0 ? v.x : (a == 1 ? v.y : v.z)) = x; }
 // Exactly b at the end, so a finished tween lands on its target to the last bit.
 Vec3 lerp(Vec3 a, Vec3 b, float t) { return t >= 1 ? b : a + (b - a) * t; }
 float mix(float a, float b, float t) { return t >= 1 ? b : a + (b - a) * t; }
+}  // namespace
+
+namespace {
+const char* propertyName(TweenManager::Kind k, int axis) {
+  using K = TweenManager::Kind;
+  static const char* const kAxes[3][4] = {{"position", "position.x", "position.y", "position.z"},
+                                           {"worldPosition", "worldPosition.x", "worldPosition.y", "worldPosition.z"},
+                                           {"scale", "scale.x", "scale.y", "scale.z"}};
+  int a = axis + 1;
+  switch (k) {
+    case K::MoveLocal: return kAxes[0][a];
+    case K::MoveWorld: return kAxes[1][a];
+    case K::Scale: return kAxes[2][a];
+    case K::RotateWorld: return "rotation";
+    case K::RotateLocal: return "localRotation";
+    case K::Punch: return "punchScale";
+    case K::FadeSprite:
+    case K::FadeImage:
+    case K::FadeText: return "alpha";
+    case K::Fill: return "fill";
+  }
+  return "?";
+}
+
+// One line per tween made: what moves, which value, to what, over how long.
+void traceTween(TweenManager::Kind k, ObjectRef target, int axis, Vec3 to, float seconds) {
+  Engine* e = Engine::current();
+  SceneObject* o = e ? e->resolve(target) : nullptr;
+  using K = TweenManager::Kind;
+  bool scalar = k == K::FadeSprite || k == K::FadeImage || k == K::FadeText || k == K::Fill;
+  bool turn = k == K::RotateWorld || k == K::RotateLocal;
+  nlohmann::json value = {to.x, to.y, to.z};
+  if (scalar)
+    value = to.x;
+  else if (turn && to.x == 0 && to.y == 0)
+    value = to.z;  // the game turns about z alone
+  else if (axis >= 0 && !turn)
+    value = axis == 0 ? to.x : (axis == 1 ? to.y : to.z);
+  Trace::global().write(e ? e->time().frameCount : 0, "tween",
+                        {{"path", o ? o->path() : std::string("?")}, {"prop", propertyName(k, axis)}, {"to", value},
+                         {"seconds", seconds}});
+}
 }  // namespace
 
 float applyEase(Ease e, float t) {
@@ -48,6 +91,10 @@ TweenHandle& TweenHandle::ease(Ease e) {
   return *this;
 }
 bool TweenHandle::alive() const { return m_ && m_->get(index_, gen_); }
+float TweenHandle::remaining() const {
+  const TweenManager::Tween* t = m_ ? m_->get(index_, gen_) : nullptr;
+  return t ? t->duration - t->elapsed : 0;
+}
 void TweenHandle::kill() {
   if (m_ && m_->get(index_, gen_)) m_->release(index_);
 }
@@ -85,6 +132,7 @@ TweenHandle TweenManager::make(Kind k, ObjectRef target, uint64_t component, Vec
   t.duration = seconds < 0 ? 0 : seconds;
   t.rate = t.duration > 0 ? 1 / t.duration : 0;
   ++live_;
+  if (Trace::global().enabled()) traceTween(k, target, ax, to, seconds);
   return TweenHandle(this, index, gen);
 }
 

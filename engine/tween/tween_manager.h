@@ -32,6 +32,8 @@ class TweenHandle {
   TweenHandle& onComplete(Component& owner, std::function<void()> fn);
   TweenHandle& ease(Ease e);
   bool alive() const;
+  // Seconds of its run still to go (0 once it has gone).
+  float remaining() const;
   void kill();
 
  private:

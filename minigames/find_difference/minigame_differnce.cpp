@@ -210,8 +210,8 @@ void MinigameDiffernce::leaveMusic() {
   playSound(normalButtonSound);
 }
 
-// Either way out is taken once: a second finger on the panel in the same frame would otherwise count the
-// visit twice and skip puzzle 2.
+// Only the first way out taken counts: the skip and the next button let go in the same frame would
+// otherwise both act, the second undoing the first.
 void MinigameDiffernce::OnTap() {
   if (leaving_) return;
   leaving_ = true;

@@ -13,6 +13,7 @@
 #include "engine/content/field_binder.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/core/trace.h"
 #include "engine/tween/tween_manager.h"
 #include "kit/recipe_frame.h"
 #include "minigames/match_same/object_click.h"
@@ -26,8 +27,13 @@ constexpr float kMatchX = -51;
 constexpr float kFlight = 0.5f;
 constexpr float kPanelsAwayY = 1400;
 
+// Shown in the trace like every other change of a drawing order.
 void setCanvasOrder(eng::SceneObject& o, int order) {
-  if (auto* c = o.get<eng::Canvas>()) c->sortingOrder = order;
+  auto* c = o.get<eng::Canvas>();
+  if (!c) return;
+  c->sortingOrder = order;
+  if (eng::Trace::global().enabled())
+    eng::Trace::global().write(o.engine().time().frameCount, "order", {{"path", o.path()}, {"order", order}});
 }
 void setButton(eng::SceneObject& o, bool on) {
   if (auto* b = o.get<eng::Button>()) b->setEnabled(on);

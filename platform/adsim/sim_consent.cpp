@@ -1,5 +1,10 @@
 #include "platform/adsim/sim_consent.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -56,7 +61,13 @@ ConsentStore::ConsentStore(std::filesystem::path dir) : dir_(std::move(dir)) {
 ConsentStatus ConsentStore::read() const {
   if (path_.empty()) return ConsentStatus::Unknown;
   std::error_code ec;
-  if (!std::filesystem::exists(path_, ec)) return ConsentStatus::Unknown;
+  auto st = std::filesystem::symlink_status(path_, ec);
+  if (ec || st.type() == std::filesystem::file_type::not_found) return ConsentStatus::Unknown;
+  // Only a regular file is opened: a FIFO or a device at this name would block the game before its first frame.
+  if (!std::filesystem::is_regular_file(path_, ec)) {
+    damaged(path_, 1, "is not a regular file");
+    return ConsentStatus::Unknown;
+  }
   std::ifstream in(path_, std::ios::binary);
   if (!in) {
     damaged(path_, 1, "cannot be read");
@@ -88,13 +99,17 @@ bool ConsentStore::write(ConsentStatus status) const {
   std::error_code ec;
   std::filesystem::create_directories(dir_, ec);
   if (ec) return fail(ec.message());
+  // A temporary of this write's own, made new: never written through a link, never over another file.
+  static unsigned serial = 0;
   auto tmp = path_;
-  tmp += ".tmp";
+  tmp += ".tmp." + std::to_string(::getpid()) + "." + std::to_string(++serial);
   {
-    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-    out << kHeader << '\n' << "status=" << statusName(status) << '\n';
-    out.flush();
-    if (!out) {
+    std::string text = std::string(kHeader) + "\n" + "status=" + statusName(status) + "\n";
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0) return fail(std::string("cannot create a temporary file: ") + std::strerror(errno));
+    bool ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) && ::fsync(fd) == 0;
+    ok = ::close(fd) == 0 && ok;
+    if (!ok) {
       std::filesystem::remove(tmp, ec);
       return fail("write failed");
     }

@@ -1,5 +1,7 @@
 #include "platform/sdl/sdl_renderer.h"
 
+#include <cstring>
+
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -190,13 +192,33 @@ bool SdlRenderer::readPixels(PixelImage& out) const {
   return true;
 }
 
+namespace {
+bool endsWithPngEnd(const std::string& path) {
+  static const unsigned char kEnd[12] = {0, 0, 0, 0, 'I', 'E', 'N', 'D', 0xAE, 0x42, 0x60, 0x82};
+  SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
+  if (!rw) return false;
+  unsigned char tail[12] = {};
+  bool ok = SDL_RWseek(rw, -12, RW_SEEK_END) >= 0 && SDL_RWread(rw, tail, 1, 12) == 12 &&
+            std::memcmp(tail, kEnd, 12) == 0;
+  SDL_RWclose(rw);
+  return ok;
+}
+}  // namespace
+
 bool SdlRenderer::savePng(const std::string& path) const {
   PixelImage img;
   if (!readPixels(img)) return false;
   SDL_Surface* s =
       SDL_CreateRGBSurfaceWithFormatFrom(img.argb.data(), img.w, img.h, 32, img.w * 4, SDL_PIXELFORMAT_ARGB8888);
   bool ok = s && IMG_SavePNG(s, path.c_str()) == 0;
-  if (!ok) eng::Log::error("renderer: cannot save " + path + ": " + IMG_GetError());
+  std::string why = ok ? "" : IMG_GetError();
+  // The PNG writer does not see every failed write (a full disk leaves an empty file and says nothing):
+  // the file counts as saved only if it ends with the image's end chunk.
+  if (ok && !endsWithPngEnd(path)) {
+    ok = false;
+    why = "the file was not written whole (is the disk full?)";
+  }
+  if (!ok) eng::Log::error("renderer: cannot save " + path + ": " + why);
   if (s) SDL_FreeSurface(s);
   return ok;
 }

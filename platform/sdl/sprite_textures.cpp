@@ -169,7 +169,9 @@ const SpriteTextures::Entry* SpriteTextures::rasterizeInto(const Key& key, const
   } account{*this, started, frame};
   std::string error;
   SDL_Surface* surface = nullptr;
-  if (SDL_RWops* rw = SDL_RWFromFile(info.path.c_str(), "rb")) {
+  SDL_RWops* rw = info.mended.empty() ? SDL_RWFromFile(info.path.c_str(), "rb")
+                                      : SDL_RWFromConstMem(info.mended.data(), static_cast<int>(info.mended.size()));
+  if (rw) {
     surface = IMG_LoadSizedSVG_RW(rw, w, h);
     SDL_RWclose(rw);
     if (!surface) error = IMG_GetError();

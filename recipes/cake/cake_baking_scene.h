@@ -9,10 +9,12 @@
 // them).
 #include <vector>
 
+#include "app/scene_index.h"
 #include "engine/components/audio_source.h"
 #include "engine/components/particle_system.h"
 #include "engine/components/ui_elements.h"
 #include "engine/core/component.h"
+#include "kit/frame.h"
 
 namespace game {
 
@@ -26,57 +28,56 @@ class CakeBakingScene : public eng::Component {
   static inline int finalSprinkleNumber = 0;
   static void resetStatics();
 
+  // --- the frame every recipe shares
+  static constexpr kit::LayerNames kDecorationLayers[3] = {
+      {"cakeScroller", "cakeButtons", "OnClick_CakeOption", nullptr},
+      {"creamScroller", "creamButtons", "OnClick_CakeCream", "CreamScrollerAnimOff"},
+      {"decorScroller", "sprinkleButtons", "OnClick_CakeDecor", "DecorScrollerAnimOff"}};
+  kit::AdBackground ad;
+  kit::InstructionIntro intro;
+  kit::Celebration celebration;
+  kit::Vibration vibration;
+  kit::Stopwatch stopwatch;
+  kit::DecorationStage decoration{kDecorationLayers};
+  kit::LevelEnd levelEnd{scene::MiniGamePuzzle};
+
   // --- ingredients and utensils
   eng::ObjectRef bowl, milk, bowlMilk, egg1Holder, egg2Holder, egg1, egg2, brokenegg1, brokenegg2, bowlEgg1,
       bowlEgg2, innerEgg1, innerEgg2, sugarBowl, spoon, spoonSugar, bowlSugar, flourHolder, bowlFlour,
       butterHolder, butter;
   // --- appliances
-  eng::ObjectRef blender, blenderButton;
+  eng::ObjectRef blender;
+  kit::ApplianceButton blenderButton, microwaveDoorButton, microwaveOnButton;
   int blenderButtonOffSprite = -1;
-  eng::ObjectRef microwave, microwaveDoor, microwaveDoorButton, microwaveOnButton;
+  eng::ObjectRef microwave, microwaveDoor;
   int microwaveOnButtonSprite = -1, microwaveOffButtonSprite = -1;
   eng::ObjectRef microwaveLight, microwaveBowl;
   // --- step state (from the scene; counters start at 0)
   int eggCounter = 0;
   int spoonCounter = 0;
-  bool vibrationCheck = false;
-  bool timeCheck = false;
-  float remainingTime = 0;
-  int decorationActivityCounter = 0;
   int activeCakeNumber = 0;
   int activeCreamNumber = 0;
-  // --- stopwatch
-  eng::ObjectRef stopWatch;
-  eng::Ref<eng::Image> innerImage;
-  eng::Ref<eng::Text> watchText;
-  // --- hint indicators
+  // --- hint indicators of the things to drag
   eng::ObjectRef milkIndicator, eggIndicator, emptySpoonIndicator, filledSpoonIndicator, flourIndication,
-      butterIndication, bowlIndication, microwaveBowlIndicator, blenderButtonIndicator, microwaveOnButtonIndicator,
-      microwaveDoorButtonIndicator;
-  // --- panels and frame objects
-  eng::ObjectRef levelCompletePanel, instructionHolder, mainBoard, title, adBg, nextButton;
+      butterIndication, bowlIndication, microwaveBowlIndicator;
   // --- particles
-  eng::Ref<eng::ParticleSystem> milkParticles, sugarParticles, flourParticles, confetti, decorParticles,
-      smokeParticles, sparkle, confettiRain;
+  eng::Ref<eng::ParticleSystem> milkParticles, sugarParticles, flourParticles, decorParticles, smokeParticles,
+      sparkle, confettiRain;
   // --- decoration
   std::vector<eng::ObjectRef> cakes, cakeLowerPart, cakeUpperPart, cakeCreams, cakeDecoration;
-  eng::ObjectRef cakeScroller, creamScroller, decorScroller, cakeLowerPlate;
-  std::vector<eng::Ref<eng::Button>> cakeButtons, creamButtons, sprinkleButtons;
+  eng::ObjectRef cakeLowerPlate;
   // --- sounds
   eng::Ref<eng::AudioSource> milkSound, eggSound1, eggSound2, spoonInSugar, sugarToBowl, flourInBowl, butterInBowl,
       blenderSound, microwaveDoorOpen, microwaveDoorClose, microwaveSound, microwaveBeepSound, decorCake, decorCream,
-      decorSprinkle, confettiSound, levelCompleteSound, normalButtonSound, stopWatchSound;
+      decorSprinkle;
 
   // --- bound by the scene
   void OnClick_BlenderButton();
   void OnClick_MicrowaveDoorButton();
   void OnClick_MicrowaveOnButton();
-  void OnClick_DecorationNext();
   void OnClick_CakeOption(int index);
   void OnClick_CakeCream(int index);
   void OnClick_CakeDecor(int index);
-  void LockParticleCheck();
-  void OnTap();
   // --- called by DragCakeBakingScene on a drop
   void milkCollision();
   void eggCollision();
@@ -88,15 +89,11 @@ class CakeBakingScene : public eng::Component {
   void BowlCollision();
   void BowlInMicrowave();
   // --- scheduled by name
-  void InstructionRemove();
   void EggBowl1();
   void EggBowl2();
   void MixtureBlended();
   void BlenderStopDelay();
   void DoorDelay();
-  void CreamScrollerAnimOff();
-  void DecorScrollerAnimOff();
-  void LevelComplete();
 
   void awake() override;
   void start() override;
@@ -107,11 +104,10 @@ class CakeBakingScene : public eng::Component {
   const char* typeName() const override { return "CakeBakingScene"; }
 
  private:
+  void firstObjects();
   void crackEgg(eng::ObjectRef egg, const char* bowlStep);
-  void addDragController(eng::ObjectRef o);
   void stageEntry();
   void showcase();
-  bool validOption(int index, size_t count, const char* what) const;
 };
 
 }  // namespace game

@@ -6,7 +6,6 @@ namespace game {
 
 namespace {
 
-using kit::ColliderKind;
 using Scene = CakeBakingScene;
 
 // The rows reach the scene controller through its instance; with no cake scene running they do nothing.
@@ -26,42 +25,43 @@ kit::Guard spoonCounterIs(int n) {
 }
 
 kit::DragTable makeTable() {
+  using kit::ColliderKind::Polygon;
   kit::DragTable t;
   // Press: sorting order of the dragged sprite, hint hidden.
   t.press = {
-      {"Milk", {}, 16, hint(&Scene::milkIndicator), {}},
-      {"Egg", {}, 16, hint(&Scene::eggIndicator), {}},
-      {"Spoon", spoonCounterIs(0), 15, hint(&Scene::emptySpoonIndicator), {}},
-      {"Spoon", spoonCounterIs(1), 15, hint(&Scene::filledSpoonIndicator), {}},
-      {"Flour", {}, {}, hint(&Scene::flourIndication), {}},
-      {"Butter", {}, {}, hint(&Scene::butterIndication), {}},
-      {"Bowl", {}, {}, hint(&Scene::bowlIndication), {}},
-      {"MicrowaveBowl", {}, {}, hint(&Scene::microwaveBowlIndicator), {}},
+      {.key = "Milk", .order = 16, .hint = hint(&Scene::milkIndicator)},
+      {.key = "Egg", .order = 16, .hint = hint(&Scene::eggIndicator)},
+      {.key = "Spoon", .guard = spoonCounterIs(0), .order = 15, .hint = hint(&Scene::emptySpoonIndicator)},
+      {.key = "Spoon", .guard = spoonCounterIs(1), .order = 15, .hint = hint(&Scene::filledSpoonIndicator)},
+      {.key = "Flour", .hint = hint(&Scene::flourIndication)},
+      {.key = "Butter", .hint = hint(&Scene::butterIndication)},
+      {.key = "Bowl", .hint = hint(&Scene::bowlIndication)},
+      {.key = "MicrowaveBowl", .hint = hint(&Scene::microwaveBowlIndicator)},
   };
   // Drag frames: own collider against the target's box; the step method; what goes with the controller.
   t.drag = {
-      {"Milk", {}, ColliderKind::Box, "Bowl", ColliderKind::Box, step(&Scene::milkCollision), true},
-      {"Egg", eggCounterIs(0), ColliderKind::Box, "Bowl", ColliderKind::Box, step(&Scene::eggCollision), true},
-      {"Egg", eggCounterIs(1), ColliderKind::Box, "Bowl", ColliderKind::Box, step(&Scene::egg2Collision), true},
-      {"Spoon", spoonCounterIs(0), ColliderKind::Polygon, "SugarBowl", ColliderKind::Box,
-       step(&Scene::spoonCollisionWithSugar), false},
-      {"Spoon", spoonCounterIs(1), ColliderKind::Polygon, "Bowl", ColliderKind::Box,
-       step(&Scene::SpoonCollisionWithBowl), false},
-      {"Flour", {}, ColliderKind::Box, "Bowl", ColliderKind::Box, step(&Scene::flourCollision), true},
-      {"Butter", {}, ColliderKind::Box, "Bowl", ColliderKind::Box, step(&Scene::ButterCollision), true},
-      {"Bowl", {}, ColliderKind::Box, "Blender", ColliderKind::Box, step(&Scene::BowlCollision), true},
-      {"MicrowaveBowl", {}, ColliderKind::Box, "Microwave", ColliderKind::Box, step(&Scene::BowlInMicrowave), false},
+      {.key = "Milk", .targetTag = "Bowl", .hit = step(&Scene::milkCollision), .removeBox = true},
+      {.key = "Egg", .guard = eggCounterIs(0), .targetTag = "Bowl", .hit = step(&Scene::eggCollision), .removeBox = true},
+      {.key = "Egg", .guard = eggCounterIs(1), .targetTag = "Bowl", .hit = step(&Scene::egg2Collision), .removeBox = true},
+      {.key = "Spoon", .guard = spoonCounterIs(0), .own = Polygon, .targetTag = "SugarBowl",
+       .hit = step(&Scene::spoonCollisionWithSugar)},
+      {.key = "Spoon", .guard = spoonCounterIs(1), .own = Polygon, .targetTag = "Bowl",
+       .hit = step(&Scene::SpoonCollisionWithBowl)},
+      {.key = "Flour", .targetTag = "Bowl", .hit = step(&Scene::flourCollision), .removeBox = true},
+      {.key = "Butter", .targetTag = "Bowl", .hit = step(&Scene::ButterCollision), .removeBox = true},
+      {.key = "Bowl", .targetTag = "Blender", .hit = step(&Scene::BowlCollision), .removeBox = true},
+      {.key = "MicrowaveBowl", .targetTag = "Microwave", .hit = step(&Scene::BowlInMicrowave)},
   };
   // Release: a fixed sorting order (not the one the sprite had before the press), hint shown.
   t.release = {
-      {"Milk", {}, 5, hint(&Scene::milkIndicator), {}},
-      {"Egg", {}, 3, hint(&Scene::eggIndicator), {}},
-      {"Spoon", spoonCounterIs(0), 5, hint(&Scene::emptySpoonIndicator), {}},
-      {"Spoon", spoonCounterIs(1), 15, hint(&Scene::filledSpoonIndicator), {}},
-      {"Flour", {}, {}, hint(&Scene::flourIndication), {}},
-      {"Butter", {}, {}, hint(&Scene::butterIndication), {}},
-      {"Bowl", {}, {}, hint(&Scene::bowlIndication), {}},
-      {"MicrowaveBowl", {}, {}, hint(&Scene::microwaveBowlIndicator), {}},
+      {.key = "Milk", .order = 5, .hint = hint(&Scene::milkIndicator)},
+      {.key = "Egg", .order = 3, .hint = hint(&Scene::eggIndicator)},
+      {.key = "Spoon", .guard = spoonCounterIs(0), .order = 5, .hint = hint(&Scene::emptySpoonIndicator)},
+      {.key = "Spoon", .guard = spoonCounterIs(1), .order = 15, .hint = hint(&Scene::filledSpoonIndicator)},
+      {.key = "Flour", .hint = hint(&Scene::flourIndication)},
+      {.key = "Butter", .hint = hint(&Scene::butterIndication)},
+      {.key = "Bowl", .hint = hint(&Scene::bowlIndication)},
+      {.key = "MicrowaveBowl", .hint = hint(&Scene::microwaveBowlIndicator)},
   };
   return t;
 }

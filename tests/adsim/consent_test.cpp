@@ -1,5 +1,6 @@
 // Consent: the update, the form, and the answer kept in the network's own file.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
 
@@ -74,7 +75,8 @@ TEST(Consent, AgreementIsKeptForTheNextRun) {
   EXPECT_TRUE(next.info().canRequestAds());
   EXPECT_FALSE(next.gather(std::nullopt).has_value());  // silent: no form this time
   EXPECT_EQ(next.rig.screen.calls().size(), 0u);
-  EXPECT_FALSE(std::filesystem::exists(dir.path() / "adsim_consent.txt.tmp"));
+  for (auto& e : std::filesystem::directory_iterator(dir.path()))
+    EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
 }
 
 TEST(Consent, RefusalKeepsAdsBlockedAndAsksAgainNextRun) {
@@ -118,6 +120,28 @@ TEST(Consent, DamagedFileMeansNoAnswerAndOneLogLine) {
     EXPECT_EQ(ConsentRig(dir.path()).info().consentStatus(), ConsentStatus::Obtained);
     EXPECT_EQ(log.count(eng::LogLevel::Error), 1);
   }
+}
+
+// A FIFO at the file's name does not block the start (it is reported as damage and replaced by the next
+// answer), and a link planted at a temporary's name is never written through.
+TEST(Consent, AFifoAtTheNameDoesNotHangAndLinksAreNotFollowed) {
+  TempDir dir;
+  auto file = dir.path() / "adsim_consent.txt";
+  ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+  std::ofstream(dir.path() / "elsewhere.txt") << "keep me\n";
+  std::filesystem::create_symlink(dir.path() / "elsewhere.txt", dir.path() / "adsim_consent.txt.tmp");
+  eng::Log::setConsole(false);
+  eng::LogCapture log;
+  ConsentRig rig(dir.path());
+  EXPECT_EQ(rig.info().consentStatus(), ConsentStatus::Unknown);
+  EXPECT_TRUE(log.contains("not a regular file"));
+  std::filesystem::remove(file);
+  rig.gather(adsim::ConsentAnswer::Agree);
+  EXPECT_EQ(ConsentRig(dir.path()).info().consentStatus(), ConsentStatus::Obtained);
+  std::ifstream kept(dir.path() / "elsewhere.txt");
+  std::string line;
+  std::getline(kept, line);
+  EXPECT_EQ(line, "keep me");
 }
 
 TEST(Consent, OfflineUpdateFailsAndKeepsTheStoredAnswer) {

@@ -117,7 +117,18 @@ TEST_F(ContentFixture, BadScenesAreReportedWithFileAndPlaceAndNeverCrash) {
       {R"({"objects": [{"name": "A", "components": [{"type": "Animator", "states": {"S": "missing_clip"}}]}]})",
        "missing_clip"},
       {R"([1, 2])", "a scene file is an object"},
+      // Parts that use themselves, directly or through another, and parts that multiply.
+      {R"({"objects": [{"use": "parts/loop_a"}]})", "part parts/loop_a uses itself (in part parts/loop_b)"},
+      {R"({"objects": [{"use": "parts/twice_0"}]})", "expands to more than 20000 objects"},
   };
+  write("scenes/parts/loop_a.json", R"({"name": "A", "children": [{"use": "parts/loop_b"}]})");
+  write("scenes/parts/loop_b.json", R"({"name": "B", "children": [{"use": "parts/loop_a"}]})");
+  // Each part holds the next one twice: 2^20 objects if nothing stopped it.
+  for (int i = 0; i < 20; ++i)
+    write("scenes/parts/twice_" + std::to_string(i) + ".json",
+          i == 19 ? std::string(R"({"name": "Leaf"})")
+                  : R"({"name": "T", "children": [{"use": "parts/twice_)" + std::to_string(i + 1) +
+                        R"("}, {"use": "parts/twice_)" + std::to_string(i + 1) + R"("}]})");
   for (const Case& c : cases) {
     SceneLoader::forgetParsed();
     write("scenes/bad.json", c.text);

@@ -5,6 +5,7 @@
 
 #include <ostream>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <climits>
@@ -80,7 +81,8 @@ TEST_F(PrefStoreTest, ValuesSurviveReopeningInTheDocumentedFormat) {
   }
   Values want{{"LockCake1", 1}, {"Max", INT_MAX}, {"Min", INT_MIN}, {"Music", -3}};
   EXPECT_EQ(readFile(file), cleanText(want));
-  EXPECT_FALSE(fs::exists(file.string() + ".tmp"));
+  for (auto& e : fs::directory_iterator(file.parent_path()))
+    EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
   PrefStore again(file.string());
   EXPECT_EQ(again.all(), want);
   EXPECT_FALSE(again.hasKey("Gone"));
@@ -250,6 +252,62 @@ TEST_F(PrefStoreTest, FileThatCannotBeOpenedIsReportedOnceAndReplacedByTheFirstW
   EXPECT_TRUE(s.setInt("Music", 80));
   EXPECT_EQ(log.count(LogLevel::Error), 1);
   EXPECT_EQ(PrefStore(file.string()).all(), (Values{{"Music", 80}}));
+}
+
+// A file that is there but cannot be read (permissions) may hold every unlock: the run keeps its changes
+// in memory, says so once, and never replaces it. Root reads every file, so as root the store runs in a
+// child that has given up root.
+TEST_F(PrefStoreTest, UnreadableFileIsNeverReplaced) {
+  writeFile(file, cleanText({{"LockCake1", 1}, {"Sound", 1}}));
+  fs::permissions(file, fs::perms::none);
+  auto run = [&] {
+    LogCapture log;
+    PrefStore s(file.string());
+    bool wrote = s.setInt("Music", 2) || s.setInt("Sound", 2);
+    bool kept = s.getInt("Music") == 2;
+    return !wrote && kept && log.count(LogLevel::Error) == 2 && log.contains("left as it is") ? 0 : 1;
+  };
+  if (::geteuid() == 0) {
+    pid_t pid = ::fork();
+    if (pid == 0) ::_exit(::setgid(65534) == 0 && ::setuid(65534) == 0 ? run() : 2);
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+  } else {
+    EXPECT_EQ(run(), 0);
+  }
+  fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(readFile(file), cleanText({{"LockCake1", 1}, {"Sound", 1}}));
+}
+
+// The damaged file is kept aside before it is replaced; when every spare name is taken it is not replaced
+// at all, and the message says so.
+TEST_F(PrefStoreTest, DamagedFileWithEverySpareNameTakenIsLeftAsItIs) {
+  writeFile(file, "garbage\n");
+  for (int i = 1; i <= 9; ++i) writeFile(file.string() + ".damaged" + (i == 1 ? "" : "." + std::to_string(i)), "old\n");
+  LogCapture log;
+  PrefStore s(file.string());
+  EXPECT_FALSE(s.setInt("LockCake1", 1));
+  EXPECT_EQ(s.getInt("LockCake1"), 1);
+  EXPECT_TRUE(log.contains("left as it is")) << log.lines.back().text;
+  EXPECT_EQ(readFile(file), "garbage\n");
+}
+
+// Temporaries are made new: a link planted at a temporary's name is never written through, and stale
+// temporaries (a file, a link, even a folder) never stop a save.
+TEST_F(PrefStoreTest, TemporariesAreNeverFollowedAndStaleOnesDoNotBlock) {
+  fs::path target = file.parent_path() / "elsewhere.txt";
+  writeFile(target, "keep me\n");
+  fs::create_symlink(target, file.string() + ".tmp");
+  fs::create_directories(file.string() + ".tmp.1.1");
+  writeFile(file.string() + ".tmp.999999.1", "stale\n");
+  PrefStore s(file.string());
+  EXPECT_TRUE(s.setInt("A", 1));
+  EXPECT_EQ(readFile(target), "keep me\n");
+  EXPECT_FALSE(fs::is_symlink(file));
+  EXPECT_EQ(PrefStore(file.string()).getInt("A"), 1);
+  EXPECT_FALSE(fs::exists(file.string() + ".tmp.999999.1"));
 }
 
 TEST_F(PrefStoreTest, FileUnreadableAtStartIsReadAgainBeforeItIsReplaced) {

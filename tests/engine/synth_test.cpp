@@ -119,7 +119,7 @@ const std::set<std::string> kNeededSounds = {
 // Pours and machines may run long; every other effect stays short.
 const std::set<std::string> kLongEffects = {"pour_liquid", "pour_powder", "pour_batter", "pour_shake",
                                             "cling_wrap", "blender_run", "blender_blend", "microwave_hum", "sizzle",
-                                            "stove_burner", "rolling_pin"};
+                                            "stove_burner", "rolling_pin", "batter_sugar", "batter_hand_blender"};
 
 TEST(SynthContent, EverySoundFileSynthesizesAndFollowsTheSoundDirection) {
   std::set<std::string> found;

@@ -48,6 +48,23 @@ std::string editJson(const std::string& text, const std::function<void(json&)>& 
 
 const char* kCake = "scenes/03_cake_baking.json";
 
+// The first component of a type anywhere in a scene's object tree.
+json* firstComponent(json& objects, const std::string& type) {
+  for (json& o : objects) {
+    if (o.contains("components"))
+      for (json& c : o["components"])
+        if (c.value("type", "") == type) return &c;
+    if (o.contains("children"))
+      if (json* c = firstComponent(o["children"], type)) return c;
+  }
+  return nullptr;
+}
+
+std::string replaceFirst(std::string t, const std::string& what, const std::string& with) {
+  size_t at = t.find(what);
+  return at == std::string::npos ? t : t.replace(at, what.size(), with);
+}
+
 std::vector<ContentCase> cases() {
   return {
       {"SceneSyntaxError", kCake,
@@ -66,6 +83,35 @@ std::vector<ContentCase> cases() {
       {"BadClip", "clips/cake_hint_milk.json",
        [](const std::string&) { return R"({"length": 0, "tracks": {"posY": [[0, 0]]}})"; },
        {"cake_hint_milk", "/length"}},
+      // Numbers and shapes that would crash, hang or exhaust the game.
+      {"SceneNumberOutOfRange", kCake, [](const std::string& t) { return replaceFirst(t, "{", "{\"big\": 1e400,"); },
+       {"03_cake_baking.json", "1e400"}, false},
+      {"SceneNestedTooDeeply", kCake,
+       [](const std::string& t) {
+         return replaceFirst(t, "{", "{\"templates\": {\"Deep\": " + std::string(100000, '[') +
+                                         std::string(100000, ']') + "},");
+       },
+       {"03_cake_baking.json", "nests more than"}, false},
+      {"HugeText", kCake,
+       [](const std::string& t) {
+         return editJson(t, [](json& j) { (*firstComponent(j["objects"], "Text"))["text"] = std::string(200000, 'x'); });
+       },
+       {"03_cake_baking.json", "/text", "at most"}, false},
+      {"ClipTooShort", "clips/cake_hint_milk.json",
+       [](const std::string&) { return R"({"length": 1e-10, "loop": true, "tracks": {"posY": [[0, 0]]}})"; },
+       {"cake_hint_milk", "/length"}},
+      {"ParticleBurstOutOfRange", "particles/confetti.json",
+       [](const std::string& t) { return editJson(t, [](json& j) { j["burst"] = 1e20; }); }, {"confetti", "/burst"}},
+      {"ParticlesTooLarge", "particles/confetti.json",
+       [](const std::string& t) { return editJson(t, [](json& j) { j["size"] = {50, 50}; }); }, {"confetti", "/size"}},
+      {"SvgDashesTooFine", "sprites/cake/kitchen_bg.svg",
+       [](const std::string& t) { return replaceFirst(t, "<rect ", "<rect stroke=\"#000\" stroke-dasharray=\"0.000002 0.000002\" "); },
+       {"cake/kitchen_bg", "dash pattern"}},
+      {"SvgGradientWithOneStop", "sprites/cake/kitchen_bg.svg",
+       [](const std::string& t) {
+         return replaceFirst(t, "<defs>", "<defs><linearGradient id=\"one\"><stop offset=\"0%\" stop-color=\"#fff\"/></linearGradient>");
+       },
+       {"cake/kitchen_bg", "single stop"}},
       {"BadSound", "sounds/pour_liquid.json",
        [](const std::string&) { return R"({"type": "effect", "layers": [{"wave": "wobble", "freq": 440}]})"; },
        {"pour_liquid", "/layers/0"}},

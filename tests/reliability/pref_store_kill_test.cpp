@@ -28,6 +28,7 @@ struct KillFixture : ::testing::Test {
   void SetUp() override {
     fs::remove_all(dir);
     fs::create_directories(dir);
+    ::setenv("SWEET_KILL_FILE", file.c_str(), 1);
   }
   void TearDown() override { fs::remove_all(dir); }
 };
@@ -126,6 +127,43 @@ TEST_F(KillFixture, KilledRightAfterAWriteReturnsKeepsTheValue) {
     ASSERT_EQ(ok, 1);
     EXPECT_EQ(eng::PrefStore(file).getInt("LockCake1"), value);
   }
+}
+
+// Two copies of the game on one folder, each toggling its own key, killed at random moments: the file
+// is never empty or damaged and the stored unlock is never lost, because only one copy ever writes.
+TEST_F(KillFixture, TwoCopiesOnOneFolderLoseNothing) {
+  ASSERT_TRUE(eng::PrefStore(file).setInt("Unlock", 1));
+  std::mt19937 rng(77);
+  std::uniform_int_distribution<int> delayUs(0, 8000);
+  int refused = 0;
+  for (int round = 0; round < 60; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    pid_t pids[2];
+    int fds[2];
+    for (int copy = 0; copy < 2; ++copy) {
+      auto [pid, fd] = spawn([copy](int ackFd) {
+        eng::PrefStore store((fs::path(::getenv("SWEET_KILL_FILE"))).string());
+        for (int w = 0;; ++w) {
+          char ok = store.setInt(copy ? "B" : "A", w % 2) ? 1 : 0;
+          if (::write(ackFd, &ok, 1) != 1) ::_exit(4);
+        }
+      });
+      pids[copy] = pid;
+      fds[copy] = fd;
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(delayUs(rng)));
+    for (int copy = 0; copy < 2; ++copy) {
+      killAndReap(pids[copy]);
+      char ok;
+      while (::read(fds[copy], &ok, 1) == 1) refused += ok ? 0 : 1;
+      ::close(fds[copy]);
+    }
+    eng::LogCapture log;
+    eng::PrefStore store(file);
+    EXPECT_EQ(log.count(eng::LogLevel::Error), 0) << log.lines.front().text;
+    EXPECT_EQ(store.getInt("Unlock"), 1);
+  }
+  EXPECT_GT(refused, 0) << "the second copy was never turned away";
 }
 
 }  // namespace

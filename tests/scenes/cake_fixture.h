@@ -1,17 +1,19 @@
 #pragma once
-// The cake scene started on its own (scene 3), with a player that advances it through pointer events.
+// The cake scene started on its own (scene 3), played by the autoplayer through pointer events.
 #include <filesystem>
 #include <memory>
 #include <string>
 
 #include "app/game.h"
+#include "app/my_button.h"
+#include "engine/components/colliders.h"
 #include "engine/components/sprite_renderer.h"
 #include "engine/prefs/pref_store.h"
 #include "kit/drag_controller.h"
 #include "recipes/cake/cake_baking_scene.h"
 #include "recipes/cake/drag_cake_baking_scene.h"
-#include "tests/scenes/cake_player.h"
 #include "tests/support/game_fixture.h"
+#include "tests/support/scene_play.h"
 
 namespace test {
 
@@ -21,7 +23,7 @@ class CakeFixture : public GameFixture {
   void startCake() {
     startAt(3);
     ASSERT_TRUE(runUntilScene(3));
-    player = std::make_unique<CakePlayer>(*engine, [this] { frames(1); });
+    player = std::make_unique<ScenePlay>(*engine, [this] { frames(1); });
     ASSERT_TRUE(runUntil([this] { return draggable(cake().milk); }, 10));
   }
   game::CakeBakingScene& cake() const { return *game::CakeBakingScene::instance; }
@@ -35,14 +37,39 @@ class CakeFixture : public GameFixture {
     return o && o->activeInHierarchy();
   }
   static int orderOf(eng::ObjectRef r) { return r.get()->get<eng::SpriteRenderer>()->sortingOrder; }
-  // Plays actions until the predicate holds.
+  static bool tappable(const eng::Button* b) { return ScenePlay::tappable(b); }
+  // The option buttons of a decoration layer (0 shape, 1 cream, 2 decoration).
+  std::vector<eng::Ref<eng::Button>>& options(int layer) const {
+    return cake().decoration.layers[layer].buttons;
+  }
+  // Plays (the autoplayer) until the predicate holds.
   bool playUntil(const std::function<bool()>& until, float maxSeconds = 120) {
     return player->playUntil(until, maxSeconds);
   }
+  // The appliance button that is switched on (its tap button and collider both enabled), if any.
+  eng::SceneObject* applianceReady() const {
+    eng::SceneObject* found = nullptr;
+    engine->forEachObject([&](eng::SceneObject& o) {
+      if (found || !o.activeInHierarchy()) return;
+      auto* tap = o.get<game::MyButton>();
+      auto* box = o.get<eng::BoxCollider>();
+      if (tap && tap->effective() && box && box->effective() && tap->methodName != "LockParticleCheck") found = &o;
+    });
+    return found;
+  }
+  bool applianceReady(const char* name) const {
+    eng::SceneObject* b = applianceReady();
+    return b && b->name() == name;
+  }
+  void tapOn(const eng::SceneObject& o) {
+    tap(screenOf(o));
+    frames(2);
+  }
+  void tapOption(int layer, int i) { tapOn(options(layer)[static_cast<size_t>(i)]->object()); }
   // Drags an object (through its screen position) to a world point and lets go there.
   void dragTo(eng::ObjectRef o, eng::Vec2 world) {
     ASSERT_NE(o.get(), nullptr);
-    drag(player->screenOf(*o.get()), engine->worldToScreen(world), 30);
+    drag(screenOf(*o.get()), engine->worldToScreen(world), 30);
   }
   // Writes a stored key before the game starts (the preference store is opened by startAt).
   void storeBeforeStart(const std::string& key, int value) {
@@ -50,7 +77,7 @@ class CakeFixture : public GameFixture {
     eng::PrefStore(prefsDir + "/prefs.txt").setInt(key, value);
   }
 
-  std::unique_ptr<CakePlayer> player;
+  std::unique_ptr<ScenePlay> player;
 };
 
 }  // namespace test

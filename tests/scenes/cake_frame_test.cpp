@@ -14,17 +14,10 @@ class CakeFrame : public CakeFixture {
   void tapNamed(const char* name) {
     eng::SceneObject* o = find(name);
     ASSERT_NE(o, nullptr) << name;
-    player->tapAt(player->screenOf(*o));
+    tapOn(*o);
   }
   void openSettings() { tapNamed("SettingsButton"); }
   void closeSettings() { tapNamed("Close"); }
-  void tapOption(std::vector<eng::Ref<eng::Button>>& buttons, int i) {
-    player->tapAt(player->screenOf(buttons[static_cast<size_t>(i)]->object()));
-  }
-  bool applianceReady(const char* name) {
-    eng::SceneObject* b = player->nextApplianceButton();
-    return b && b->name() == name;
-  }
 };
 
 class CakeAdBackground : public CakeFrame, public ::testing::WithParamInterface<bool> {};
@@ -32,9 +25,9 @@ class CakeAdBackground : public CakeFrame, public ::testing::WithParamInterface<
 TEST_P(CakeAdBackground, ShowsOnlyWithANetwork) {
   device.reachable = GetParam();
   startCake();
-  EXPECT_EQ(shown(cake().adBg), GetParam());
+  EXPECT_EQ(shown(cake().ad.adBg), GetParam());
   seconds(5);
-  EXPECT_EQ(shown(cake().adBg), GetParam());
+  EXPECT_EQ(shown(cake().ad.adBg), GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(OnlineAndOffline, CakeAdBackground, ::testing::Bool());
@@ -44,7 +37,7 @@ TEST_F(CakeFrame, TheBlenderVibratesEveryFrameExceptWhileTheSettingsPanelIsOpen)
   ASSERT_TRUE(playUntil([&] { return applianceReady("BlenderButton"); }));
   EXPECT_EQ(device.vibrations, 0);
   ASSERT_TRUE(player->act());  // tap: the blender runs
-  EXPECT_TRUE(cake().vibrationCheck);
+  EXPECT_TRUE(cake().vibration.vibrationCheck);
   for (int f = 0; f < 60; ++f) {
     int before = device.vibrations;
     frames(1);
@@ -55,13 +48,13 @@ TEST_F(CakeFrame, TheBlenderVibratesEveryFrameExceptWhileTheSettingsPanelIsOpen)
   int held = device.vibrations;
   seconds(3);  // the game stands still (time scale 0) and nothing vibrates
   EXPECT_EQ(device.vibrations, held);
-  EXPECT_TRUE(cake().vibrationCheck);
+  EXPECT_TRUE(cake().vibration.vibrationCheck);
   closeSettings();
   int resumed = device.vibrations;
   frames(30);
   EXPECT_EQ(device.vibrations, resumed + 30);
   // The blender stops 5 s of game time after the tap; then no more vibration.
-  ASSERT_TRUE(runUntil([&] { return !cake().vibrationCheck; }, 6));
+  ASSERT_TRUE(runUntil([&] { return !cake().vibration.vibrationCheck; }, 6));
   int after = device.vibrations;
   frames(60);
   EXPECT_EQ(device.vibrations, after);
@@ -91,23 +84,23 @@ class CakeCountdown : public CakeFrame, public ::testing::WithParamInterface<Cou
 
 TEST_P(CakeCountdown, TheTextCountsDownToZeroWhileTheFifteenSecondFillEndsTheRun) {
   startCake();
-  EXPECT_EQ(cake().remainingTime, 15);  // as the scene sets it
+  EXPECT_EQ(cake().stopwatch.remainingTime, 15);  // as the scene sets it
   ASSERT_TRUE(playUntil([&] { return applianceReady("OnButton"); }));
-  cake().remainingTime = GetParam().start;
+  cake().stopwatch.remainingTime = GetParam().start;
   ASSERT_TRUE(player->act());  // switch the microwave on
-  ASSERT_TRUE(runUntil([&] { return cake().timeCheck; }, 3));
+  ASSERT_TRUE(runUntil([&] { return cake().stopwatch.timeCheck; }, 3));
   std::vector<std::string> seen;
   int runFrames = 0;
-  while (cake().timeCheck && runFrames < 60 * 20) {
+  while (cake().stopwatch.timeCheck && runFrames < 60 * 20) {
     frames(1);
     ++runFrames;
-    const std::string& t = cake().watchText->text;
+    const std::string& t = cake().stopwatch.watchText->text;
     if (seen.empty() || seen.back() != t) seen.push_back(t);
   }
   EXPECT_EQ(seen, GetParam().texts);
   EXPECT_NEAR(runFrames / 60.0f, 15, 0.05f);  // the fill, not the text, decides the end
   seconds(2);
-  EXPECT_EQ(cake().watchText->text, "0");
+  EXPECT_EQ(cake().stopwatch.watchText->text, "0");
   EXPECT_EQ(audio.countPlays("microwave_ding"), 1);
 }
 
@@ -122,27 +115,27 @@ INSTANTIATE_TEST_SUITE_P(SceneValueAndShort, CakeCountdown,
 TEST_F(CakeFrame, ChoosingAgainFreesTheOldOptionAndNextShowsOnlyAfterAChoice) {
   storeBeforeStart("LockCake1", 1);  // cream 2 was unlocked in an earlier run
   startCake();
-  ASSERT_TRUE(playUntil([&] { return test::CakePlayer::tappable(cake().cakeButtons[0].get()); }));
-  EXPECT_FALSE(shown(cake().nextButton));
-  tapOption(cake().cakeButtons, 1);
-  EXPECT_TRUE(shown(cake().nextButton));
+  ASSERT_TRUE(playUntil([&] { return tappable(options(0)[0].get()); }));
+  EXPECT_FALSE(shown(cake().decoration.nextButton));
+  tapOption(0, 1);
+  EXPECT_TRUE(shown(cake().decoration.nextButton));
   tapNamed("NextButton");
-  EXPECT_FALSE(shown(cake().nextButton));
-  EXPECT_EQ(cake().decorationActivityCounter, 1);
+  EXPECT_FALSE(shown(cake().decoration.nextButton));
+  EXPECT_EQ(cake().decoration.decorationActivityCounter, 1);
 
   // The cream options can be chosen once the scroller has settled; the next button waits for a choice.
-  ASSERT_TRUE(runUntil([&] { return test::CakePlayer::tappable(cake().creamButtons[2].get()); }, 5));
-  EXPECT_FALSE(shown(cake().nextButton));
-  tapOption(cake().creamButtons, 2);
+  ASSERT_TRUE(runUntil([&] { return tappable(options(1)[2].get()); }, 5));
+  EXPECT_FALSE(shown(cake().decoration.nextButton));
+  tapOption(1, 2);
   seconds(0.5f);
-  tapOption(cake().creamButtons, 0);
-  EXPECT_TRUE(cake().creamButtons[2]->interactable);
-  EXPECT_FALSE(cake().creamButtons[0]->interactable);
-  EXPECT_TRUE(cake().creamButtons[1]->interactable);
+  tapOption(1, 0);
+  EXPECT_TRUE(options(1)[2]->interactable);
+  EXPECT_FALSE(options(1)[0]->interactable);
+  EXPECT_TRUE(options(1)[1]->interactable);
   EXPECT_EQ(game::CakeBakingScene::finalCreamNumber, 0);
   EXPECT_TRUE(shown(cake().cakeCreams[0]));
   EXPECT_FALSE(shown(cake().cakeCreams[2]));
-  EXPECT_TRUE(shown(cake().nextButton));
+  EXPECT_TRUE(shown(cake().decoration.nextButton));
   seconds(0.5f);  // the squash is over: full height again
   EXPECT_FLOAT_EQ(of(cake().cakes[1])->localScale().y, 1);
   EXPECT_FLOAT_EQ(of(cake().cakeCreams[0])->localScale().y, 1);

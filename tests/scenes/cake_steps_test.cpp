@@ -85,11 +85,10 @@ TEST_F(CakeSteps, TheSpoonScoopsOnlyFromTheSugarBowlAndPoursOnlyIntoTheBowl) {
 
 TEST_F(CakeSteps, ShapeOneThenShapeZeroShowsOnlyZeroDroppingInAgain) {
   startCake();
-  ASSERT_TRUE(playUntil([&] { return test::CakePlayer::tappable(cake().cakeButtons[0].get()); }));
-  auto tapOption = [&](int i) { player->tapAt(player->screenOf(cake().cakeButtons[static_cast<size_t>(i)]->object())); };
-  tapOption(1);
+  ASSERT_TRUE(playUntil([&] { return tappable(options(0)[0].get()); }));
+  tapOption(0, 1);
   seconds(1);
-  tapOption(0);
+  tapOption(0, 0);
 
   for (int i : {1, 2}) {
     EXPECT_FALSE(shown(cake().cakes[static_cast<size_t>(i)])) << i;
@@ -102,8 +101,8 @@ TEST_F(CakeSteps, ShapeOneThenShapeZeroShowsOnlyZeroDroppingInAgain) {
   EXPECT_GT(of(cake().cakeLowerPart[0])->position().y, 10);  // on its way down from above
   EXPECT_EQ(game::CakeBakingScene::finalCakeNumber, 0);
   EXPECT_EQ(cake().activeCakeNumber, 0);
-  EXPECT_TRUE(cake().cakeButtons[1]->interactable);
-  EXPECT_FALSE(cake().cakeButtons[0]->interactable);
+  EXPECT_TRUE(options(0)[1]->interactable);
+  EXPECT_FALSE(options(0)[0]->interactable);
 
   seconds(1.5f);  // landed (0.5 s), the top on it (0.3 s), the wobble over (0.3 s)
   expectNear(of(cake().cakeLowerPart[0])->localPosition(), {0, 0, 0});

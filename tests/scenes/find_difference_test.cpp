@@ -222,7 +222,7 @@ TEST_P(FindDifferenceMusic, ReplacesTheGameMusicOnlyWhenMusicIsOn) {
   frames(2);
   ASSERT_EQ(game::SoundManager::isMusic, musicOn);
   EXPECT_EQ(bg->volume, 0);  // muted for the minigame, or silenced by the switch
-  EXPECT_EQ(audio.countPlays("music_minigame"), musicOn ? 1 : 0);
+  EXPECT_EQ(audio.countPlays("find_difference_music"), musicOn ? 1 : 0);
   EXPECT_EQ(audio.countPlays("minigame_start"), musicOn ? 1 : 0);
   eng::AudioSource* own = diff().bgSound.get();
   playIntro();

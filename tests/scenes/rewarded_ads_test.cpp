@@ -2,6 +2,7 @@
 // networks: the reward is stored for good, a failed reload after a secondary advertisement still unlocks,
 // and a callback that comes after the cake scene has ended does nothing.
 #include "tests/scenes/ads_scene.h"
+#include "recipes/cake/cake_baking_scene.h"
 #include "tests/scenes/rewarded_fixture.h"
 
 namespace {
@@ -18,7 +19,7 @@ class RewardedCake : public adstest::AdsSceneTest {
     runStartUp(2);
     engine->loadScene(3);
     ASSERT_TRUE(runUntilScene(3));
-    player = std::make_unique<test::CakePlayer>(*engine, [this] { frames(1); });
+    player = std::make_unique<test::ScenePlay>(*engine, [this] { frames(1); });
     steps = std::make_unique<test::RewardedCakeSteps>(test::RewardedCakeSteps{*engine, *player});
   }
   // The primary rewarded slot never loads, so the secondary placement is used; its reload after the show
@@ -32,7 +33,7 @@ class RewardedCake : public adstest::AdsSceneTest {
   int stored(const char* key) const { return test::RewardedCakeSteps::stored(prefsDir, key); }
   bool shownPanel(eng::ObjectRef p) const { return steps->panel(p); }
 
-  std::unique_ptr<test::CakePlayer> player;
+  std::unique_ptr<test::ScenePlay> player;
   std::unique_ptr<test::RewardedCakeSteps> steps;
 };
 
@@ -50,8 +51,8 @@ TEST_F(RewardedCake, AWatchedAdvertisementUnlocksLockTwoForGood) {
   EXPECT_EQ(stored("LockCake3"), 0);
   EXPECT_TRUE(steps->lock(3)->activeSelf());
   // The option under it can be chosen now (once the scroller has settled).
-  eng::Button* option = game::CakeBakingScene::instance->sprinkleButtons[1].get();
-  ASSERT_TRUE(runUntil([&] { return test::CakePlayer::tappable(option); }, 3));
+  eng::Button* option = game::CakeBakingScene::instance->decoration.layers[2].buttons[1].get();
+  ASSERT_TRUE(runUntil([&] { return test::ScenePlay::tappable(option); }, 3));
   EXPECT_EQ(engine->input().pick(player->screenOf(option->object())), &option->object());
 
   engine->loadScene(3);  // the cake again

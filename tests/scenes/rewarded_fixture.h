@@ -5,13 +5,13 @@
 #include "ads/rewarded_handler.h"
 #include "engine/input/input.h"
 #include "engine/prefs/pref_store.h"
-#include "tests/scenes/cake_player.h"
+#include "tests/support/scene_play.h"
 
 namespace test {
 
 struct RewardedCakeSteps {
   eng::Engine& engine;
-  CakePlayer& player;
+  ScenePlay& player;
 
   game::RewardedHandler& handler() const {
     eng::SceneObject* o = engine.findByName("Rewarded");

@@ -11,33 +11,50 @@
 #include "engine/core/trace.h"
 #include "engine/input/input.h"
 #include "kit/drag_controller.h"
+#include "kit/frame.h"
 #include "platform/adsim/screen_presenter.h"
-#include "tools/autoplay/find_difference_player.h"
-#include "tools/autoplay/match_same_player.h"
 
 namespace tools {
 
 namespace {
 
-bool startsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
-
-// Buttons a child is meant to press to go on. Everything else (settings, home, links, sound switches,
-// the menu button of the level-complete panel) is left alone.
+// Buttons a child is meant to press to go on, by the operation they call. Options and the next button
+// of a decoration stage are found through the kit's stages instead. Everything else (settings, home,
+// links, sound switches, the menu button of the level-complete panel) is left alone.
 enum class ButtonRole { None, Option, Next, Play, Advert, AdvertNo, Lock };
 
 ButtonRole roleOf(const std::string& method) {
-  if (method.find("Option") != std::string::npos || method.find("Cream") != std::string::npos ||
-      method.find("Decor") != std::string::npos || method.find("Shape") != std::string::npos ||
-      method.find("Flavour") != std::string::npos || method.find("Flavor") != std::string::npos ||
-      method == "OnClick_Nuts" || method == "OnClick_Sprinkles")
-    return method.find("Next") != std::string::npos ? ButtonRole::Next : ButtonRole::Option;
   if (method == "OnClick_Play") return ButtonRole::Play;
-  if (startsWith(method, "OnClick_Next") || method == "OnClick_DecorationNext" || method == "OnTap" ||
-      method == "OnClick_LevelComplete" || method == "OnClick_Continue" || method == "OnClick_Replay")
+  if (method == "OnClick_Next" || method == "OnClick_NextButton" || method == "OnTap" || method == "OnClick_LevelComplete" || method == "OnClick_Continue" ||
+      method == "OnClick_Replay")
     return ButtonRole::Next;
   if (method == "OnClick_YesAd") return ButtonRole::Advert;
   if (method == "OnClick_NoAd") return ButtonRole::AdvertNo;
   if (method == "ShowReward") return ButtonRole::Lock;
+  return ButtonRole::None;
+}
+
+// The role of a button in a decoration stage of this engine: an option of the layer on show, or the
+// stage's next button.
+ButtonRole stageRoleOf(eng::Engine& e, const eng::SceneObject& o, const std::string& method) {
+  bool anyStage = false;
+  for (kit::DecorationStage* s : kit::DecorationStage::live()) {
+    if (!s->owner() || &s->owner()->engine() != &e) continue;
+    anyStage = true;
+    if (s->nextButton.get() == &o) return ButtonRole::Next;
+    int layer = s->decorationActivityCounter;
+    if (layer < 0 || layer > 2) continue;
+    for (auto& b : s->layers[layer].buttons)
+      if (b.get() && &b.get()->object() == &o) return ButtonRole::Option;
+  }
+  // Until the cupcake and the donut decoration register their layers with the kit: their option and
+  // next operations.
+  if (!anyStage) {
+    if (method == "OnClick_Cream" || method == "OnClick_Nuts" || method == "OnClick_Sprinkles" ||
+        method == "OnClick_CupCakeSheet" || method == "OnClick_CupCakeCream" || method == "OnClick_CupCakeDecor")
+      return ButtonRole::Option;
+    if (method == "OnClick_DecorationNext") return ButtonRole::Next;
+  }
   return ButtonRole::None;
 }
 
@@ -50,10 +67,22 @@ eng::Vec2 Autoplayer::screenOf(const eng::SceneObject& o) const { return engine_
 
 bool Autoplayer::reachable(const eng::SceneObject& o, eng::Vec2& px) const {
   px = screenOf(o);
-  eng::Vec2 s = engine_.screenSize();
-  if (px.x < 0 || px.y < 0 || px.x >= s.x || px.y >= s.y) return false;
-  eng::SceneObject* hit = engine_.input().pick(px);
-  return hit == &o;
+  auto at = [&](eng::Vec2 p) {
+    eng::Vec2 s = engine_.screenSize();
+    if (p.x < 0 || p.y < 0 || p.x >= s.x || p.y >= s.y) return false;
+    return engine_.input().pick(p) == &o;
+  };
+  if (at(px)) return true;
+  // An object whose pivot lies outside what can be touched (a tray held by its foot, below the banner):
+  // the middle of its collider, as a finger would go.
+  if (eng::Engine::onCanvas(o)) return false;
+  for (auto& c : o.components())
+    if (auto* col = dynamic_cast<eng::Collider*>(c.get()); col && col->effective()) {
+      eng::Aabb b = col->worldBounds();
+      px = engine_.worldToScreen({(b.min.x + b.max.x) / 2, (b.min.y + b.max.y) / 2});
+      return at(px);
+    }
+  return false;
 }
 
 void Autoplayer::queueTap(eng::Vec2 px, const std::string& what) {
@@ -147,7 +176,8 @@ bool Autoplayer::tapUiButton() {
   engine_.forEachObject([&](eng::SceneObject& o) {
     auto* b = o.get<eng::Button>();
     if (!b || !b->effective() || !b->interactable || !o.activeInHierarchy()) return;
-    ButtonRole r = roleOf(b->method);
+    ButtonRole r = stageRoleOf(engine_, o, b->method);
+    if (r == ButtonRole::None) r = roleOf(b->method);
     if (r != ButtonRole::None) buttons.push_back({r, &o});
   });
   auto pick = [&](ButtonRole role, bool randomly) -> eng::SceneObject* {
@@ -207,20 +237,16 @@ bool Autoplayer::decide() {
     sceneSeen_ = engine_.activeSceneIndex();
     optionTaps_ = 0;
     lockTried_ = false;
+    scenePlayer_ = makeScenePlayer(sceneSeen_, [this](const std::string& type) {
+      bool found = false;
+      engine_.forEachObject([&](eng::SceneObject& o) {
+        for (auto& c : o.components()) found = found || type == c->typeName();
+      });
+      return found;
+    });
   }
-  // The find-the-difference minigame has moves of its own (its player knows where the spots are).
-  auto tap = [this](eng::Vec2 px, const std::string& what) { queueTap(px, what); };
-  if (playFindDifference(engine_, random_, options_.clumsy, tap)) return true;
-  return dragSomething() || tapApplianceOrWrapper() || tapMatchSame() || tapUiButton();
-}
-
-bool Autoplayer::tapMatchSame() {
-  eng::Vec2 px;
-  auto reach = [this](const eng::SceneObject& o, eng::Vec2& at) { return reachable(o, at); };
-  eng::SceneObject* o = matchSame_.nextTap(reach, random_, options_.clumsy, px);
-  if (!o) return false;
-  queueTap(px, o->tag());
-  return true;
+  if (scenePlayer_ && scenePlayer_->decide(*this)) return true;
+  return dragSomething() || tapApplianceOrWrapper() || tapUiButton();
 }
 
 void Autoplayer::beforeFrame() {

@@ -2,22 +2,24 @@
 // Plays the game as a child would, through pointer events only.
 //
 // Each time it is free it looks at the screen and picks one thing: answer the consent form; close a test
-// advertisement once its close button shows; drag the object that has a drag controller to the first
-// active object with its target tag; tap an appliance button or wrapper that is switched on; in a
-// decoration stage tap an unlocked option (sometimes changing its mind) and then the next button; tap
-// Play, level-complete and "next" buttons; in a watch-advertisement dialog say yes once, then no. It
-// never taps settings, home, links or sound switches. It only acts on what a press would really reach
-// (the engine's own hit test), so it cannot cheat past a covering panel. Clumsy mode also misses targets
-// and lets go early.
+// advertisement once its close button shows; let the scene's own player act (scene_player.h: minigames
+// teach it their scene there); drag the object that has a drag controller to the first active object
+// with its target tag; tap an appliance button or wrapper that is switched on; in a decoration stage
+// (found through the kit's registered stages) tap an unlocked option of the layer on show (sometimes
+// changing its mind) and then the next button; tap Play and level-complete buttons; in a
+// watch-advertisement dialog say yes once, then no. It never taps settings, home, links or sound
+// switches. It only acts on what a press would really reach (the engine's own hit test), so it cannot
+// cheat past a covering panel. Clumsy mode also misses targets and lets go early.
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "engine/core/math.h"
 #include "engine/core/object_ref.h"
 #include "engine/core/random.h"
-#include "tools/autoplay/match_same_player.h"
+#include "tools/autoplay/scene_player.h"
 
 namespace eng {
 class Engine;
@@ -54,6 +56,21 @@ class Autoplayer {
   // The last thing it decided, for logs and tests ("drag Milk -> Bowl", "tap Play").
   const std::string& lastAction() const { return last_; }
 
+  // --- for scene players
+  eng::Engine& engine() const { return engine_; }
+  eng::Random& random() { return random_; }
+  bool clumsy() const { return options_.clumsy; }
+  // Where the object is on screen, and whether a press there reaches it (nothing covers it).
+  eng::Vec2 screenOf(const eng::SceneObject& o) const;
+  bool reachable(const eng::SceneObject& o, eng::Vec2& px) const;
+  // Queues a tap, or a drag that moves in small steps as a finger does (letGoEarly: lifts halfway).
+  void tap(eng::Vec2 px, const std::string& what) { queueTap(px, what); }
+  void drag(eng::Vec2 from, eng::Vec2 to, const std::string& what, bool letGoEarly = false) {
+    queueDrag(from, to, what, letGoEarly);
+  }
+  // Remembers an option chosen (by the operation it calls and its index), as choices() reports.
+  void rememberChoice(const std::string& method, int index) { choices_[method] = index; }
+
  private:
   struct Step {
     enum Kind { Down, Move, Up, Wait } kind;
@@ -64,9 +81,6 @@ class Autoplayer {
   bool dragSomething();
   bool tapApplianceOrWrapper();
   bool tapUiButton();
-  bool tapMatchSame();
-  bool reachable(const eng::SceneObject& o, eng::Vec2& px) const;
-  eng::Vec2 screenOf(const eng::SceneObject& o) const;
   void queueTap(eng::Vec2 px, const std::string& what);
   void queueDrag(eng::Vec2 from, eng::Vec2 to, const std::string& what, bool letGoEarly);
 
@@ -85,7 +99,7 @@ class Autoplayer {
   int adUpFrames_ = 0;      // frames the current full-screen advertisement has been up
   std::string last_;
   std::map<std::string, int> choices_;
-  MatchSamePlayer matchSame_;
+  std::unique_ptr<ScenePlayer> scenePlayer_;
 };
 
 }  // namespace tools

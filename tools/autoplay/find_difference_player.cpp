@@ -1,5 +1,9 @@
 #include "tools/autoplay/find_difference_player.h"
 
+#include "app/scene_index.h"
+#include "tools/autoplay/autoplayer.h"
+#include "tools/autoplay/scene_player.h"
+
 #include <vector>
 
 #include "app/my_button.h"
@@ -121,5 +125,17 @@ bool playFindDifference(eng::Engine& engine, eng::Random& random, bool clumsy, c
   tap(px, spot->name() + (side == 0 ? " (left picture)" : " (right picture)"));
   return true;
 }
+
+// Registered for its scene, so the autoplayer asks it first there.
+namespace {
+class FindDifferenceScene : public ScenePlayer {
+  bool decide(Autoplayer& a) override {
+    return playFindDifference(a.engine(), a.random(), a.clumsy(),
+                              [&a](eng::Vec2 px, const std::string& what) { a.tap(px, what); });
+  }
+};
+const ScenePlayerRegistration kRegistered{game::scene::MiniGameDifference,
+                                          [] { return std::make_unique<FindDifferenceScene>(); }};
+}  // namespace
 
 }  // namespace tools

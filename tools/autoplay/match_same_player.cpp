@@ -1,5 +1,10 @@
 #include "tools/autoplay/match_same_player.h"
 
+#include "app/scene_index.h"
+#include "engine/core/scene_object.h"
+#include "tools/autoplay/autoplayer.h"
+#include "tools/autoplay/scene_player.h"
+
 #include <map>
 #include <string>
 #include <vector>
@@ -62,5 +67,22 @@ eng::SceneObject* MatchSamePlayer::nextTap(const Reach& reach, eng::Random& rand
   if (whole.empty()) return nullptr;
   return pickFrom(*whole[static_cast<size_t>(random.range(0, static_cast<int>(whole.size())))]);
 }
+
+// Registered for its scene, so the autoplayer asks it first there.
+namespace {
+class MatchSameScene : public ScenePlayer {
+  bool decide(Autoplayer& a) override {
+    eng::Vec2 px;
+    auto reach = [&a](const eng::SceneObject& o, eng::Vec2& at) { return a.reachable(o, at); };
+    eng::SceneObject* o = hand_.nextTap(reach, a.random(), a.clumsy(), px);
+    if (!o) return false;
+    a.tap(px, o->tag());
+    return true;
+  }
+  MatchSamePlayer hand_;
+};
+const ScenePlayerRegistration kRegistered{game::scene::MiniGameMatchSame,
+                                          [] { return std::make_unique<MatchSameScene>(); }};
+}  // namespace
 
 }  // namespace tools

@@ -62,6 +62,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "sweetsteps: %s\n", app.error().c_str());
     return 1;
   }
+  // The session counts and traces errors from here on, so a damaged preference file read while the game
+  // is installed is in the run's summary and its trace.
+  tools::Session session(engine, app, run);
   game::GameConfig config;
   config.contentRoot = run.contentDir.empty() ? findContent(argv[0]) : run.contentDir;
   config.prefsDir = app.device().prefsDir();
@@ -89,7 +92,6 @@ int main(int argc, char** argv) {
     adScreen.frame(seconds);
   };
 
-  tools::Session session(engine, app, run);
   // The autoplayer answers consent and closes advertisements itself, as a child's parent would.
   std::unique_ptr<tools::Autoplayer> autoplayer;
   if (run.autoplay) {

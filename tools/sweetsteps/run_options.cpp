@@ -137,7 +137,7 @@ void Session::onRendered() {
   nextShot_ += options_.shotEvery;
   char name[64];
   std::snprintf(name, sizeof name, "/frame_%06lld.png", frame_ + 1);
-  app_.savePng(options_.shotsDir + name);
+  if (!app_.savePng(options_.shotsDir + name)) ++failedShots_;
 }
 
 bool Session::afterFrame() {
@@ -162,7 +162,17 @@ int Session::finish() {
   }
   std::fprintf(stderr, "sweetsteps: %lld frames, scene %d (%s), %d error(s) logged\n", frame_,
                engine_.activeSceneIndex(), engine_.activeSceneName().c_str(), errors_);
-  return 0;
+  int code = 0;
+  if (failedShots_ > 0) {
+    std::fprintf(stderr, "sweetsteps: %d screenshot(s) could not be written to %s\n", failedShots_,
+                 options_.shotsDir.c_str());
+    code = 1;
+  }
+  if (!options_.trace.empty() && !eng::Trace::global().close()) {
+    std::fprintf(stderr, "sweetsteps: the trace %s could not be written whole\n", options_.trace.c_str());
+    code = 1;
+  }
+  return code;
 }
 
 }  // namespace tools

@@ -50,6 +50,7 @@ class Session {
   double clock_ = 0;      // the frame clock: real deltas windowed, 1/60 s per frame headless
   double nextShot_ = 0;
   int errors_ = 0;
+  int failedShots_ = 0;
   int logSink_ = -1;
   int lastScene_ = -1;
 };

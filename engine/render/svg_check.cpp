@@ -1,0 +1,82 @@
+#include "engine/render/svg_check.h"
+
+#include <cstdlib>
+
+namespace eng {
+
+namespace {
+
+std::string lineOf(std::string_view text, size_t at) {
+  size_t line = 1;
+  for (size_t i = 0; i < at && i < text.size(); ++i) line += text[i] == '\n';
+  return "line " + std::to_string(line) + ": ";
+}
+
+// The value of a dash pattern, in the attribute form (stroke-dasharray="...") or inside a style.
+bool dashPatternTooFine(std::string_view value, float extent, size_t& count) {
+  std::string v(value);
+  const char* p = v.c_str();
+  double total = 0;
+  count = 0;
+  for (;;) {
+    while (*p == ' ' || *p == ',' || *p == '\t' || *p == '\n') ++p;
+    if (!*p) break;
+    char* end = nullptr;
+    double x = std::strtod(p, &end);
+    if (end == p) break;  // "none" and the like
+    total += x < 0 ? -x : x;
+    ++count;
+    p = end;
+  }
+  return count > 0 && (total < extent / 1000.0 || count > 64);
+}
+
+}  // namespace
+
+SvgCheck checkSvg(std::string_view text, float extent) {
+  SvgCheck out;
+  std::string t(text);
+  bool changed = false;
+
+  // Dash patterns: stroke-dasharray="a b ..." (attribute) or stroke-dasharray: a b ...; (style).
+  for (size_t at = t.find("stroke-dasharray"); at != std::string::npos; at = t.find("stroke-dasharray", at + 1)) {
+    size_t start = at + 16;
+    while (start < t.size() && (t[start] == ' ' || t[start] == '=' || t[start] == ':')) ++start;
+    bool quoted = start < t.size() && (t[start] == '"' || t[start] == '\'');
+    char close = quoted ? t[start] : ';';
+    size_t from = quoted ? start + 1 : start;
+    size_t end = t.find_first_of(quoted ? std::string(1, close) : std::string(";\"'>"), from);
+    if (end == std::string::npos) break;
+    size_t count = 0;
+    if (dashPatternTooFine(std::string_view(t).substr(from, end - from), extent, count)) {
+      out.problems.push_back(lineOf(text, at) + (count > 64 ? "more than 64 dashes" : "a dash pattern too fine to draw") +
+                             "; drawn as a plain line");
+      t.replace(from, end - from, "none");
+      changed = true;
+    }
+  }
+
+  // Gradients with a single stop get a second, equal one.
+  for (const char* kind : {"linearGradient", "radialGradient"}) {
+    std::string open = std::string("<") + kind, closeTag = std::string("</") + kind;
+    for (size_t at = t.find(open); at != std::string::npos; at = t.find(open, at + 1)) {
+      size_t end = t.find(closeTag, at);
+      if (end == std::string::npos) continue;
+      size_t first = t.find("<stop", at);
+      if (first == std::string::npos || first > end) continue;
+      size_t second = t.find("<stop", first + 5);
+      if (second != std::string::npos && second < end) continue;
+      size_t stopEnd = t.find('>', first);
+      if (stopEnd == std::string::npos || stopEnd > end) continue;
+      std::string stop = t.substr(first, stopEnd - first + 1);
+      if (stop.size() >= 2 && stop[stop.size() - 2] != '/') continue;  // <stop ...></stop>: leave it
+      out.problems.push_back(lineOf(text, at) + "a gradient with a single stop; its colour is used throughout");
+      t.insert(stopEnd + 1, stop);
+      changed = true;
+    }
+  }
+  if (changed) out.mended = std::move(t);
+  return out;
+}
+
+}  // namespace eng

@@ -1,0 +1,209 @@
+#pragma once
+// The frame every recipe scene shares, as parts a recipe controller embeds and binds with one call each:
+//
+//   class CupcakeScene : public eng::Component {
+//     static constexpr kit::LayerNames kDecorationLayers[3] = {
+//         {"sheetScroller", "sheetButtons", "OnClick_CupCakeSheet", nullptr}, ...};
+//     kit::AdBackground ad;  kit::InstructionIntro intro;  kit::Celebration celebration;
+//     kit::Vibration vibration;  kit::Stopwatch stopwatch;  kit::DecorationStage decoration{kDecorationLayers};
+//     kit::LevelEnd levelEnd{scene::MiniGameMatchSame};
+//     ...the scene's own objects, counters and steps
+//   };
+//   bindFields:  ad.bind(b); intro.bind(b); ...; then the scene's own fields
+//   methods():   kit::addOperations(m, &S::intro); ... (one per part), then the scene's own steps
+// (recipes/cake is the worked example; recipes/README.md walks through it).
+//
+// Each part binds the field names the scene files already use (adBg, mainBoard, confetti, nextButton, ...),
+// and its operations are the frame's named operations (InstructionRemove, LockParticleCheck,
+// OnClick_DecorationNext, the layers' animation-off, LevelComplete, OnTap). Everything a part starts
+// belongs to the controller that owns it, so nothing runs once the scene has ended.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/components/audio_source.h"
+#include "engine/components/particle_system.h"
+#include "engine/components/ui_elements.h"
+#include "engine/content/field_binder.h"
+#include "engine/core/component.h"
+#include "engine/core/method_table.h"
+#include "kit/script.h"
+
+namespace kit {
+
+// The ad background: shown when the scene object is made, only while the device reaches a network.
+struct AdBackground {
+  eng::ObjectRef adBg;
+  void bind(eng::FieldBinder& b);
+  void awake(eng::Engine& e) const;
+};
+
+// Scene start shared by every recipe: sound may play again, the time runs, the banner shows.
+void startRecipeScene(eng::Engine& e);
+
+// The instruction board drops in (0.5 s), its title grows to full size (0.5 s), and 2.5 s later the
+// owner's InstructionRemove takes the board away (0.5 s), switches the holder off and runs `then`.
+struct InstructionIntro {
+  eng::ObjectRef mainBoard, title, instructionHolder;
+  void bind(eng::FieldBinder& b);
+  void start(eng::Component& owner, std::function<void()> then);
+  void remove(eng::Component& owner);  // InstructionRemove
+
+ private:
+  std::function<void()> then_;
+};
+
+// Confetti and its sound after a finished step; LockParticleCheck plays them the other way round.
+struct Celebration {
+  eng::Ref<eng::ParticleSystem> confetti;
+  eng::Ref<eng::AudioSource> confettiSound;
+  void bind(eng::FieldBinder& b);
+  void play() const;
+  void lockParticleCheck() const;  // LockParticleCheck
+};
+
+// A running appliance vibrates the device every frame, unless the settings panel is open.
+struct Vibration {
+  bool vibrationCheck = false;
+  void bind(eng::FieldBinder& b);
+  void update(eng::Engine& e) const;
+};
+
+// An appliance button: a sprite with a tap button and a box collider, switched together, and its hint.
+struct ApplianceButton {
+  eng::ObjectRef button, hint;
+  void bind(eng::FieldBinder& b, const char* buttonField, const char* hintField);
+  // Made ready: the hint shows and the button can be tapped.
+  void ready() const;
+  // Tapped: the hint goes and the button cannot be tapped twice.
+  void tapped() const;
+};
+
+// The oven's stopwatch: it comes in (0.8 s, then 0.8 s settling), its ring runs down over the run
+// length while the text counts the seconds, and it leaves (0.5 s).
+struct Stopwatch {
+  eng::ObjectRef stopWatch;
+  eng::Ref<eng::Image> innerImage;
+  eng::Ref<eng::Text> watchText;
+  float remainingTime = 0;
+  bool timeCheck = false;
+  eng::Ref<eng::AudioSource> stopWatchSound;
+  void bind(eng::FieldBinder& b);
+
+  struct Run {
+    float seconds = 15;                     // the ring's fill runs down over this
+    eng::ObjectRef ovenItem;                // its animator is switched on when the watch has arrived
+    eng::Ref<eng::AudioSource> ovenSound;   // stopped when the time is out (may be empty)
+    eng::Ref<eng::AudioSource> doneSound;   // played when the time is out (may be empty)
+  };
+  // The script of the run; the scene appends what follows once the watch has left.
+  Script run(eng::Component& owner, Run run);
+  // Once per frame: while the run is on, the text shows the seconds left, truncated toward zero.
+  void update(float dt);
+};
+
+// The decoration stage: three layers, each a scroller of option buttons that slides up from below.
+// A controller names its layers once, in a static table `kDecorationLayers` (its operations are made
+// from it). The stage is registered with the kit while its controller lives, so tools find the options
+// and the next button by this structure, never by names.
+struct LayerNames {
+  const char* scroller;      // field of the scroller panel
+  const char* buttons;       // field of the option buttons
+  const char* choice;        // the controller's operation an option button calls, with its index
+  const char* animationOff;  // the operation that ends the layer's bounce (null: the stage entry does)
+};
+
+class DecorationStage {
+ public:
+  struct Layer {
+    LayerNames names;
+    eng::ObjectRef scroller;
+    std::vector<eng::Ref<eng::Button>> buttons;
+  };
+  static constexpr float kShownY = -51;
+  static constexpr float kAwayY = -1300;
+
+  explicit DecorationStage(const LayerNames (&names)[3]);
+  ~DecorationStage();
+  DecorationStage(const DecorationStage&) = delete;
+  DecorationStage& operator=(const DecorationStage&) = delete;
+
+  eng::ObjectRef nextButton;
+  int decorationActivityCounter = 0;  // the layer on show: 0, 1 or 2
+  Layer layers[3];
+
+  // Binds the scrollers, the option buttons, nextButton and the counter; `nextSound` (optional) is the
+  // field of the sound the next button plays.
+  void bind(eng::Component& owner, eng::FieldBinder& b, const char* nextSound = nullptr);
+  // What follows once layer 3 has gone (the dessert to its showcase place).
+  void setShowcase(std::function<void()> showcase) { showcase_ = std::move(showcase); }
+  // OnClick_DecorationNext: the next button hides (and clicks); the layer on show goes, the next comes
+  // (layers 1 and 2), or layer 3 goes and the showcase follows.
+  void next();
+  // A layer's animation-off: the scroller stops bouncing and its options can be chosen.
+  void endLayerAnimation(int layer);
+  // A choice in `layer`: the chosen option shows as chosen and cannot be chosen again while it is the
+  // choice, and the next button shows.
+  void chosen(int layer, int index);
+  // Whether `index` names one of `count` variants (logs the fault when it does not).
+  bool validOption(int index, size_t count, const char* what) const;
+
+  eng::Component* owner() const { return owner_; }
+  // Every stage whose controller is alive, for the autoplayer and tests.
+  static const std::vector<DecorationStage*>& live();
+
+ private:
+  eng::Component* owner_ = nullptr;
+  eng::Ref<eng::AudioSource> nextSound_;
+  std::function<void()> showcase_;
+};
+
+// The level's end: LevelComplete (banner away, fanfare, the panel) and OnTap (on to the next scene
+// through the loading screen).
+struct LevelEnd {
+  explicit LevelEnd(int nextScene) : nextScene(nextScene) {}
+  int nextScene;
+  eng::ObjectRef levelCompletePanel;
+  eng::Ref<eng::AudioSource> levelCompleteSound, normalButtonSound;
+  void bind(eng::FieldBinder& b);
+  void complete() const;             // LevelComplete
+  void tap(eng::Engine& e) const;    // OnTap
+};
+
+// The scripts the parts are made of (also used by kit/first_edition.h).
+Script introScript(eng::Component& owner, eng::ObjectRef mainBoard, eng::ObjectRef title);
+Script stopwatchScript(eng::Component& owner, eng::ObjectRef stopWatch, eng::Ref<eng::Image> innerImage,
+                       float seconds, std::function<void()> onRunning, std::function<void()> onFilled);
+void swapDecorationLayers(eng::Component& owner, eng::ObjectRef away, eng::ObjectRef next, const char* animationOff);
+
+// Makes `object` the next thing to drag: a fresh drag controller of the scene's kind and its hint.
+template <class DragType>
+void makeDraggable(eng::ObjectRef object, eng::ObjectRef hint) {
+  if (eng::SceneObject* o = object.get()) o->add<DragType>();
+  if (eng::SceneObject* h = hint.get()) h->setActive(true);
+}
+
+// The frame's named operations, added to a controller's method table: one call per part it has.
+template <class S>
+void addOperations(eng::MethodTable& m, InstructionIntro S::*intro) {
+  m.addCall("InstructionRemove", [intro](eng::Component& c) { (static_cast<S&>(c).*intro).remove(c); });
+}
+template <class S>
+void addOperations(eng::MethodTable& m, Celebration S::*celebration) {
+  m.addCall("LockParticleCheck",
+            [celebration](eng::Component& c) { (static_cast<S&>(c).*celebration).lockParticleCheck(); });
+}
+template <class S>
+void addOperations(eng::MethodTable& m, DecorationStage S::*stage) {
+  m.addCall("OnClick_DecorationNext", [stage](eng::Component& c) { (static_cast<S&>(c).*stage).next(); });
+  for (int i = 0; i < 3; ++i)
+    if (const char* off = S::kDecorationLayers[i].animationOff)
+      m.addCall(off, [stage, i](eng::Component& c) { (static_cast<S&>(c).*stage).endLayerAnimation(i); });
+}
+template <class S>
+void addOperations(eng::MethodTable& m, LevelEnd S::*end) {
+  m.addCall("LevelComplete", [end](eng::Component& c) { (static_cast<S&>(c).*end).complete(); });
+  m.addCall("OnTap", [end](eng::Component& c) { (static_cast<S&>(c).*end).tap(c.engine()); });
+}
+
+}  // namespace kit

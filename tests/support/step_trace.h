@@ -1,0 +1,109 @@
+#pragma once
+// A scene's steps as the trace shows them, for table-driven scene tests:
+//
+//   StepTrace trace;                      // collects from here on
+//   ...play the scene (the autoplayer)...
+//   EXPECT_TRUE(trace.matches({tween("Milk", "position", {0.901, 1.5, 0}, 0.8),
+//                              invoke("Controller", "EggBowl1", 3.5), anim("Blender", true),
+//                              order("Milk", 4)}));
+//
+// Rows are matched in order, each after the one before, against the events of the run: the object by
+// the end of its path ("Milk" matches "MilkShelf/Milk"), numbers to 1e-4. A row with no match is
+// reported with the events of that object, so a changed value shows what the scene did instead.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/trace.h"
+
+namespace test {
+
+struct StepRow {
+  std::string event;  // tween, invoke, anim, order
+  std::string object;
+  std::string what;   // the tween's property, the operation, the animator state ("on"/"off" for a switch)
+  nlohmann::json value{};
+  float seconds = -1;  // the tween's length or the call's delay (-1: none)
+};
+
+inline StepRow tween(std::string object, std::string prop, nlohmann::json to, float seconds) {
+  return {"tween", std::move(object), std::move(prop), std::move(to), seconds};
+}
+inline StepRow invoke(std::string object, std::string method, float delay) {
+  return {"invoke", std::move(object), std::move(method), nullptr, delay};
+}
+inline StepRow anim(std::string object, bool on) { return {"anim", std::move(object), on ? "on" : "off"}; }
+inline StepRow state(std::string object, std::string s) { return {"anim", std::move(object), std::move(s)}; }
+inline StepRow order(std::string object, int sortingOrder) { return {"order", std::move(object), "", sortingOrder}; }
+
+class StepTrace {
+ public:
+  StepTrace() {
+    eng::Trace::global().setSink([this](const nlohmann::json& e) {
+      const std::string ev = e.value("event", "");
+      if (ev == "tween" || ev == "invoke" || ev == "anim" || ev == "order") events_.push_back(e);
+    });
+  }
+  ~StepTrace() { eng::Trace::global().setSink(nullptr); }
+  StepTrace(const StepTrace&) = delete;
+  StepTrace& operator=(const StepTrace&) = delete;
+
+  const std::vector<nlohmann::json>& events() const { return events_; }
+
+  ::testing::AssertionResult matches(const std::vector<StepRow>& rows) const {
+    size_t from = 0;
+    for (size_t r = 0; r < rows.size(); ++r) {
+      size_t i = from;
+      while (i < events_.size() && !match(rows[r], events_[i])) ++i;
+      if (i == events_.size()) {
+        std::ostringstream out;
+        out << "row " << r << " (" << describe(rows[r]) << ") has no match after event " << from
+            << "; the events of '" << rows[r].object << "' were:";
+        for (size_t k = 0; k < events_.size(); ++k)
+          if (endsWith(events_[k].value("path", ""), rows[r].object)) out << "\n  #" << k << " " << events_[k].dump();
+        return ::testing::AssertionFailure() << out.str();
+      }
+      from = i + 1;
+    }
+    return ::testing::AssertionSuccess();
+  }
+
+ private:
+  static bool endsWith(const std::string& path, const std::string& tail) {
+    if (path == tail) return true;
+    return path.size() > tail.size() && path.compare(path.size() - tail.size(), tail.size(), tail) == 0 &&
+           path[path.size() - tail.size() - 1] == '/';
+  }
+  static bool near(const nlohmann::json& a, const nlohmann::json& b) {
+    if (a.is_number() && b.is_number()) return std::fabs(a.get<double>() - b.get<double>()) < 1e-4;
+    if (a.is_array() && b.is_array() && a.size() == b.size()) {
+      for (size_t i = 0; i < a.size(); ++i)
+        if (!near(a[i], b[i])) return false;
+      return true;
+    }
+    return a == b;
+  }
+  static bool match(const StepRow& row, const nlohmann::json& e) {
+    if (e.value("event", "") != row.event || !endsWith(e.value("path", ""), row.object)) return false;
+    if (row.event == "tween")
+      return e.value("prop", "") == row.what && near(e["to"], row.value) && near(e["seconds"], row.seconds);
+    if (row.event == "invoke") return e.value("method", "") == row.what && near(e["delay"], row.seconds);
+    if (row.event == "order") return near(e["order"], row.value);
+    if (e.contains("state")) return e["state"] == row.what;
+    return e.contains("on") && (e["on"].get<bool>() ? "on" : "off") == row.what;
+  }
+  static std::string describe(const StepRow& r) {
+    std::string s = r.event + " " + r.object + " " + r.what;
+    if (!r.value.is_null()) s += " " + r.value.dump();
+    if (r.seconds >= 0) s += " " + std::to_string(r.seconds) + " s";
+    return s;
+  }
+  std::vector<nlohmann::json> events_;
+};
+
+}  // namespace test
