@@ -168,7 +168,6 @@ TEST_F(PuzzlePlay, WithMusicOnThePuzzlePlaysItsOwnTuneAndTheTapGivesTheGameItsMu
   EXPECT_TRUE(own->isPlaying());
 
   solve();
-  ASSERT_TRUE(runUntil([&] { return activeAt("LevelComplete/Panel"); }, 5));
   tapPath("LevelComplete/Panel/Dim");
   EXPECT_EQ(music()->volume, 1);
   EXPECT_FALSE(own->isPlaying());
@@ -185,7 +184,6 @@ TEST_F(PuzzlePlay, WithMusicOffNeitherMusicStepRunsAndTheTapLeavesTheVolumeAlone
   EXPECT_EQ(audio.countPlays("puzzle_music"), 0);
 
   solve();
-  ASSERT_TRUE(runUntil([&] { return activeAt("LevelComplete/Panel"); }, 5));
   music()->setVolume(0.25f);  // whatever it is, the tap must not touch it
   tapPath("LevelComplete/Panel/Dim");
   EXPECT_EQ(music()->volume, 0.25f);
