@@ -94,19 +94,22 @@ void PartyScene::showDesserts() {
   kit::setActive(variant(*this, cakeSprinkles, CakeBakingScene::finalSprinkleNumber, "cakeSprinkles"), true);
 
   showSprite(cupCakeSheet, sprite(*this, sheetSprites, cupCakeBakingScene::finalSheetNumber, "sheetSprites"));
-  showSprite(cupCakeCream, sprite(*this, cupCakeCreamSprites, cupCakeBakingScene::finalCreamNumber, "cupCakeCreamSprites"));
-  showSprite(cupCakeSprinkle, sprite(*this, cupCakeSprinkleSprites, cupCakeBakingScene::finalSprinkleNumber,
-                                      "cupCakeSprinkleSprites"));
+  showSprite(cupCakeCream,
+             sprite(*this, cupCakeCreamSprites, cupCakeBakingScene::finalCreamNumber, "cupCakeCreamSprites"));
+  showSprite(cupCakeSprinkle,
+             sprite(*this, cupCakeSprinkleSprites, cupCakeBakingScene::finalSprinkleNumber, "cupCakeSprinkleSprites"));
 
   showSprite(donutCream, sprite(*this, donutCreamSprites, DonutDecorScene::finalCreamNumber, "donutCreamSprites"));
   showSprite(donutNut, sprite(*this, donutNutSprites, DonutDecorScene::finalNutNumber, "donutNutSprites"));
-  showSprite(donutSprinkle, sprite(*this, donutSprinkleSprites, DonutDecorScene::finalSprinkleNumber, "donutSprinkleSprites"));
+  showSprite(donutSprinkle,
+             sprite(*this, donutSprinkleSprites, DonutDecorScene::finalSprinkleNumber, "donutSprinkleSprites"));
 
   kit::setActive(variant(*this, glassShakes, MilkShakeScene::finalShakeNumber, "glassShakes"), true);
 
   showSprite(shakeStraw, sprite(*this, shakeStrawSprites, MilkShakeScene::finalStrawNumber, "shakeStrawSprites"));
   showSprite(shakeCream, sprite(*this, shakeCreamSprites, MilkShakeScene::finalCreamNumber, "shakeCreamSprites"));
-  showSprite(shakeSticker, sprite(*this, shakeStickerSprites, MilkShakeScene::finalStickerNumber, "shakeStickerSprites"));
+  showSprite(shakeSticker,
+             sprite(*this, shakeStickerSprites, MilkShakeScene::finalStickerNumber, "shakeStickerSprites"));
 }
 
 // The settings controller has set the sound flags by now (its start runs in the same start pass, and

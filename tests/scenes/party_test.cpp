@@ -10,7 +10,7 @@
 #include "engine/render/sprite_catalog.h"
 #include "recipes/cake/cake_baking_scene.h"
 #include "recipes/milkshake/milkshake_scene.h"
-#include "tests/support/game_fixture.h"
+#include "tests/scenes/app_shell_support.h"
 #include "tests/support/scene_play.h"
 
 namespace {
@@ -18,26 +18,11 @@ namespace {
 using game::LoadingScreen;
 namespace scene = game::scene;
 
-class Party : public test::GameFixture {
+class Party : public test::ShellTest {
  protected:
   void startParty() {
     startAt(scene::Party);
     ASSERT_TRUE(runUntilScene(scene::Party));
-  }
-  // An object by its path from a root object ("Glass/Straw"), active or not.
-  eng::SceneObject* at(const std::string& path) const {
-    size_t slash = path.find('/');
-    eng::SceneObject* o = engine->findByName(path.substr(0, slash));
-    while (o && slash != std::string::npos) {
-      size_t next = path.find('/', slash + 1);
-      std::string name = path.substr(slash + 1, next == std::string::npos ? std::string::npos : next - slash - 1);
-      eng::SceneObject* child = nullptr;
-      for (eng::ObjectRef c : o->children())
-        if (c.get() && c.get()->name() == name) child = c.get();
-      o = child;
-      slash = next;
-    }
-    return o;
   }
   bool active(const std::string& path) const {
     eng::SceneObject* o = at(path);
@@ -58,8 +43,7 @@ class Party : public test::GameFixture {
   // The party as the game reaches it: from the splash (the ad manager and the music player live from
   // there on) through the menu and the loading screen.
   void enterPartyFromTheGame() {
-    startAt(scene::Splash);
-    ASSERT_TRUE(runUntilScene(scene::MainMenu, 12));
+    reachMenu();
     LoadingScreen::GoThrough(*engine, scene::Party);
     ASSERT_TRUE(runUntilScene(scene::Party, 6));
     frames(2);
@@ -69,7 +53,8 @@ class Party : public test::GameFixture {
 TEST_F(Party, StraightFromTheMilkshakeAtFirstLaunchTheOtherDessertsShowTheirFirstVariant) {
   startAt(scene::MilkShake);
   ASSERT_TRUE(runUntilScene(scene::MilkShake));
-  test::ScenePlay play(*engine, [this] { frames(1); }, 3);
+  test::ScenePlay play(
+      *engine, [this] { frames(1); }, 3);
   ASSERT_TRUE(play.playUntil([&] { return engine->activeSceneIndex() == scene::Party && !engine->loadPending(); }, 300))
       << "stuck after " << play.autoplayer().lastAction();
   frames(2);
@@ -183,7 +168,9 @@ TEST_F(Party, EachChoiceShowsItsVariantAndAMissingOneFallsBackToTheFirst) {
 TEST_F(Party, ItsOwnTunePlaysInsteadOfTheGamesMusicAndFollowsTheMusicSwitch) {
   enterPartyFromTheGame();
   auto volume = [&](const std::string& name) { return engine->findByName(name)->get<eng::AudioSource>()->volume; };
-  auto playing = [&](const std::string& name) { return engine->findByName(name)->get<eng::AudioSource>()->isPlaying(); };
+  auto playing = [&](const std::string& name) {
+    return engine->findByName(name)->get<eng::AudioSource>()->isPlaying();
+  };
   EXPECT_TRUE(playing("PartyMusic"));
   EXPECT_EQ(volume("PartyMusic"), 1);
   EXPECT_EQ(volume("BackgroundMusic"), 0);
