@@ -9,6 +9,9 @@
 #include "recipes/donut_batter/donut_baking_scene.h"
 #include "recipes/donut_batter/drag_donut_baking_scene.h"
 #include "recipes/donut_decor/donut_decor_scene.h"
+#include "recipes/donut_dough/donut_dough_scene.h"
+#include "recipes/donut_dough/drag_and_clamp.h"
+#include "recipes/donut_dough/drag_dough_making_scene.h"
 #include "recipes/donut_frying/donut_frying_scene.h"
 #include "recipes/donut_frying/drag_donut_frying_scene.h"
 
@@ -22,6 +25,9 @@ void registerRecipeComponents() {
   r.addController<DragCupCakeBakingScene>("DragCupCakeBakingScene");
   r.addController<DonutBakingScene>("DonutBakingScene");
   r.addController<DragDonutBakingScene>("DragDonutBakingScene");
+  r.addController<DonutDoughScene>("DonutDoughScene");
+  r.addController<DragDoughMakingScene>("DragDoughMakingScene");
+  r.addController<DragAndClamp>("DragAndClamp");
   r.addController<DonutFryingScene>("DonutFryingScene");
   r.addController<DonutDecorScene>("DonutDecorScene");
   r.addController<DragDonutFryingScene>("DragDonutFryingScene");
@@ -29,6 +35,7 @@ void registerRecipeComponents() {
   onResetStatics([] { CakeBakingScene::resetStatics(); });
   onResetStatics([] { cupCakeBakingScene::resetStatics(); });
   onResetStatics([] { DonutBakingScene::resetStatics(); });
+  onResetStatics([] { DonutDoughScene::resetStatics(); });
   onResetStatics([] { DonutFryingScene::resetStatics(); });
   onResetStatics([] { DonutDecorScene::resetStatics(); });
 }
