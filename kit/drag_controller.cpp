@@ -87,6 +87,7 @@ void DragController::onPointerDown(const eng::PointerEvent& e) {
   if (tap_ == TapState::Lifted) {  // a tap on the lifted object: back to where it rests
     settle();
     letGo();
+    swallowUp_ = true;  // its release must not lift it again
     return;
   }
   takeOffset(e);
@@ -136,6 +137,10 @@ bool DragController::testHits() {
 
 void DragController::onPointerUp(const eng::PointerEvent&) {
   if (game::SettingHandler::inputLocked()) return;
+  if (swallowUp_) {
+    swallowUp_ = false;
+    return;
+  }
   if (tap_ != TapState::Resting) return;
   if (playByTaps && !dragging_) {
     lift();

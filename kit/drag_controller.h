@@ -136,6 +136,7 @@ class DragController : public DragMechanics {
   eng::Vec3 travelFrom_{}, travelTo_{};
   float travelT_ = 0, pulseT_ = 0;
   long long liftFrame_ = -1;
+  bool swallowUp_ = false;
 };
 
 // Every drag controller of the running scene that can take a press now, in hierarchy order.

@@ -118,7 +118,10 @@ std::vector<ContentCase> cases() {
        {"03_cake_baking.json", "nests more than"}, false},
       {"HugeText", kCake,
        [](const std::string& t) {
-         return editJson(t, [](json& j) { (*firstComponent(j["objects"], "Text"))["text"] = std::string(200000, 'x'); });
+         return editJson(t, [](json& j) {
+           j["objects"].push_back({{"name", "Note"},
+                                   {"components", {{{"type", "Canvas"}}, {{"type", "Text"}, {"text", std::string(200000, 'x')}}}}});
+         });
        },
        {"03_cake_baking.json", "/text", "at most"}, false},
       {"ClipTooShort", "clips/cake_hint_milk.json",
