@@ -1,5 +1,7 @@
 #include "ads/ads_network.h"
 
+#include "app/parental_gate.h"
+
 #include <exception>
 
 #include "ads/ad_callbacks.h"
@@ -191,7 +193,13 @@ void AdsNetwork::InitComplete(const adnet::InitializationStatus&) {
   }));
 }
 
-adnet::AdRequest AdsNetwork::CreateAdRequest() const { return adnet::AdRequest{}; }
+adnet::AdRequest AdsNetwork::CreateAdRequest() const { return childDirectedRequest(); }
+
+adnet::AdRequest childDirectedRequest() {
+  adnet::AdRequest r;
+  r.audience = adnet::AdAudience::children();
+  return r;
+}
 
 // ------------------------------------------------------------------ banners
 
@@ -359,12 +367,12 @@ void AdsNetwork::ShowSecondaryInterstitial() {
 
 void AdsNetwork::LoadSecondaryInterstitial() {
   if (adnet::SecondaryNetwork* s = secondary())
-    s->load(InterstitialPlacementId, lifetime_.watch<adnet::SecondaryLoadListener>(this));
+    s->load(InterstitialPlacementId, adnet::AdAudience::children(), lifetime_.watch<adnet::SecondaryLoadListener>(this));
 }
 
 void AdsNetwork::LoadSecondaryRewarded() {
   if (adnet::SecondaryNetwork* s = secondary())
-    s->load(RewardedPlacementId, lifetime_.watch<adnet::SecondaryLoadListener>(this));
+    s->load(RewardedPlacementId, adnet::AdAudience::children(), lifetime_.watch<adnet::SecondaryLoadListener>(this));
 }
 
 // ------------------------------------------------------------------ rewarded
@@ -517,7 +525,8 @@ std::string AdsNetwork::marketLink(const std::string& packageName) {
 void AdsNetwork::RateUs() {
   // Without a package name in the scene, the installed application's own identifier is the one meant.
   std::string id = PackageName.empty() ? engine().device().applicationId() : PackageName;
-  engine().device().openUrl(marketLink(id));
+  std::string link = marketLink(id);
+  ParentalGate::guard(*this, "store", [this, link] { engine().device().openUrl(link); });
 }
 
 }  // namespace game

@@ -34,6 +34,9 @@ inline constexpr const char* kRewarded = "pub-3000000000000000/1000000003";
 inline constexpr const char* kAppOpen = "pub-3000000000000000/1000000004";
 }  // namespace test_units
 
+// Every ad request the game makes: child-directed, for general audiences only, no targeting.
+adnet::AdRequest childDirectedRequest();
+
 class AdsNetwork : public eng::Component,
                    public adnet::SecondaryInitListener,
                    public adnet::SecondaryLoadListener,
@@ -114,7 +117,7 @@ class AdsNetwork : public eng::Component,
   void CreateAndLoadRewardedAd();
   void LoadSecondaryInterstitial();
   void LoadSecondaryRewarded();
-  adnet::AdRequest CreateAdRequest() const;
+  adnet::AdRequest CreateAdRequest() const;  // childDirectedRequest()
 
   // --- the secondary network's listener
   void OnSecondaryAdLoaded(const std::string& placementId);

@@ -1,6 +1,7 @@
 #include "ads/app_open_ad_controller.h"
 
 #include "ads/ad_services.h"
+#include "ads/ads_network.h"
 #include "engine/content/field_binder.h"
 #include "engine/core/log.h"
 
@@ -48,7 +49,7 @@ void AppOpenAdController::LoadAppOpenAd() {
   release();
   adnet::PrimaryNetwork* p = AdNetworks::get().primary;
   if (!p) return;
-  p->loadAppOpen(AdUnitId, adnet::ScreenOrientation::Landscape, adnet::AdRequest{},
+  p->loadAppOpen(AdUnitId, adnet::ScreenOrientation::Landscape, childDirectedRequest(),
                  adnet::LoadCallback<adnet::AppOpenAd>(
                      lifetime_, [this](std::shared_ptr<adnet::AppOpenAd> ad, const std::optional<adnet::AdError>& error) {
                        if (!ad || error) {

@@ -1,5 +1,7 @@
 #include "app/game.h"
 
+#include "app/parental_gate.h"
+
 #include <filesystem>
 
 #include "engine/audio/audio_library.h"
@@ -48,6 +50,7 @@ void installGame(eng::Engine& engine, const GameConfig& config) {
     registerRecipeComponents();
     registerMinigameComponents();
   }
+  ParentalGate::enabled = config.parentalGate;
   engine.sprites().setContentRoot(config.contentRoot);
   engine.audio().setContentRoot(config.contentRoot);
 

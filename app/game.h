@@ -15,6 +15,8 @@ struct GameConfig {
   std::string contentRoot;  // folder holding scenes/, sprites/, sounds/, clips/, particles/
   std::string prefsDir;     // folder of the preference file (created if missing)
   int startScene = 0;
+  // The parental gate before every way out of the game; a release may turn it off.
+  bool parentalGate = true;
 };
 
 // Services shared by the game's controllers for the life of the process.

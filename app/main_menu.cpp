@@ -1,5 +1,7 @@
 #include "app/main_menu.h"
 
+#include "app/parental_gate.h"
+
 #include "app/links.h"
 #include "app/loading_screen.h"
 #include "app/scene_index.h"
@@ -41,7 +43,8 @@ void MainMenu::OnClick_Play() {
 void MainMenu::OnClick_RateUs() {
   playSound(normalButton);
   std::string url = storeDetailsUrl(storeHost, engine().device().applicationId());
-  if (!url.empty()) engine().device().openUrl(url);
+  if (url.empty()) return;
+  ParentalGate::guard(*this, "rate-us", [this, url] { engine().device().openUrl(url); });
 }
 
 }  // namespace game

@@ -1,5 +1,7 @@
 #include "app/privacy_policy.h"
 
+#include "app/parental_gate.h"
+
 #include "app/links.h"
 #include "app/sound_util.h"
 #include "engine/content/field_binder.h"
@@ -43,7 +45,7 @@ void PrivacyPolicy::OnClick_VisitWeb() {
     eng::Log::error(object().path() + ": the web site '" + websiteUrl + "' is not an https address; not opened");
     return;
   }
-  engine().device().openUrl(websiteUrl);
+  ParentalGate::guard(*this, "web site", [this] { engine().device().openUrl(websiteUrl); });
 }
 
 }  // namespace game

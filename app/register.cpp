@@ -4,6 +4,7 @@
 #include "app/loading_screen.h"
 #include "app/main_menu.h"
 #include "app/my_button.h"
+#include "app/parental_gate.h"
 #include "app/placeholder_scene.h"
 #include "app/privacy_policy.h"
 #include "app/selection_handler.h"
@@ -26,6 +27,7 @@ void registerAppComponents() {
   r.addController<PrivacyPolicy>("PrivacyPolicy");
   r.addController<MyButton>("MyButton");
   r.addController<PlaceholderScene>("PlaceholderScene");
+  r.addController<ParentalGate>("ParentalGate");
 
   onResetStatics([] {
     LoadingScreen::resetStatics();
@@ -35,6 +37,7 @@ void registerAppComponents() {
     SettingHandler::resetStatics();
     BgSoundController::resetStatics();
     SelectionHandler::resetStatics();
+    ParentalGate::resetStatics();
   });
 }
 

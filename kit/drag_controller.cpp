@@ -88,6 +88,9 @@ void DragController::onPointerDown(const eng::PointerEvent& e) {
 void DragController::onPointerDrag(const eng::PointerEvent& e) {
   if (game::SettingHandler::inputLocked()) return;
   followFinger(e);
+  // A hit's removals wait until every row has been tested: a later row still sees the object's own
+  // collider, and from the next frame on the controller is gone.
+  bool hit = false, removeBox = false;
   for (const HitRow& row : table().drag) {
     if (!matches(row.key)) continue;
     eng::Collider* own = colliderOf(object(), row.own);
@@ -97,9 +100,12 @@ void DragController::onPointerDrag(const eng::PointerEvent& e) {
     if (!own || !theirs || !theirs->effective()) continue;
     if (!own->overlaps(*theirs) || !holds(row.guard)) continue;
     if (row.hit) row.hit();
-    // Removal takes effect at the end of the frame; the remaining rows are still tested now.
+    hit = true;
+    removeBox = removeBox || row.removeBox;
+  }
+  if (hit) {
     object().remove(this);
-    if (row.removeBox)
+    if (removeBox)
       if (auto* box = object().get<eng::BoxCollider>()) object().remove(box);
   }
   actionMoveEvent_.raise();

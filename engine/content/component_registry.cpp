@@ -72,6 +72,12 @@ Settings settings(const json& j, SceneLoader& l) { return Settings{j, l, l.curre
 
 }  // namespace
 
+bool ComponentRegistry::knowsSetting(const std::string& type, const std::string& key) const {
+  if (key == "type" || key == "enabled" || key == "fields") return true;
+  auto it = settings_.find(type);
+  return it != settings_.end() && std::find(it->second.begin(), it->second.end(), key) != it->second.end();
+}
+
 ComponentRegistry& ComponentRegistry::global() {
   static ComponentRegistry r;
   return r;
@@ -86,7 +92,7 @@ ComponentRegistry::ComponentRegistry() {
     s.get("order", c.sortingOrder);
     s.get("flipX", c.flipX);
     return &c;
-  });
+  }, {"sprite", "color", "order", "flipX"});
   add("Image", [](SceneObject& o, const json& j, SceneLoader& l) -> Component* {
     auto s = settings(j, l);
     auto& c = o.add<Image>();
@@ -109,7 +115,7 @@ ComponentRegistry::ComponentRegistry() {
       if (const SpriteInfo* info = l.engine().sprites().info(c.sprite)) r.size = info->size;
     }
     return &c;
-  });
+  }, {"sprite", "color", "solid", "blocks", "fill", "fillAmount"});
   add("Text", [](SceneObject& o, const json& j, SceneLoader& l) -> Component* {
     auto s = settings(j, l);
     auto& c = o.add<Text>();
@@ -129,7 +135,7 @@ ComponentRegistry::ComponentRegistry() {
     s.get("align", c.align);
     s.get("wrap", c.wrap);
     return &c;
-  });
+  }, {"text", "size", "color", "align", "wrap"});
   add("Button", [](SceneObject& o, const json& j, SceneLoader& l) -> Component* {
     auto s = settings(j, l);
     auto& c = o.add<Button>();
@@ -142,13 +148,13 @@ ComponentRegistry::ComponentRegistry() {
     }
     if (!o.get<UiRect>()) o.add<UiRect>();
     return &c;
-  });
+  }, {"interactable", "method", "arg"});
   add("Canvas", [](SceneObject& o, const json& j, SceneLoader& l) -> Component* {
     auto s = settings(j, l);
     auto& c = o.add<Canvas>();
     s.get("order", c.sortingOrder);
     return &c;
-  });
+  }, {"order"});
   add("BoxCollider", [](SceneObject& o, const json& j, SceneLoader& l) -> Component* {
     auto s = settings(j, l);
     auto& c = o.add<BoxCollider>();
@@ -158,7 +164,7 @@ ComponentRegistry::ComponentRegistry() {
     s.vec2("size", c.size);
     s.vec2("offset", c.offset);
     return &c;
-  });
+  }, {"size", "offset"});
   add("PolygonCollider", [](SceneObject& o, const json& j, SceneLoader& l) -> Component* {
     auto& c = o.add<PolygonCollider>();
     if (j.contains("points") && j["points"].is_array()) {
@@ -170,7 +176,7 @@ ComponentRegistry::ComponentRegistry() {
     }
     if (c.points.size() < 3) l.error(l.currentPointer() + "/points", "a polygon needs at least 3 points");
     return &c;
-  });
+  }, {"points"});
   add("Animator", [](SceneObject& o, const json& j, SceneLoader& l) -> Component* {
     auto s = settings(j, l);
     auto& c = o.add<Animator>();
@@ -192,7 +198,7 @@ ComponentRegistry::ComponentRegistry() {
       }
     }
     return &c;
-  });
+  }, {"default", "unscaled", "states"});
   add("ParticleSystem", [](SceneObject& o, const json& j, SceneLoader& l) -> Component* {
     auto s = settings(j, l);
     auto& c = o.add<ParticleSystem>();
@@ -203,7 +209,7 @@ ComponentRegistry::ComponentRegistry() {
     s.get("order", c.sortingOrder);
     s.get("playOnAwake", c.playOnAwake);
     return &c;
-  });
+  }, {"preset", "order", "playOnAwake"});
   add("AudioSource", [](SceneObject& o, const json& j, SceneLoader& l) -> Component* {
     auto s = settings(j, l);
     auto& c = o.add<AudioSource>();
@@ -213,7 +219,7 @@ ComponentRegistry::ComponentRegistry() {
     s.get("ignorePause", c.ignoreListenerPause);
     s.get("playOnAwake", c.playOnAwake);
     return &c;
-  });
+  }, {"clip", "volume", "loop", "ignorePause", "playOnAwake"});
 }
 
 }  // namespace eng

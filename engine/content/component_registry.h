@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -22,7 +23,12 @@ class ComponentRegistry {
   // nullptr when it could not.
   using Factory = std::function<Component*(SceneObject& o, const nlohmann::json& settings, SceneLoader& loader)>;
   static ComponentRegistry& global();
-  void add(std::string type, Factory f) { factories_[std::move(type)] = std::move(f); }
+  // `settings`: the keys the type reads besides "type", "enabled" and "fields"; any other key in a scene
+  // file is reported as unknown (a misspelt setting would otherwise be ignored without a word).
+  void add(std::string type, Factory f, std::vector<std::string> settings = {}) {
+    factories_[type] = std::move(f);
+    settings_[std::move(type)] = std::move(settings);
+  }
   // A component with no settings of its own beyond "fields" (controllers).
   template <class T>
   void addController(std::string type) {
@@ -32,10 +38,13 @@ class ComponentRegistry {
     auto it = factories_.find(std::string(type));
     return it == factories_.end() ? nullptr : &it->second;
   }
+  // Whether a component of `type` reads the setting `key`.
+  bool knowsSetting(const std::string& type, const std::string& key) const;
 
  private:
   ComponentRegistry();
   std::unordered_map<std::string, Factory> factories_;
+  std::unordered_map<std::string, std::vector<std::string>> settings_;
 };
 
 }  // namespace eng

@@ -1,5 +1,7 @@
 #include "engine/content/field_binder.h"
 
+#include <algorithm>
+
 #include "engine/content/assets.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -19,7 +21,15 @@ void FieldBinder::fail(const char* field, const std::string& problem) {
   Log::error(file_ + ": " + pointer_ + "/" + field + ": object '" + objectPath_ + "', field '" + field + "': " + problem);
 }
 
+void FieldBinder::reportUnknown() {
+  if (!fields_.is_object()) return;
+  for (auto& [key, value] : fields_.items())
+    if (std::find(asked_.begin(), asked_.end(), key) == asked_.end())
+      fail(key.c_str(), "unknown field (not one the component has)");
+}
+
 const json* FieldBinder::find(const char* name, Need need) {
+  asked_.emplace_back(name);
   if (fields_.is_object() && fields_.contains(name)) return &fields_[name];
   if (need == Required) fail(name, "required field is not bound");
   return nullptr;

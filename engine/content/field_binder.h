@@ -64,6 +64,9 @@ class FieldBinder {
 
   int errors() const { return errors_; }
   void fail(const char* field, const std::string& problem);
+  // After the component has bound what it reads: every other key of its fields is an error (a misspelt
+  // field would otherwise leave the real one unbound, or a counter at its start value, without a word).
+  void reportUnknown();
 
  private:
   const nlohmann::json* find(const char* name, Need need);
@@ -74,6 +77,7 @@ class FieldBinder {
   const nlohmann::json& fields_;
   std::string file_, objectPath_, pointer_;
   const std::vector<ObjectRef>& roots_;
+  std::vector<std::string> asked_;  // every field name the component looked for
   int errors_ = 0;
 };
 

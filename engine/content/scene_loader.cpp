@@ -262,6 +262,9 @@ void SceneLoader::buildComponent(SceneObject& o, const json& c, const std::strin
     error(ptr + "/type", "unknown component type '" + type + "'");
     return;
   }
+  for (auto& [key, value] : c.items())
+    if (!ComponentRegistry::global().knowsSetting(type, key))
+      error(ptr + "/" + key, "unknown setting '" + key + "' of a " + type);
   Component* made = nullptr;
   currentPointer_ = ptr;
   try {
@@ -294,6 +297,7 @@ void SceneLoader::bindAll() {
     if (!o) continue;
     FieldBinder b(engine_, *p.fields, file_, o->path(), p.pointer, roots_);
     p.component->bindFields(b);
+    b.reportUnknown();
     errors_ += b.errors();
   }
   pending_.clear();

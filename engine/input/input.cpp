@@ -21,8 +21,16 @@ void Input::discardQueued() { queue_.clear(); }
 void Input::deliverQueued() {
   delivering_.swap(queue_);
   queue_.clear();
+  for (auto& p : presses_) p.moved = false;
   for (const Event& e : delivering_) deliver(e);
   delivering_.clear();
+  // A finger held still is still dragging: its object hears of it every frame after the press, so a
+  // target that moves onto a held object is seen.
+  for (int f = 0; f < kFingers; ++f) {
+    const Press& p = presses_[f];
+    if (p.down && !p.ignored && !p.moved && !p.pressedNow) deliver({Phase::Move, f, p.last});
+    presses_[f].pressedNow = false;
+  }
 }
 
 int Input::fingersDown() const {
@@ -52,6 +60,7 @@ void Input::deliver(const Event& e) {
       if (p.down) return;  // a second press of a finger already down: keep the first
       p = Press{};
       p.down = true;
+      p.pressedNow = true;
       p.last = e.px;
       if (!multiTouch && fingersDown() > 1) {
         p.ignored = true;
@@ -66,6 +75,7 @@ void Input::deliver(const Event& e) {
     case Phase::Move: {
       if (!p.down || p.ignored) return;
       p.last = e.px;
+      p.moved = true;
       if (SceneObject* t = engine_.resolve(p.target); t && !t->destroyPending()) send(*t, e.phase, e.finger, e.px);
       return;
     }

@@ -45,6 +45,8 @@ class Input {
   struct Press {
     bool down = false;
     bool ignored = false;
+    bool moved = false;       // a move was delivered this frame
+    bool pressedNow = false;  // went down this frame
     ObjectRef target;
     Vec2 last;
   };

@@ -14,8 +14,8 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/trace.h"
-#include "engine/tween/tween_manager.h"
 #include "kit/recipe_frame.h"
+#include "kit/script.h"
 #include "minigames/match_same/object_click.h"
 
 namespace game {
@@ -65,9 +65,12 @@ void MinigameMatching::bindFields(eng::FieldBinder& b) {
   b.object("levelCompletePanel", levelCompletePanel);
   b.object("instructionPanel", instructionPanel);
   b.component("fireworks", fireworks);
-  for (auto [name, field] : {std::pair{"fireworkSound", &fireworkSound}, {"correctMatch", &correctMatch},
-                             {"wrongMatch", &wrongMatch}, {"levelCompleteSound", &levelCompleteSound},
-                             {"normalButtonSound", &normalButtonSound}, {"bgRemoveSound", &bgRemoveSound},
+  for (auto [name, field] : {std::pair{"fireworkSound", &fireworkSound},
+                             {"correctMatch", &correctMatch},
+                             {"wrongMatch", &wrongMatch},
+                             {"levelCompleteSound", &levelCompleteSound},
+                             {"normalButtonSound", &normalButtonSound},
+                             {"bgRemoveSound", &bgRemoveSound},
                              {"bgSound", &bgSound}})
     b.component(name, *field);
 }
@@ -117,9 +120,7 @@ void MinigameMatching::start() {
   }
   layOut();
 
-  kit::moveY(instructionPanel, 0, 0.5f).onComplete(*this, [this] {
-    engine().scheduler().invoke(*this, "InstructionOff", 2);
-  });
+  kit::script(*this).moveY(instructionPanel, 0, 0.5f).invoke("InstructionOff", 2);
 }
 
 // Fisher-Yates on the game's random stream: every index in turn swaps with one at or after it.
@@ -167,7 +168,7 @@ void MinigameMatching::objectTapped(eng::SceneObject& x) {
   setCanvasOrder(x, kBarOrder);
   eng::ObjectRef xr = x.ref();
   bool fourth = counter == 4;
-  engine().tweens().moveLocal(x, kBarPlaces[slot], kFlight).onComplete(*this, [this, xr, fourth] {
+  kit::script(*this).moveTo(xr, kBarPlaces[slot].x, kBarPlaces[slot].y, kFlight).call([this, xr, fourth] {
     if (eng::SceneObject* o = xr.get()) showMark(*o, true);
     if (fourth) CheckLowerBarObjects();
   });
@@ -193,14 +194,17 @@ void MinigameMatching::CheckLowerBarObjects() {
     }
   }
   kit::play(correctMatch);
-  // The four slide onto one another; once the last is there, all four shrink away.
-  for (size_t i = 0; i < lowerBarObjects.size(); ++i) {
-    eng::TweenHandle slide = kit::moveX(lowerBarObjects[i], kMatchX, kFlight);
-    if (i + 1 < lowerBarObjects.size()) continue;
-    slide.onComplete(*this, [this] {
-      for (eng::ObjectRef r : lowerBarObjects) kit::scaleY(r, 0, kFlight).onComplete(*this, [this] { matchStep(); });
-    });
-  }
+  const auto& [a, b, c, d] = lowerBarObjects;
+  // The four slide onto one another (on from the last's arrival) and shrink away together; the match
+  // step follows each of the four.
+  kit::script(*this)
+      .together(kit::MoveX(a, kMatchX, kFlight), kit::MoveX(b, kMatchX, kFlight), kit::MoveX(c, kMatchX, kFlight),
+                kit::MoveX(d, kMatchX, kFlight))
+      .together(kit::ScaleY(a, 0, kFlight), kit::ScaleY(b, 0, kFlight), kit::ScaleY(c, 0, kFlight),
+                kit::ScaleY(d, 0, kFlight))
+      .call([this] {
+        for (int i = 0; i < 4; ++i) matchStep();
+      });
 }
 
 // Runs once for each of the four shrinking objects; the match counts once.
@@ -217,14 +221,20 @@ void MinigameMatching::matchStep() {
 void MinigameMatching::reset() {
   eng::Log::info("RESET");
   kit::play(wrongMatch);
-  for (eng::ObjectRef r : lowerBarObjects) {
-    eng::SceneObject* o = r.get();
-    if (!o) continue;
-    showMark(*o, false);
-    auto* click = o->get<ObjectClick>();
-    eng::Vec3 home = click ? click->intialPosition : o->position();
-    engine().tweens().move(*o, home, kFlight).onComplete(*this, [this] { reopenPanel(); });
-  }
+  for (eng::ObjectRef r : lowerBarObjects)
+    if (eng::SceneObject* o = r.get()) showMark(*o, false);
+  const auto& [a, b, c, d] = lowerBarObjects;
+  kit::script(*this).together(flyHome(a), flyHome(b), flyHome(c), flyHome(d)).call([this] { reopenPanel(); });
+}
+
+// Back to the object's laid-out place, by world position.
+kit::Motion MinigameMatching::flyHome(eng::ObjectRef r) {
+  return {r, "fly home", [this, r] {
+            eng::SceneObject* o = r.get();
+            if (!o) return eng::TweenHandle{};
+            auto* click = o->get<ObjectClick>();
+            return engine().tweens().move(*o, click ? click->intialPosition : o->position(), kFlight);
+          }};
 }
 
 void MinigameMatching::reopenPanel() {
@@ -242,8 +252,9 @@ void MinigameMatching::reopenPanel() {
 void MinigameMatching::LevelComplete() {
   kit::play(levelCompleteSound);
   if (correctCounter != kMatchesToWin) return;
-  kit::moveY(mainPanel, kPanelsAwayY, 0.5f);
-  kit::moveY(lowerPanel, -kPanelsAwayY, 0.5f).onComplete(*this, [this] { kit::setActive(levelCompletePanel, true); });
+  kit::script(*this)
+      .together(kit::MoveY(mainPanel, kPanelsAwayY, 0.5f), kit::MoveY(lowerPanel, -kPanelsAwayY, 0.5f))
+      .call([this] { kit::setActive(levelCompletePanel, true); });
 }
 
 void MinigameMatching::OnTap() {

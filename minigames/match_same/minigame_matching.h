@@ -15,6 +15,7 @@
 #include "engine/components/audio_source.h"
 #include "engine/components/particle_system.h"
 #include "engine/core/component.h"
+#include "kit/script.h"
 
 namespace game {
 
@@ -32,15 +33,15 @@ class MinigameMatching : public eng::Component {
 
   // --- filled by the scene
   std::vector<std::string> objectCollection;  // template names, one per object type
-  std::vector<eng::ObjectRef> spawnPoints;     // the places objects are laid out at
+  std::vector<eng::ObjectRef> spawnPoints;    // the places objects are laid out at
   int objectsToSelect = 6;
   int objectsToSpawnPerType = 4;
-  eng::ObjectRef mainParentPanel;              // parent of every laid-out object, and of nothing else
+  eng::ObjectRef mainParentPanel;  // parent of every laid-out object, and of nothing else
   // --- game state
-  int counter = 0;                             // objects tapped into the bar in this group (0 to 4)
+  int counter = 0;  // objects tapped into the bar in this group (0 to 4)
   std::array<eng::ObjectRef, 4> lowerBarObjects{};
-  int correctCounter = 0;                      // matches scored
-  bool correctCounterCheck = false;            // the match of this group has been counted
+  int correctCounter = 0;            // matches scored
+  bool correctCounterCheck = false;  // the match of this group has been counted
   // --- panels, effects and sounds
   eng::ObjectRef mainPanel, lowerPanel, levelCompletePanel, instructionPanel;
   eng::Ref<eng::ParticleSystem> fireworks;
@@ -70,6 +71,7 @@ class MinigameMatching : public eng::Component {
   void reset();
   // Every laid-out object can be tapped again, back at its panel order, and a new group begins.
   void reopenPanel();
+  kit::Motion flyHome(eng::ObjectRef bar);
   void switchButtons(bool on);
   eng::AudioSource* backgroundMusic() const;
 

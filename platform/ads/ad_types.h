@@ -29,11 +29,26 @@ struct AdError {
   std::string toString() const { return message + " (code " + std::to_string(codeNumber()) + ")"; }
 };
 
-// Empty unless a caller adds targeting; the game sends empty requests.
+// Who the ads are for. The game is for young children: every request to either network says it comes
+// from a child-directed service and accepts only ads rated for general audiences ("G").
+struct AdAudience {
+  bool childDirected = false;
+  std::string maxContentRating;  // "G", "PG", "T", "MA"; empty: not said
+  static AdAudience children() { return {true, "G"}; }
+  bool forChildren() const { return childDirected && maxContentRating == "G"; }
+  // "child-directed max-rating=G", as the simulated networks trace it.
+  std::string describe() const {
+    return std::string(childDirected ? "child-directed" : "not-child-directed") +
+           " max-rating=" + (maxContentRating.empty() ? "unset" : maxContentRating);
+  }
+};
+
+// No targeting: the game sends only who its ads are for.
 struct AdRequest {
   std::vector<std::string> keywords;
   std::map<std::string, std::string> extras;
   std::vector<std::string> testDeviceIds;
+  AdAudience audience;
 };
 
 // Banner sizes in density-independent units. A full-width banner takes the screen's width.

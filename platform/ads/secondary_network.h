@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/ads/ad_types.h"
+
 namespace adnet {
 
 enum class SecondaryInitError { Internal, InvalidArgument, NotSupported, NetworkError };
@@ -45,7 +47,8 @@ class SecondaryNetwork {
   virtual bool isInitialized() const = 0;
   virtual bool isSupported() const = 0;
   // A placement shows once per load; load it again after each show.
-  virtual void load(const std::string& placementId, std::weak_ptr<SecondaryLoadListener> listener) = 0;
+  virtual void load(const std::string& placementId, const AdAudience& audience,
+                    std::weak_ptr<SecondaryLoadListener> listener) = 0;
   virtual void show(const std::string& placementId, std::weak_ptr<SecondaryShowListener> listener) = 0;
 };
 

@@ -32,6 +32,9 @@ struct SimConfig {
   double initSeconds = 0.25;       // network start-up and consent round trips
   double countdownSeconds = 5;     // a full-screen ad runs this long before its close button appears
   bool secondarySupported = true;  // the secondary network's is-supported answer
+  // Refuse (as an invalid request) any load that is not marked child-directed for general audiences:
+  // tests turn it on, so a request that forgets it fails loudly.
+  bool requireChildDirected = false;
   // Secondary placements that are rewarded (skippable); empty: any name containing "rewarded", any case.
   std::set<std::string> secondaryRewardedPlacements;
 };

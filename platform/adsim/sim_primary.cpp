@@ -67,11 +67,15 @@ void SimBannerView::sync(SimCore& core) {
     core.presenter->hideBanner(id_);
 }
 
-MaybeError SimBannerView::loadAd(const adnet::AdRequest&) {
+MaybeError SimBannerView::loadAd(const adnet::AdRequest& request) {
   if (auto e = usable()) return e;
   auto core = core_.lock();
-  core->trace(Network::Primary, "bannerLoadAd", unitId_);
+  core->trace(Network::Primary, "bannerLoadAd", unitId_ + " " + request.audience.describe());
   LoadPlan plan = planFor(*core, unitId_);
+  if (core->config.requireChildDirected && !request.audience.forChildren()) {
+    plan.fills = false;
+    plan.error = adnet::AdErrorCode::InvalidRequest;
+  }
   std::weak_ptr<SimBannerView> weak = shared_from_this();
   core->clock.after(plan.latency, [weak, plan] {
     if (auto self = weak.lock()) self->loadDone(plan.fills, loadError(plan.error));
@@ -254,9 +258,14 @@ std::shared_ptr<adnet::BannerView> SimPrimary::createBanner(const std::string& u
 
 template <class Impl, class Interface>
 void SimPrimary::loadFullScreen(AdFormat format, const std::string& call, const std::string& unitId,
-                                adnet::LoadCallback<Interface> done) {
-  core_.trace(Network::Primary, call, unitId);
+                                const adnet::AdRequest& request, adnet::LoadCallback<Interface> done) {
+  core_.trace(Network::Primary, call, unitId + " " + request.audience.describe());
   LoadPlan plan = planFor(core_, unitId);
+  if (core_.config.requireChildDirected && !request.audience.forChildren()) {
+    plan.fills = false;
+    plan.error = adnet::AdErrorCode::InvalidRequest;
+    plan.latency = 0;
+  }
   core_.clock.after(plan.latency, [this, format, unitId, plan, done = std::move(done)] {
     std::string name = format == AdFormat::Rewarded ? "rewarded" : format == AdFormat::AppOpen ? "appOpen" : "interstitial";
     if (plan.fills) {
@@ -270,19 +279,19 @@ void SimPrimary::loadFullScreen(AdFormat format, const std::string& call, const 
   });
 }
 
-void SimPrimary::loadInterstitial(const std::string& unitId, const adnet::AdRequest&,
+void SimPrimary::loadInterstitial(const std::string& unitId, const adnet::AdRequest& request,
                                   adnet::LoadCallback<adnet::InterstitialAd> done) {
-  loadFullScreen<SimInterstitialAd>(AdFormat::Interstitial, "loadInterstitial", unitId, std::move(done));
+  loadFullScreen<SimInterstitialAd>(AdFormat::Interstitial, "loadInterstitial", unitId, request, std::move(done));
 }
 
-void SimPrimary::loadRewarded(const std::string& unitId, const adnet::AdRequest&,
+void SimPrimary::loadRewarded(const std::string& unitId, const adnet::AdRequest& request,
                               adnet::LoadCallback<adnet::RewardedAd> done) {
-  loadFullScreen<SimRewardedAd>(AdFormat::Rewarded, "loadRewarded", unitId, std::move(done));
+  loadFullScreen<SimRewardedAd>(AdFormat::Rewarded, "loadRewarded", unitId, request, std::move(done));
 }
 
-void SimPrimary::loadAppOpen(const std::string& unitId, adnet::ScreenOrientation, const adnet::AdRequest&,
+void SimPrimary::loadAppOpen(const std::string& unitId, adnet::ScreenOrientation, const adnet::AdRequest& request,
                              adnet::LoadCallback<adnet::AppOpenAd> done) {
-  loadFullScreen<SimAppOpenAd>(AdFormat::AppOpen, "loadAppOpen", unitId, std::move(done));
+  loadFullScreen<SimAppOpenAd>(AdFormat::AppOpen, "loadAppOpen", unitId, request, std::move(done));
 }
 
 }  // namespace adsim

@@ -119,7 +119,7 @@ class SimPrimary final : public adnet::PrimaryNetwork {
 
  private:
   template <class Impl, class Interface>
-  void loadFullScreen(AdFormat format, const std::string& call, const std::string& unitId,
+  void loadFullScreen(AdFormat format, const std::string& call, const std::string& unitId, const adnet::AdRequest& request,
                       adnet::LoadCallback<Interface> done);
 
   SimCore& core_;

@@ -58,8 +58,9 @@ void SimSecondary::finishInit() {
   }
 }
 
-void SimSecondary::load(const std::string& placement, std::weak_ptr<adnet::SecondaryLoadListener> listener) {
-  core_.trace(Network::Secondary, "load", placement);
+void SimSecondary::load(const std::string& placement, const adnet::AdAudience& audience,
+                        std::weak_ptr<adnet::SecondaryLoadListener> listener) {
+  core_.trace(Network::Secondary, "load", placement + " " + audience.describe());
   auto failLater = [&](double latency, SecondaryLoadError error, std::string message) {
     core_.clock.after(latency, [this, placement, listener, error, message] {
       loaded_[placement] = false;
@@ -71,6 +72,8 @@ void SimSecondary::load(const std::string& placement, std::weak_ptr<adnet::Secon
     });
   };
   if (placement.empty()) return failLater(0, SecondaryLoadError::InvalidArgument, "The placement id is empty.");
+  if (core_.config.requireChildDirected && !audience.forChildren())
+    return failLater(0, SecondaryLoadError::InvalidArgument, "The request is not marked child-directed for general audiences.");
   if (state_ != State::Ready)
     return failLater(0, SecondaryLoadError::NotInitialized, "The network is not initialised.");
 

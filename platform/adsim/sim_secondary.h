@@ -19,7 +19,8 @@ class SimSecondary final : public adnet::SecondaryNetwork {
                   std::weak_ptr<adnet::SecondaryInitListener> listener) override;
   bool isInitialized() const override { return state_ == State::Ready; }
   bool isSupported() const override;
-  void load(const std::string& placementId, std::weak_ptr<adnet::SecondaryLoadListener> listener) override;
+  void load(const std::string& placementId, const adnet::AdAudience& audience,
+            std::weak_ptr<adnet::SecondaryLoadListener> listener) override;
   void show(const std::string& placementId, std::weak_ptr<adnet::SecondaryShowListener> listener) override;
 
   bool testMode() const { return testMode_; }

@@ -61,10 +61,10 @@ TEST(Lifetime, ExpiredSecondaryListenerIsNotCalled) {
   ASSERT_TRUE(rig.sim.secondary().isInitialized());
 
   auto owned = std::make_shared<Receiver>();
-  rig.sim.secondary().load("Rewarded_Android", owned);
+  rig.sim.secondary().load("Rewarded_Android", adnet::AdAudience::children(), owned);
   owned.reset();
   auto component = std::make_unique<Receiver>();  // not shared: watched through its Lifetime
-  rig.sim.secondary().load("Rewarded_Android", component->life.watch<adnet::SecondaryLoadListener>(component.get()));
+  rig.sim.secondary().load("Rewarded_Android", adnet::AdAudience::children(), component->life.watch<adnet::SecondaryLoadListener>(component.get()));
   component.reset();
   rig.frame();
   EXPECT_EQ(rig.traced("dropped adLoaded"), 2);

@@ -1,10 +1,9 @@
-#include <algorithm>
 // What each behaviour profile does to loads: outcome, error and latency.
 #include <gtest/gtest.h>
 
-#include <ostream>
-
+#include <algorithm>
 #include <optional>
+#include <ostream>
 
 #include "sim_rig.h"
 
@@ -174,6 +173,30 @@ TEST(CommandLine, AdOptions) {
   EXPECT_EQ(config.profile, Profile::Flaky);
   EXPECT_EQ(config.consent, adsim::ConsentMode::NotRequired);
   EXPECT_EQ(config.seed, 42u);
+}
+
+// Requests say who the ads are for, and the simulated networks record it; told to, they refuse any
+// request that does not say child-directed for general audiences, on both networks.
+TEST(ChildDirected, RequestsCarryTheAudienceAndUnmarkedOnesAreRefused) {
+  adsim::SimConfig c = quickConfig();
+  c.requireChildDirected = true;
+  Rig rig(c);
+  rig.sim.setFixedLatency(0);
+  std::optional<adnet::AdErrorCode> plain, marked;
+  adnet::AdRequest forChildren;
+  forChildren.audience = adnet::AdAudience::children();
+  adnet::Lifetime life;
+  rig.sim.primary().loadInterstitial("i/1", {}, adnet::LoadCallback<adnet::InterstitialAd>(life, [&](auto, const auto& e) {
+    plain = e ? e->code : adnet::AdErrorCode::Internal;
+  }));
+  rig.sim.primary().loadInterstitial("i/2", forChildren, adnet::LoadCallback<adnet::InterstitialAd>(life, [&](auto ad, const auto& e) {
+    marked = e ? e->code : (ad ? adnet::AdErrorCode::Internal : adnet::AdErrorCode::NoFill);
+  }));
+  rig.run(0.2);
+  EXPECT_EQ(plain, adnet::AdErrorCode::InvalidRequest);
+  EXPECT_EQ(marked, adnet::AdErrorCode::Internal) << "the marked request is served";
+  EXPECT_EQ(rig.traced("loadInterstitial i/1 not-child-directed max-rating=unset"), 1);
+  EXPECT_EQ(rig.traced("loadInterstitial i/2 child-directed max-rating=G"), 1);
 }
 
 }  // namespace

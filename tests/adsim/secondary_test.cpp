@@ -39,7 +39,7 @@ struct SecondaryRig : Rig {
     frame();
   }
   void loadAndShow(const std::string& placement) {
-    net().load(placement, rec);
+    net().load(placement, adnet::AdAudience::children(), rec);
     frame();
     net().show(placement, rec);
     frame();
@@ -117,7 +117,7 @@ TEST(Secondary, InitialisationFailures) {
 
 TEST(Secondary, LoadAndShowBeforeInitialisationFail) {
   SecondaryRig rig;
-  rig.net().load("Rewarded_Android", rig.rec);
+  rig.net().load("Rewarded_Android", adnet::AdAudience::children(), rig.rec);
   rig.net().show("Rewarded_Android", rig.rec);
   rig.frame();
   EXPECT_EQ(rig.rec->calls, (std::vector<std::string>{"loadFailed Rewarded_Android NOT_INITIALIZED",
@@ -129,10 +129,10 @@ TEST(Secondary, NoFillAndOfflineLoads) {
   SecondaryRig rig;
   rig.init();
   rig.sim.setProfile(adsim::Profile::NoFill);
-  rig.net().load("Rewarded_Android", rig.rec);
+  rig.net().load("Rewarded_Android", adnet::AdAudience::children(), rig.rec);
   rig.frame();
   rig.sim.setOffline(true);
-  rig.net().load("Rewarded_Android", rig.rec);
+  rig.net().load("Rewarded_Android", adnet::AdAudience::children(), rig.rec);
   rig.frame();
   EXPECT_EQ(rig.rec->calls, (std::vector<std::string>{"initComplete", "loadFailed Rewarded_Android NO_FILL",
                                                       "loadFailed Rewarded_Android NETWORK_ERROR"}));

@@ -78,6 +78,30 @@ std::vector<ContentCase> cases() {
          return editJson(t, [](json& j) { j["objects"][0]["components"][0]["fields"].erase("bowl"); });
        },
        {"03_cake_baking.json", "field 'bowl'"}, false},
+      // Misspelt keys: a setting of a component, a controller's field, a field it does not have.
+      {"MisspeltSetting", kCake,
+       [](const std::string& t) {
+         return editJson(t, [](json& j) {
+           json& sprite = *firstComponent(j["objects"], "SpriteRenderer");
+           sprite["ordr"] = sprite["order"];
+           sprite.erase("order");
+         });
+       },
+       {"03_cake_baking.json", "/ordr", "unknown setting 'ordr'"}, false},
+      {"MisspeltField", kCake,
+       [](const std::string& t) {
+         return editJson(t, [](json& j) {
+           json& f = j["objects"][0]["components"][0]["fields"];
+           f["eggCountr"] = f["eggCounter"];
+           f.erase("eggCounter");
+         });
+       },
+       {"03_cake_baking.json", "/objects/0/components/0/fields/eggCountr", "unknown field"}, false},
+      {"FieldItDoesNotHave", kCake,
+       [](const std::string& t) {
+         return editJson(t, [](json& j) { j["objects"][0]["components"][0]["fields"]["remainingTme"] = 15; });
+       },
+       {"03_cake_baking.json", "fields/remainingTme", "unknown field"}, false},
       {"BrokenSvg", "sprites/cake/kitchen_bg.svg", [](const std::string&) { return "<svg width=\"oops\""; },
        {"cake/kitchen_bg"}},
       {"BadClip", "clips/cake_hint_milk.json",

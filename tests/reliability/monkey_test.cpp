@@ -6,6 +6,7 @@
 
 #include "app/game.h"
 #include "app/loading_screen.h"
+#include "app/parental_gate.h"
 #include "app/scene_index.h"
 #include "app/selection_handler.h"
 #include "app/setting_handler.h"
@@ -28,7 +29,8 @@ constexpr long long kMaxFrames = 60LL * 60 * 120;  // two hours of play at most
 
 bool panelOpen() {
   auto open = [](eng::SceneObject* o) { return o && o->activeInHierarchy(); };
-  return (game::SettingHandler::instance && open(game::SettingHandler::instance->settingPanel.get())) ||
+  return game::ParentalGate::up() ||
+         (game::SettingHandler::instance && open(game::SettingHandler::instance->settingPanel.get())) ||
          (game::SelectionHandler::instance && open(game::SelectionHandler::instance->selectionPanel.get()));
 }
 
@@ -168,7 +170,8 @@ class Monkey : public reliability::ReliabilityGame, public ::testing::WithParamI
     for (int tries = 0; tries < 20; ++tries) {
       steps(30);
       eng::SceneObject* close = nullptr;
-      for (const char* m : {"OnClick_SettingClose", "OnClick_CloseSelectionButton", "OnDisablePolicy", "OnClick_NoAd"})
+      for (const char* m :
+           {"OnClick_GateClose", "OnClick_SettingClose", "OnClick_CloseSelectionButton", "OnDisablePolicy", "OnClick_NoAd"})
         if (!close) close = buttonWithMethod(m);
       if (!close) return;
       tapAt(screenOf(*close));

@@ -2,11 +2,11 @@
 // secondary listener, banner states, the loading screen's rotation, late callbacks, the store link.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 
-#include <algorithm>
-
 #include "ads/ad_callbacks.h"
+#include "app/parental_gate.h"
 #include "app/loading_screen.h"
 #include "app/scene_index.h"
 #include "engine/content/component_registry.h"
@@ -367,6 +367,12 @@ TEST_F(AdsSceneTest, RateUsOpensTheMarketLinkWithTheIdEncoded) {
       {"", "market://details?id=com.sweetsteps.game"},  // the device's application id
   };
   startScenes(scene({managerObject()}));
+  // With the gate on and no gate in the scene, nothing leaves the game.
+  eng::Log::setConsole(false);
+  ads().RateUs();
+  EXPECT_TRUE(device.openedUrls.empty());
+  EXPECT_EQ(errorCount(), 1);
+  game::ParentalGate::enabled = false;  // a release without the gate
   for (auto& c : cases) {
     ads().PackageName = c.packageName;
     ads().RateUs();

@@ -1,6 +1,7 @@
 // The main menu: Play, the paged recipe selection, the privacy panel, rate us; and the tap button.
 #include "app/links.h"
 #include "app/my_button.h"
+#include "app/parental_gate.h"
 #include "app/selection_handler.h"
 #include "app/setting_handler.h"
 #include "engine/components/animator.h"
@@ -151,9 +152,55 @@ TEST_F(ShellMenu, RateUsOpensTheStorePageOfThisGame) {
     device.openedUrls.clear();
     reachMenu();
     tapObject("RateButton");
+    EXPECT_TRUE(device.openedUrls.empty()) << "not before the parental gate";
+    ASSERT_EQ(gateCode().size(), 3u);
+    tapGateDigits(gateCode());
     ASSERT_EQ(device.openedUrls.size(), 1u);
     EXPECT_EQ(device.openedUrls[0], c.url);
   }
+}
+
+// Every way out of the game waits behind the gate: three numbers written in words. A wrong number or
+// the close button shuts it and opens nothing; while it is up the game is paused; the right numbers
+// open the link once. A release may turn the gate off.
+TEST_F(ShellMenu, TheParentalGateStandsBeforeEveryLink) {
+  reachMenu();
+  for (const char* wayOut : {"RateButton", "VisitWeb"}) {
+    SCOPED_TRACE(wayOut);
+    device.openedUrls.clear();
+    if (std::string(wayOut) == "VisitWeb") {
+      tapObject("PrivacyButton");
+      seconds(0.5f);
+    }
+    tapObject(wayOut);
+    ASSERT_TRUE(activeAt("ParentalGate/Panel"));
+    EXPECT_EQ(engine->time().timeScale, 0);
+    EXPECT_TRUE(engine->audioDevice().listenerPaused());
+    std::vector<int> code = gateCode();
+    ASSERT_EQ(code.size(), 3u);
+    tapGateDigits({code[0], (code[1] + 1) % 10});  // a slip on the second number
+    EXPECT_FALSE(activeAt("ParentalGate/Panel"));
+    EXPECT_EQ(engine->time().timeScale, 1);
+    EXPECT_TRUE(device.openedUrls.empty());
+
+    tapObject(wayOut);
+    tapPath("ParentalGate/Panel/Board/Close");
+    EXPECT_FALSE(activeAt("ParentalGate/Panel"));
+    EXPECT_TRUE(device.openedUrls.empty());
+
+    tapObject(wayOut);
+    tapGateDigits(gateCode());
+    EXPECT_FALSE(activeAt("ParentalGate/Panel"));
+    EXPECT_EQ(device.openedUrls.size(), 1u);
+    if (std::string(wayOut) == "VisitWeb") tapPath("Privacy/PrivacyPanel/Board/Close");
+  }
+
+  game::ParentalGate::enabled = false;  // a release without the gate
+  device.openedUrls.clear();
+  tapObject("RateButton");
+  EXPECT_FALSE(activeAt("ParentalGate/Panel"));
+  EXPECT_EQ(device.openedUrls.size(), 1u);
+  EXPECT_EQ(errorCount(), 0) << errorsText();
 }
 
 TEST_F(ShellMenu, PrivacyPanelOpensTheWebSiteAndLeavesPlayAlone) {
@@ -164,11 +211,12 @@ TEST_F(ShellMenu, PrivacyPanelOpensTheWebSiteAndLeavesPlayAlone) {
   seconds(0.5f);
   EXPECT_EQ(engine->time().timeScale, 1);
   tapObject("VisitWeb");
+  tapGateDigits(gateCode());
   ASSERT_EQ(device.openedUrls.size(), 1u);
   EXPECT_EQ(device.openedUrls[0].rfind("https://", 0), 0u);
   tapPath("Privacy/PrivacyPanel/Board/Close");
   EXPECT_FALSE(activeAt("Privacy/PrivacyPanel"));
-  EXPECT_EQ(audio.countPlays("button_click"), 3);
+  EXPECT_EQ(audio.countPlays("button_click"), 6);  // three of them on the gate
 }
 
 TEST(ShellLinks, OnlySecureAddressesWithAPlainHostAreOpened) {

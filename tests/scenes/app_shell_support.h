@@ -9,6 +9,7 @@
 #include "app/loading_screen.h"
 #include "app/scene_index.h"
 #include "engine/components/audio_source.h"
+#include "engine/components/ui_elements.h"
 #include "tests/support/game_fixture.h"
 
 namespace test {
@@ -77,6 +78,25 @@ class ShellTest : public GameFixture {
     eng::SceneObject* o = at(path);
     ASSERT_NE(o, nullptr) << "no object at " << path;
     tap(screenOf(*o));
+  }
+  // The three numbers the parental gate asks for, read from its question as a grown-up would.
+  std::vector<int> gateCode() const {
+    static const char* const words[] = {"zero", "one", "two", "three", "four", "five", "six", "seven", "eight", "nine"};
+    std::vector<int> code;
+    eng::SceneObject* q = at("ParentalGate/Panel/Board/Question");
+    if (!q || !q->get<eng::Text>()) return code;
+    std::string text = q->get<eng::Text>()->text;
+    for (size_t at = text.find("tap ") + 4; at < text.size();) {
+      size_t end = text.find(", ", at);
+      std::string word = text.substr(at, end == std::string::npos ? std::string::npos : end - at);
+      for (int d = 0; d < 10; ++d)
+        if (word == words[d]) code.push_back(d);
+      at = end == std::string::npos ? text.size() : end + 2;
+    }
+    return code;
+  }
+  void tapGateDigits(const std::vector<int>& digits) {
+    for (int d : digits) tapPath("ParentalGate/Panel/Board/Digit" + std::to_string(d));
   }
   // The settings panel's buttons, by name: SettingsButton, or SoundOn, SoundOff, MusicOn, MusicOff, Home,
   // Close on its board.

@@ -3,6 +3,7 @@
 #include "app/loading_screen.h"
 #include "app/setting_handler.h"
 #include "engine/components/animator.h"
+#include "engine/core/scheduler.h"
 #include "tests/scenes/cake_fixture.h"
 
 namespace {
@@ -60,18 +61,41 @@ TEST_F(CakeFrame, TheBlenderVibratesEveryFrameExceptWhileTheSettingsPanelIsOpen)
   EXPECT_EQ(device.vibrations, after);
 }
 
+// A finger already on the milk when the settings panel opens (its dim cannot block that press): while
+// the panel is open the drag changes nothing, even over the bowl, and the milk stays where it was,
+// raised and without its hint, until the next press and release after the panel has closed.
 TEST_F(CakeFrame, NothingMovesWhileTheSettingsPanelIsOpen) {
   startCake();
   eng::Vec3 rest = of(cake().milk)->position();
-  openSettings();
-  seconds(0.5f);
-  dragTo(cake().milk, {of(cake().bowl)->position().x, -1.3f});  // right onto the bowl
-  EXPECT_EQ(of(cake().milk)->position(), rest);
+  eng::Vec2 from = screenOf(*of(cake().milk));
+  eng::Vec2 held = {from.x - 40, from.y - 40};
+  press(from);
+  frames(1);
+  move(held);
+  frames(1);
+  eng::Vec3 dragged = of(cake().milk)->position();
+  ASSERT_NE(dragged, rest);
+  // The gear cannot be pressed by a second finger (one finger drives the pointer): open it as its tap does.
+  eng::SceneObject* settings = find("Settings");
+  ASSERT_NE(settings, nullptr);
+  eng::sendMessage(*settings, "OnClick_SettingButton", {});
+  ASSERT_TRUE(game::SettingHandler::inputLocked());
+  eng::Vec2 bowl = engine->worldToScreen({of(cake().bowl)->position().x, -1.3f});
+  for (int i = 1; i <= 20; ++i) {
+    move({held.x + (bowl.x - held.x) * i / 20, held.y + (bowl.y - held.y) * i / 20});
+    frames(1);
+  }
+  release(bowl);
+  frames(1);
+  EXPECT_EQ(of(cake().milk)->position(), dragged);
   EXPECT_TRUE(draggable(cake().milk));
-  EXPECT_TRUE(shown(cake().milkIndicator));
-  EXPECT_EQ(orderOf(cake().milk), 5);
+  EXPECT_FALSE(shown(cake().milkIndicator));
+  EXPECT_EQ(orderOf(cake().milk), 16);
   closeSettings();
   seconds(0.3f);  // the panel has shrunk away
+  tapOn(*of(cake().milk));
+  EXPECT_EQ(of(cake().milk)->position(), rest);
+  EXPECT_TRUE(shown(cake().milkIndicator));
   dragTo(cake().milk, {of(cake().bowl)->position().x, -1.3f});
   EXPECT_FALSE(draggable(cake().milk));  // taken by the bowl
 }

@@ -1,6 +1,7 @@
 // The cake's own steps: the guards that let one tag serve two eggs and one spoon two stages, the shape
 // choice, and the milk sound with sound switched off. Driven through pointer events on the real scene.
 #include "app/sound_manager.h"
+#include "engine/core/trace.h"
 #include "tests/scenes/cake_fixture.h"
 
 namespace {
@@ -112,25 +113,44 @@ TEST_F(CakeSteps, ShapeOneThenShapeZeroShowsOnlyZeroDroppingInAgain) {
 }
 
 struct SoundCase {
-  int storedSound;  // 1 off, 2 on
-  int milkPlays;
+  const char* name;
+  int storedSound;       // 1 off, 2 on, at the start
+  bool offDuringPour;    // sound switched off in the settings while the milk pours
+  int milkPlays, milkStops;
 };
 class CakeMilkSound : public CakeFixture, public ::testing::WithParamInterface<SoundCase> {};
 
-TEST_P(CakeMilkSound, TheMilkSoundIsStartedOnlyWithSoundOn) {
-  storeBeforeStart("Sound", GetParam().storedSound);
+// The milk is the one sound stopped only while sound is on: switched off while it pours, it is left to
+// play out (the other sounds are stopped whatever the switch says).
+TEST_P(CakeMilkSound, TheMilkSoundIsStartedAndStoppedOnlyWithSoundOn) {
+  const SoundCase& c = GetParam();
+  storeBeforeStart("Sound", c.storedSound);
+  int stops = 0;  // the milk sound's source told to stop while playing (the trace's account)
+  eng::Trace::global().setSink([&](const nlohmann::json& e) {
+    stops += e.value("event", "") == "sound" && e.value("action", "") == "stop" && e.value("clip", "") == "pour_liquid";
+  });
   startCake();
-  EXPECT_EQ(game::SoundManager::isSound, GetParam().storedSound == 2);
-  ASSERT_TRUE(playUntil([&] { return draggable(cake().egg1); }));  // the pour is over
-  int stops = 0;
-  for (auto& e : audio.events) stops += e.kind == eng::RecordingAudioDevice::Event::Stop && e.clip == "pour_liquid";
-  EXPECT_EQ(audio.countPlays("pour_liquid"), GetParam().milkPlays);
-  if (GetParam().storedSound == 1) {
-    EXPECT_EQ(stops, 0);
+  EXPECT_EQ(game::SoundManager::isSound, c.storedSound == 2);
+  ASSERT_TRUE(playUntil([&] { return of(cake().bowlMilk)->localScale().y > 0.1f; }));  // pouring
+  if (c.offDuringPour) {
+    tapOn(*find("SettingsButton"));
+    seconds(0.5f);
+    eng::SceneObject* on = find("SoundOn");
+    eng::SceneObject* off = find("SoundOff");
+    tapOn(on && on->activeInHierarchy() ? *on : *off);
+    ASSERT_FALSE(game::SoundManager::isSound);
+    tapOn(*find("Close"));
   }
+  ASSERT_TRUE(playUntil([&] { return draggable(cake().egg1); }));  // the pour is over
+  eng::Trace::global().setSink(nullptr);
+  EXPECT_EQ(audio.countPlays("pour_liquid"), c.milkPlays);
+  EXPECT_EQ(stops, c.milkStops);
   EXPECT_EQ(of(cake().bowlMilk)->localScale().y, 1);  // the step ran all the same
 }
 
-INSTANTIATE_TEST_SUITE_P(SoundOffAndOn, CakeMilkSound, ::testing::Values(SoundCase{1, 0}, SoundCase{2, 1}));
+INSTANTIATE_TEST_SUITE_P(Switch, CakeMilkSound,
+                         ::testing::Values(SoundCase{"Off", 1, false, 0, 0}, SoundCase{"On", 2, false, 1, 1},
+                                           SoundCase{"SwitchedOffWhilePouring", 2, true, 1, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -26,16 +26,17 @@ class TestDrag : public kit::DragController {
     static const kit::DragTable t = [] {
       auto hint = [] { return g_calls.hint; };
       kit::DragTable d;
-      d.press = {{"Cup", {}, 16, hint, {}}};
+      d.press = {{.key = "Cup", .order = 16, .hint = hint}};
       d.drag = {
-          {"Cup", {}, kit::ColliderKind::Box, "Plate", kit::ColliderKind::Box, [] { ++g_calls.plate; }, true},
-          // The first row's step advances the counter that the second row's guard reads in the same handling.
-          {"Dice", [] { return g_calls.counter == 0; }, kit::ColliderKind::Box, "Plate", kit::ColliderKind::Box,
-           [] { ++g_calls.first, g_calls.counter = 1; }, false},
-          {"Dice", [] { return g_calls.counter == 1; }, kit::ColliderKind::Box, "Plate", kit::ColliderKind::Box,
-           [] { ++g_calls.second; }, false},
+          {.key = "Cup", .targetTag = "Plate", .hit = [] { ++g_calls.plate; }, .removeBox = true},
+          // The first row's step advances the counter that the second row's guard reads in the same handling,
+          // and its removal of the box waits until the second row has been tested with it.
+          {.key = "Dice", .guard = [] { return g_calls.counter == 0; }, .targetTag = "Plate",
+           .hit = [] { ++g_calls.first, g_calls.counter = 1; }, .removeBox = true},
+          {.key = "Dice", .guard = [] { return g_calls.counter == 1; }, .targetTag = "Plate",
+           .hit = [] { ++g_calls.second; }},
       };
-      d.release = {{"Cup", {}, 5, hint, {}}};
+      d.release = {{.key = "Cup", .order = 5, .hint = hint}};
       return d;
     }();
     return t;
@@ -158,7 +159,25 @@ TEST_F(KitDrag, AGuardIsReadWhenItsRowIsTested) {
   EXPECT_EQ(g_calls.first, 1);
   EXPECT_EQ(g_calls.second, 1);
   EXPECT_EQ(dice->get<TestDrag>(), nullptr);
-  EXPECT_NE(dice->get<eng::BoxCollider>(), nullptr);  // those rows keep it
+  EXPECT_EQ(dice->get<eng::BoxCollider>(), nullptr);  // the first row's removal, after both were tested
+}
+
+// Drag handling runs every frame while the finger stays down, moving or not: a target that comes to a
+// held object is hit there.
+TEST_F(KitDrag, AHeldObjectIsHitByATargetThatMovesOntoIt) {
+  press(px(-3, 0));
+  frames(1);
+  move(px(0, 0));
+  frames(1);
+  for (float x = 3; x > 0.5f; x -= 0.5f) {
+    plate->setLocalPosition({x, 0, 0});
+    frames(1);
+  }
+  EXPECT_EQ(g_calls.plate, 1);
+  EXPECT_EQ(cup->get<TestDrag>(), nullptr);
+  release(px(0, 0));
+  frames(1);
+  EXPECT_FLOAT_EQ(cup->position().x, 0);  // no snap-back after the hit
 }
 
 TEST_F(KitDrag, AnObjectWhoseTagHasNoRowFollowsAndSnapsBackWithoutEffects) {

@@ -191,7 +191,8 @@ TEST_F(MatchSame, OwnTuneReplacesTheMusicAndFollowsTheMusicSwitch) {
 TEST_F(MatchSame, TwoGamesInARowChooseKindsAndPlacesAfresh) {
   auto layout = [] {
     std::vector<std::pair<std::string, std::pair<long, long>>> l;
-    for (eng::SceneObject* o : laidOut()) l.push_back({o->tag(), {std::lround(o->position().x), std::lround(o->position().y)}});
+    for (eng::SceneObject* o : laidOut())
+      l.push_back({o->tag(), {std::lround(o->position().x), std::lround(o->position().y)}});
     std::sort(l.begin(), l.end());
     return l;
   };

@@ -27,6 +27,7 @@ void GameFixture::SetUp() {
   adConfig.consent = adsim::ConsentMode::NotRequired;
   adConfig.countdownSeconds = 0;
   adConfig.preferenceDir = prefsDir;
+  adConfig.requireChildDirected = true;  // a request that forgets who the ads are for fails the test
 }
 
 adsim::AdSimulation& GameFixture::adSim() {
