@@ -1,6 +1,5 @@
 #include "minigames/find_difference/minigame_differnce.h"
 
-#include <initializer_list>
 #include <utility>
 
 #include "app/bg_sound_controller.h"
@@ -8,15 +7,14 @@
 #include "app/my_button.h"
 #include "app/scene_index.h"
 #include "app/sound_manager.h"
-#include "app/sound_util.h"
-#include "engine/components/animator.h"
 #include "engine/components/colliders.h"
 #include "engine/content/field_binder.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/scheduler.h"
-#include "engine/tween/tween_manager.h"
+#include "kit/recipe_frame.h"
+#include "kit/script.h"
 
 namespace game {
 
@@ -26,53 +24,43 @@ constexpr float kPopUpShownY = 0;
 constexpr float kPopUpAwayY = -1107;
 constexpr int kSpotsToComplete = 3;
 
-void setActive(eng::ObjectRef o, bool on) {
-  if (eng::SceneObject* obj = o.get()) obj->setActive(on);
-}
-
-void enableAnimator(eng::ObjectRef o, bool on) {
-  if (eng::SceneObject* obj = o.get())
-    if (auto* a = obj->get<eng::Animator>()) a->setEnabled(on);
-}
-
-void play(const eng::Ref<eng::AudioSource>& s) {
+// The minigame's tune and its start sound go with the music switch, not the sound switch.
+void playMusic(const eng::Ref<eng::AudioSource>& s) {
   if (eng::AudioSource* a = s.get()) a->play();
 }
 
 }  // namespace
 
 void MinigameDiffernce::bindFields(eng::FieldBinder& b) {
-  for (auto [name, field] :
-       std::initializer_list<std::pair<const char*, eng::ObjectRef*>>{{"puzzle1", &puzzle1},
-                                                                      {"puzzle2", &puzzle2},
-                                                                      {"puzzle1Differnce1", &puzzle1Differnce1},
-                                                                      {"puzzle1Differnce2", &puzzle1Differnce2},
-                                                                      {"puzzle1Differnce3", &puzzle1Differnce3},
-                                                                      {"puzzle1Differnce4", &puzzle1Differnce4},
-                                                                      {"puzzle1Differnce5", &puzzle1Differnce5},
-                                                                      {"puzzle1Differnce6", &puzzle1Differnce6},
-                                                                      {"puzzle2Differnce1", &puzzle2Differnce1},
-                                                                      {"puzzle2Differnce2", &puzzle2Differnce2},
-                                                                      {"puzzle2Differnce3", &puzzle2Differnce3},
-                                                                      {"puzzle2Differnce4", &puzzle2Differnce4},
-                                                                      {"puzzle2Differnce5", &puzzle2Differnce5},
-                                                                      {"puzzle2Differnce6", &puzzle2Differnce6},
-                                                                      {"puzzle2Differnce7", &puzzle2Differnce7},
-                                                                      {"instructionPopUp", &instructionPopUp},
-                                                                      {"starHolder", &starHolder},
-                                                                      {"nextButton", &nextButton},
-                                                                      {"levelCompletePanel", &levelCompletePanel}})
-    b.object(name, *field);
+  const std::pair<const char*, eng::ObjectRef*> objects[] = {{"puzzle1", &puzzle1},
+                                                             {"puzzle2", &puzzle2},
+                                                             {"puzzle1Differnce1", &puzzle1Differnce1},
+                                                             {"puzzle1Differnce2", &puzzle1Differnce2},
+                                                             {"puzzle1Differnce3", &puzzle1Differnce3},
+                                                             {"puzzle1Differnce4", &puzzle1Differnce4},
+                                                             {"puzzle1Differnce5", &puzzle1Differnce5},
+                                                             {"puzzle1Differnce6", &puzzle1Differnce6},
+                                                             {"puzzle2Differnce1", &puzzle2Differnce1},
+                                                             {"puzzle2Differnce2", &puzzle2Differnce2},
+                                                             {"puzzle2Differnce3", &puzzle2Differnce3},
+                                                             {"puzzle2Differnce4", &puzzle2Differnce4},
+                                                             {"puzzle2Differnce5", &puzzle2Differnce5},
+                                                             {"puzzle2Differnce6", &puzzle2Differnce6},
+                                                             {"puzzle2Differnce7", &puzzle2Differnce7},
+                                                             {"instructionPopUp", &instructionPopUp},
+                                                             {"starHolder", &starHolder},
+                                                             {"nextButton", &nextButton},
+                                                             {"levelCompletePanel", &levelCompletePanel}};
+  for (auto [name, field] : objects) b.object(name, *field);
   b.component("skipButton", skipButton);
   b.objects("allCircles", allCircles);
   b.component("firework", firework);
-  for (auto [name, field] : std::initializer_list<std::pair<const char*, eng::Ref<eng::AudioSource>*>>{
-           {"differnceSound", &differnceSound},
-           {"levelCompleteSound", &levelCompleteSound},
-           {"normalButtonSound", &normalButtonSound},
-           {"bgRemoveSound", &bgRemoveSound},
-           {"bgSound", &bgSound}})
-    b.component(name, *field);
+  const std::pair<const char*, eng::Ref<eng::AudioSource>*> sounds[] = {{"differnceSound", &differnceSound},
+                                                                        {"levelCompleteSound", &levelCompleteSound},
+                                                                        {"normalButtonSound", &normalButtonSound},
+                                                                        {"bgRemoveSound", &bgRemoveSound},
+                                                                        {"bgSound", &bgSound}};
+  for (auto [name, field] : sounds) b.component(name, *field);
 }
 
 const eng::MethodTable* MinigameDiffernce::methods() const {
@@ -106,18 +94,17 @@ const eng::MethodTable* MinigameDiffernce::methods() const {
 void MinigameDiffernce::start() {
   if (eng::SceneObject* o = engine().findByName(BgSoundController::kObjectName))
     gameMusic_ = eng::refTo(o->get<eng::AudioSource>());
-  setListenerPause(engine(), false);
+  kit::liftListenerPause(engine());
   engine().setTimeScale(1);
   if (SoundManager::isMusic) {
     if (eng::AudioSource* music = gameMusic()) music->setVolume(0);
-    play(bgRemoveSound);
-    play(bgSound);
+    playMusic(bgRemoveSound);
+    playMusic(bgSound);
     ownMusicOn_ = true;
   }
-  setActive(puzzle1, puzzleCounter == 0);
-  setActive(puzzle2, puzzleCounter == 1);
-  if (eng::SceneObject* popUp = instructionPopUp.get())
-    engine().tweens().moveLocalY(*popUp, kPopUpShownY, 0.5f).onComplete(*this, [this] { introduction(); });
+  kit::setActive(puzzle1, puzzleCounter == 0);
+  kit::setActive(puzzle2, puzzleCounter == 1);
+  introduction();
 }
 
 // The settings panel's music switch knows only the game's music. While the minigame's own tune plays, the
@@ -129,24 +116,22 @@ void MinigameDiffernce::update(float) {
   if (eng::AudioSource* music = gameMusic(); music && SoundManager::isMusic) music->setVolume(0);
 }
 
+// The instruction drops in and leaves, the stars pop in, then the pictures; the next button comes last.
 void MinigameDiffernce::introduction() {
   eng::ObjectRef puzzle = puzzleCounter != 0 ? puzzle2 : puzzle1;
-  engine()
-      .scheduler()
-      .start(*this, "Introduction")
+  kit::script(*this, "Introduction")
+      .moveY(instructionPopUp, kPopUpShownY, 0.5f)
       .wait(2.5f)
-      .call([this] {
-        if (eng::SceneObject* popUp = instructionPopUp.get()) engine().tweens().moveLocalY(*popUp, kPopUpAwayY, 0.5f);
-      })
+      .start(kit::MoveY(instructionPopUp, kPopUpAwayY, 0.5f))
       .wait(0.5f)
-      .call([this] { enableAnimator(starHolder, true); })
+      .call([this] { kit::enableAnimator(starHolder, true); })
       .wait(0.9f)
       .call([this, puzzle] {
-        enableAnimator(starHolder, false);
-        enableAnimator(puzzle, true);
+        kit::enableAnimator(starHolder, false);
+        kit::enableAnimator(puzzle, true);
       })
       .wait(0.5f)
-      .call([this] { setActive(nextButton, true); });
+      .call([this] { kit::setActive(nextButton, true); });
 }
 
 // ---------------------------------------------------------------- finding the spots
@@ -174,8 +159,8 @@ void MinigameDiffernce::spotFound(eng::ObjectRef spot) {
   // The marks: a ring on each picture.
   for (size_t i = 0; i < 2 && i < s->children().size(); ++i)
     if (eng::SceneObject* mark = engine().resolve(s->children()[i])) mark->setActive(true);
-  if (eng::ParticleSystem* f = firework.get()) f->play();
-  playSound(differnceSound);
+  kit::play(firework);
+  kit::play(differnceSound);
   engine().scheduler().invoke(*this, "SkipButtonCheck", 1.5f);
   engine().scheduler().invoke(*this, "LevelComplete", 1.5f);
   ++differnceCounter;
@@ -192,10 +177,10 @@ void MinigameDiffernce::LevelComplete() {
   if (puzzleCounter != 0 && puzzleCounter != 1) return;
   if (differnceCounter < kSpotsToComplete || levelCompleteShown_) return;
   levelCompleteShown_ = true;
-  setActive(nextButton, false);
-  for (eng::ObjectRef circle : allCircles) setActive(circle, false);
-  playSound(levelCompleteSound);
-  setActive(levelCompletePanel, true);
+  kit::setActive(nextButton, false);
+  for (eng::ObjectRef circle : allCircles) kit::setActive(circle, false);
+  kit::play(levelCompleteSound);
+  kit::setActive(levelCompletePanel, true);
 }
 
 // ---------------------------------------------------------------- leaving
@@ -207,7 +192,7 @@ void MinigameDiffernce::leaveMusic() {
     if (eng::AudioSource* own = bgSound.get()) own->stop();
     ownMusicOn_ = false;
   }
-  playSound(normalButtonSound);
+  kit::play(normalButtonSound);
 }
 
 // Only the first way out taken counts: the skip and the next button let go in the same frame would

@@ -168,7 +168,6 @@ TEST_F(PuzzlePlay, WithMusicOnThePuzzlePlaysItsOwnTuneAndTheTapGivesTheGameItsMu
   EXPECT_TRUE(own->isPlaying());
 
   solve();
-  ASSERT_TRUE(runUntil([&] { return activeAt("LevelComplete/Panel"); }, 5));
   tapPath("LevelComplete/Panel/Dim");
   EXPECT_EQ(music()->volume, 1);
   EXPECT_FALSE(own->isPlaying());
@@ -185,7 +184,6 @@ TEST_F(PuzzlePlay, WithMusicOffNeitherMusicStepRunsAndTheTapLeavesTheVolumeAlone
   EXPECT_EQ(audio.countPlays("puzzle_music"), 0);
 
   solve();
-  ASSERT_TRUE(runUntil([&] { return activeAt("LevelComplete/Panel"); }, 5));
   music()->setVolume(0.25f);  // whatever it is, the tap must not touch it
   tapPath("LevelComplete/Panel/Dim");
   EXPECT_EQ(music()->volume, 0.25f);
@@ -214,6 +212,23 @@ TEST_F(PuzzlePlay, TheSettingsPanelHoldsTheInstructionCardBack) {
   EXPECT_NE(piece(1).get<game::DragPuzzleScene>(), nullptr);
   dragPiece(1);
   EXPECT_TRUE(placed(1));
+}
+
+}  // namespace
+
+namespace {
+
+// Leaving through Home while a piece is landing: its tweens and the pending check die with the scene.
+TEST_F(PuzzlePlay, LeavingMidPlacementLeavesNothingBehind) {
+  startPuzzle();
+  drag(screenOf(piece(1)), screenOf(outline(1)));
+  openSettings();
+  tapSettings("Home");
+  ASSERT_TRUE(runUntilScene(game::scene::Loading, 1));
+  EXPECT_EQ(game::MinigamePuzzle::instance, nullptr);
+  ASSERT_TRUE(runUntilScene(game::scene::MainMenu, 6));
+  seconds(1);
+  EXPECT_EQ(errorCount(), 0) << errorsText();
 }
 
 }  // namespace

@@ -1,12 +1,13 @@
-#include "tools/autoplay/find_difference_player.h"
-
-#include "app/scene_index.h"
-#include "tools/autoplay/autoplayer.h"
-#include "tools/autoplay/scene_player.h"
-
+// The autoplayer's way through the find-the-difference minigame (scene 10). It reads where the spots of
+// the puzzle on show are (a child sees the differences; the autoplayer cannot), taps three of them on one
+// picture or the other, then waits for the level-complete panel and taps it, so both puzzles are played
+// and the next button is never needed. Clumsy, it also taps the pictures beside the spots.
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "app/my_button.h"
+#include "app/scene_index.h"
 #include "engine/components/animator.h"
 #include "engine/components/colliders.h"
 #include "engine/components/ui_elements.h"
@@ -14,6 +15,8 @@
 #include "engine/core/random.h"
 #include "engine/input/input.h"
 #include "minigames/find_difference/minigame_differnce.h"
+#include "tools/autoplay/autoplayer.h"
+#include "tools/autoplay/scene_player.h"
 
 namespace tools {
 
@@ -71,7 +74,8 @@ bool within(const eng::SceneObject& o, const eng::SceneObject& root) {
 }
 
 // The level-complete panel's tap, once the panel is up and nothing covers it.
-bool tapPanel(eng::Engine& engine, const game::MinigameDiffernce& c, const TapAt& tap) {
+bool tapPanel(Autoplayer& a, const game::MinigameDiffernce& c) {
+  eng::Engine& engine = a.engine();
   eng::SceneObject* panel = c.levelCompletePanel.get();
   if (!panel || !panel->activeInHierarchy()) return false;
   bool tapped = false;
@@ -80,19 +84,26 @@ bool tapPanel(eng::Engine& engine, const game::MinigameDiffernce& c, const TapAt
     if (tapped || !b || !b->effective() || b->method != "OnTap" || !within(o, *panel)) return;
     eng::Vec2 px = engine.screenOf(o);
     if (onScreen(engine, px) && engine.input().pick(px) == &o) {
-      tap(px, "level complete " + o.name());
+      a.tap(px, "level complete " + o.name());
       tapped = true;
     }
   });
   return tapped;
 }
 
-}  // namespace
+// Registered for its scene, so the autoplayer asks it first there. It answers true while it waits (for
+// the pictures to come in, or for the panel after the third find), so the generic player never taps
+// the next button or the skip button here.
+class FindDifferencePlayer : public ScenePlayer {
+  bool decide(Autoplayer& a) override;
+};
 
-bool playFindDifference(eng::Engine& engine, eng::Random& random, bool clumsy, const TapAt& tap) {
+bool FindDifferencePlayer::decide(Autoplayer& a) {
+  eng::Engine& engine = a.engine();
+  eng::Random& random = a.random();
   game::MinigameDiffernce* c = controllerOf(engine);
   if (!c) return false;
-  if (tapPanel(engine, *c, tap)) return true;
+  if (tapPanel(a, *c)) return true;
   std::vector<eng::SceneObject*> spots = spotsOnShow(*c);
   std::vector<eng::SceneObject*> left;
   for (eng::SceneObject* s : spots)
@@ -111,31 +122,23 @@ bool playFindDifference(eng::Engine& engine, eng::Random& random, bool clumsy, c
   // Something in the way (a panel): wait.
   if (!onScreen(engine, px) || engine.input().pick(px) != spot) return true;
 
-  if (clumsy && random.range(0, 3) == 0) {
+  if (a.clumsy() && random.range(0, 3) == 0) {
     // A miss: somewhere on the pictures beside the spot, or again on one already found.
     float unit = engine.pixelsPerWorldUnit();
     eng::Vec2 miss{px.x + random.rangef(-1.6f, 1.6f) * unit, px.y + random.rangef(-1.6f, 1.6f) * unit};
     eng::SceneObject* hit = onScreen(engine, miss) ? engine.input().pick(miss) : nullptr;
     bool harmless = !hit || (hit->get<game::MyButton>() && isFound(*hit));
     if (harmless) {
-      tap(miss, "miss beside " + spot->name());
+      a.tap(miss, "miss beside " + spot->name());
       return true;
     }
   }
-  tap(px, spot->name() + (side == 0 ? " (left picture)" : " (right picture)"));
+  a.tap(px, spot->name() + (side == 0 ? " (left picture)" : " (right picture)"));
   return true;
 }
 
-// Registered for its scene, so the autoplayer asks it first there.
-namespace {
-class FindDifferenceScene : public ScenePlayer {
-  bool decide(Autoplayer& a) override {
-    return playFindDifference(a.engine(), a.random(), a.clumsy(),
-                              [&a](eng::Vec2 px, const std::string& what) { a.tap(px, what); });
-  }
-};
 const ScenePlayerRegistration kRegistered{game::scene::MiniGameDifference,
-                                          [] { return std::make_unique<FindDifferenceScene>(); }};
+                                          [] { return std::make_unique<FindDifferencePlayer>(); }};
 }  // namespace
 
 }  // namespace tools
