@@ -47,11 +47,9 @@ ButtonRole stageRoleOf(eng::Engine& e, const eng::SceneObject& o, const std::str
     for (auto& b : s->layers[layer].buttons)
       if (b.get() && &b.get()->object() == &o) return ButtonRole::Option;
   }
-  // Until the cupcake and the donut decoration register their layers with the kit: their option and
-  // next operations.
+  // Until the cupcake registers its layers with the kit: its option and next operations.
   if (!anyStage) {
-    if (method == "OnClick_Cream" || method == "OnClick_Nuts" || method == "OnClick_Sprinkles" ||
-        method == "OnClick_CupCakeSheet" || method == "OnClick_CupCakeCream" || method == "OnClick_CupCakeDecor")
+    if (method == "OnClick_CupCakeSheet" || method == "OnClick_CupCakeCream" || method == "OnClick_CupCakeDecor")
       return ButtonRole::Option;
     if (method == "OnClick_DecorationNext") return ButtonRole::Next;
   }
