@@ -118,7 +118,11 @@ std::vector<ContentCase> cases() {
        {"03_cake_baking.json", "nests more than"}, false},
       {"HugeText", kCake,
        [](const std::string& t) {
-         return editJson(t, [](json& j) { (*firstComponent(j["objects"], "Text"))["text"] = std::string(200000, 'x'); });
+         return editJson(t, [](json& j) {
+           // The cake's texts come from its parts: the instruction board's title is a parameter of the scene.
+           for (json& o : j["objects"])
+             if (o.value("use", "") == "parts/instruction_board") o["with"]["title"] = std::string(200000, 'x');
+         });
        },
        {"03_cake_baking.json", "/text", "at most"}, false},
       {"ClipTooShort", "clips/cake_hint_milk.json",
