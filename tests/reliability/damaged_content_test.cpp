@@ -119,9 +119,13 @@ std::vector<ContentCase> cases() {
       {"HugeText", kCake,
        [](const std::string& t) {
          return editJson(t, [](json& j) {
-           // The cake's texts come from its parts: the instruction board's title is a parameter of the scene.
-           for (json& o : j["objects"])
-             if (o.value("use", "") == "parts/instruction_board") o["with"]["title"] = std::string(200000, 'x');
+           // The scene's own texts may all be in parts it uses: then a text object of its own.
+           json* text = firstComponent(j["objects"], "Text");
+           if (!text) {
+             j["objects"].push_back({{"name", "Note"}, {"components", json::array({{{"type", "Text"}}})}});
+             text = &j["objects"].back()["components"][0];
+           }
+           (*text)["text"] = std::string(200000, 'x');
          });
        },
        {"03_cake_baking.json", "/text", "at most"}, false},

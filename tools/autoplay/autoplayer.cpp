@@ -47,12 +47,8 @@ ButtonRole stageRoleOf(eng::Engine& e, const eng::SceneObject& o, const std::str
     for (auto& b : s->layers[layer].buttons)
       if (b.get() && &b.get()->object() == &o) return ButtonRole::Option;
   }
-  // Until the cupcake registers its layers with the kit: its option and next operations.
-  if (!anyStage) {
-    if (method == "OnClick_CupCakeSheet" || method == "OnClick_CupCakeCream" || method == "OnClick_CupCakeDecor")
-      return ButtonRole::Option;
-    if (method == "OnClick_DecorationNext") return ButtonRole::Next;
-  }
+  // A decoration stage that is not registered with the kit: its next button by its operation.
+  if (!anyStage && method == "OnClick_DecorationNext") return ButtonRole::Next;
   return ButtonRole::None;
 }
 
