@@ -141,8 +141,8 @@ TEST_F(ShellMenu, RateUsOpensTheStorePageOfThisGame) {
     const char* id;
     const char* url;
   } cases[] = {
-      {"com.sweetsteps.game", "https://play.google.com/store/apps/details?id=com.sweetsteps.game"},
-      {"a b&c=d#e/f", "https://play.google.com/store/apps/details?id=a%20b%26c%3Dd%23e%2Ff"},
+      {"com.sweetsteps.game", "https://store.example.com/store/apps/details?id=com.sweetsteps.game"},
+      {"a b&c=d#e/f", "https://store.example.com/store/apps/details?id=a%20b%26c%3Dd%23e%2Ff"},
   };
   for (auto c : cases) {
     SCOPED_TRACE(c.id);
@@ -241,7 +241,7 @@ TEST(ShellLinks, OnlySecureAddressesWithAPlainHostAreOpened) {
   };
   for (auto c : cases) EXPECT_EQ(game::isSecureWebUrl(c.url), c.ok) << c.url;
   EXPECT_EQ(game::storeDetailsUrl("evil.example/x?id=", "id"), "");
-  EXPECT_EQ(game::storeDetailsUrl("play.google.com", ""), "");
+  EXPECT_EQ(game::storeDetailsUrl("store.example.com", ""), "");
   EXPECT_EQ(log.count(eng::LogLevel::Error), 2);
   eng::Log::setConsole(true);
 }
