@@ -59,7 +59,7 @@ TEST_F(ShellStory, PlayThroughTheStoryAndHome) {
   seconds(1);
   EXPECT_EQ(interstitialsShown("Interstitial_Android"), passes / 3) << "every third pass: the secondary network";
   EXPECT_EQ(
-      interstitialsShown("pub-3000000000000000/200000000") - interstitialsShown("pub-3000000000000000/2000000007"),
+      interstitialsShown("sim-unit/200000000") - interstitialsShown("sim-unit/2000000007"),
       passes - passes / 3);
   EXPECT_EQ(errorCount(), 0) << errorsText();
 }
