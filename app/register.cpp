@@ -1,6 +1,7 @@
 // Component types of the application shell that scene files may name, and the reset of its statics.
 #include "app/bg_sound_controller.h"
 #include "app/game.h"
+#include "app/grown_up_panel.h"
 #include "app/loading_screen.h"
 #include "app/main_menu.h"
 #include "app/my_button.h"
@@ -30,6 +31,7 @@ void registerAppComponents() {
   r.addController<PlaceholderScene>("PlaceholderScene");
   r.addController<ParentalGate>("ParentalGate");
   r.addController<PartyScene>("PartyScene");
+  r.addController<GrownUpPanel>("GrownUpPanel");
 
   onResetStatics([] {
     LoadingScreen::resetStatics();

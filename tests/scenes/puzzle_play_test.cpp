@@ -164,13 +164,14 @@ TEST_F(PuzzlePlay, WithMusicOnThePuzzlePlaysItsOwnTuneAndTheTapGivesTheGameItsMu
   EXPECT_EQ(music()->volume, 0);
   EXPECT_EQ(audio.countPlays("minigame_start"), 1);
   EXPECT_EQ(audio.countPlays("puzzle_music"), 1);
-  eng::AudioSource* own = at("Sounds/BgSound")->get<eng::AudioSource>();
+  // Held by handle: the tap ends the scene, and the tune's object goes with it.
+  eng::Ref<eng::AudioSource> own = eng::refTo(at("Sounds/BgSound")->get<eng::AudioSource>());
   EXPECT_TRUE(own->isPlaying());
 
   solve();
   tapPath("LevelComplete/Panel/Dim");
   EXPECT_EQ(music()->volume, 1);
-  EXPECT_FALSE(own->isPlaying());
+  EXPECT_TRUE(!own || !own->isPlaying());
 }
 
 TEST_F(PuzzlePlay, WithMusicOffNeitherMusicStepRunsAndTheTapLeavesTheVolumeAlone) {

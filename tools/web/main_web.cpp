@@ -28,6 +28,7 @@
 #include "platform/adsim/screen_presenter.h"
 #include "platform/sdl/platform_options.h"
 #include "platform/sdl/sdl_app.h"
+#include "kit/drag_controller.h"
 #include "tools/autoplay/autoplayer.h"
 #include "tools/sweetsteps/run_options.h"
 #include "tools/web/web_device.h"
@@ -218,9 +219,12 @@ int main(int argc, char** argv) {
   };
   // ?autoplay: the autoplayer plays (answering consent and closing advertisements itself); a person's
   // input still works alongside it.
-  if (run.autoplay)
-    w.autoplayer = std::make_unique<tools::Autoplayer>(w.engine, w.adScreen.get(),
-                                                       tools::Autoplayer::Options{run.clumsy, run.seed});
+  if (run.autoplay) {
+    tools::Autoplayer::Options o{run.clumsy, run.seed};
+    o.taps = run.taps;
+    if (run.taps) kit::DragController::playByTaps = true;  // as a grown-up would have set it
+    w.autoplayer = std::make_unique<tools::Autoplayer>(w.engine, w.adScreen.get(), o);
+  }
   w.ready = true;
   return 0;
 }
