@@ -84,6 +84,10 @@ Module['preRun'].push(function () {
 
 // Test and page hooks over the game's exported functions.
 Module['sweetScene'] = function () { return Module['calledRun'] ? Module['_sweet_web_scene']() : -1; };
+Module['sweetTextOf'] = function (name) {
+  if (!Module['calledRun'] || !Module['ccall']('sweet_web_text', 'number', ['string'], [name])) return null;
+  return Module['sweetText'];
+};
 Module['sweetFrames'] = function () { return Module['calledRun'] ? Module['_sweet_web_frames']() : 0; };
 Module['sweetPref'] = function (key) { return Module['calledRun'] ? Module['ccall']('sweet_web_pref', 'number', ['string'], [key]) : 0; };
 Module['sweetFingers'] = function () { return Module['calledRun'] ? Module['_sweet_web_fingers']() : 0; };
