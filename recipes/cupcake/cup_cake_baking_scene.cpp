@@ -39,46 +39,92 @@ void cupCakeBakingScene::bindFields(eng::FieldBinder& b) {
   microwaveDoorButton.bind(b, "microwaveDoorButton", "microwaveDoorButtonIndicator");
   microwaveButton.bind(b, "microwaveButton", "microwaveButtonIndicator");
 
-  for (auto [name, field] : std::initializer_list<Field<eng::ObjectRef>>{
-           {"tableCloth", &tableCloth}, {"bowl", &bowl}, {"milk", &milk}, {"bowlMilk", &bowlMilk}, {"flour", &flour},
-           {"bowlFlour", &bowlFlour}, {"eggBowl", &eggBowl}, {"egg1", &egg1}, {"egg2", &egg2}, {"bowlEgg1", &bowlEgg1},
-           {"bowlEgg2", &bowlEgg2}, {"brokenEggSprite1", &brokenEggSprite1}, {"brokenEggSprite2", &brokenEggSprite2},
-           {"sugar", &sugar}, {"sugarCover", &sugarCover}, {"sugar1", &sugar1}, {"butterBowl", &butterBowl},
-           {"butter1", &butter1}, {"butter2", &butter2}, {"spoon", &spoon}, {"spoonBatter", &spoonBatter},
-           {"batter1", &batter1}, {"batter2", &batter2}, {"batter3", &batter3}, {"cupCakeTray", &cupCakeTray},
-           {"blender", &blender}, {"microwave", &microwave}, {"microwaveDoor", &microwaveDoor},
-           {"microwaveLight", &microwaveLight}, {"milkIndicator", &milkIndicator}, {"flourIndicator", &flourIndicator},
-           {"egg1Indicator", &egg1Indicator}, {"egg2Indicator", &egg2Indicator},
-           {"sugarCoverIndicator", &sugarCoverIndicator}, {"sugarIndicator", &sugarIndicator},
-           {"butterBowlIndicator", &butterBowlIndicator}, {"bowlIndicator", &bowlIndicator},
-           {"spoonIndicator1", &spoonIndicator1}, {"spoonIndicator2", &spoonIndicator2},
-           {"trayIndicator", &trayIndicator}, {"cupCake", &cupCake}, {"cupCakeSheet", &cupCakeSheet},
-           {"cupCakeCream", &cupCakeCream}, {"cupCakeDecor", &cupCakeDecor}})
+  for (auto [name, field] : std::initializer_list<Field<eng::ObjectRef>>{{"tableCloth", &tableCloth},
+                                                                         {"bowl", &bowl},
+                                                                         {"milk", &milk},
+                                                                         {"bowlMilk", &bowlMilk},
+                                                                         {"flour", &flour},
+                                                                         {"bowlFlour", &bowlFlour},
+                                                                         {"eggBowl", &eggBowl},
+                                                                         {"egg1", &egg1},
+                                                                         {"egg2", &egg2},
+                                                                         {"bowlEgg1", &bowlEgg1},
+                                                                         {"bowlEgg2", &bowlEgg2},
+                                                                         {"brokenEggSprite1", &brokenEggSprite1},
+                                                                         {"brokenEggSprite2", &brokenEggSprite2},
+                                                                         {"sugar", &sugar},
+                                                                         {"sugarCover", &sugarCover},
+                                                                         {"sugar1", &sugar1},
+                                                                         {"butterBowl", &butterBowl},
+                                                                         {"butter1", &butter1},
+                                                                         {"butter2", &butter2},
+                                                                         {"spoon", &spoon},
+                                                                         {"spoonBatter", &spoonBatter},
+                                                                         {"batter1", &batter1},
+                                                                         {"batter2", &batter2},
+                                                                         {"batter3", &batter3},
+                                                                         {"cupCakeTray", &cupCakeTray},
+                                                                         {"blender", &blender},
+                                                                         {"microwave", &microwave},
+                                                                         {"microwaveDoor", &microwaveDoor},
+                                                                         {"microwaveLight", &microwaveLight},
+                                                                         {"milkIndicator", &milkIndicator},
+                                                                         {"flourIndicator", &flourIndicator},
+                                                                         {"egg1Indicator", &egg1Indicator},
+                                                                         {"egg2Indicator", &egg2Indicator},
+                                                                         {"sugarCoverIndicator", &sugarCoverIndicator},
+                                                                         {"sugarIndicator", &sugarIndicator},
+                                                                         {"butterBowlIndicator", &butterBowlIndicator},
+                                                                         {"bowlIndicator", &bowlIndicator},
+                                                                         {"spoonIndicator1", &spoonIndicator1},
+                                                                         {"spoonIndicator2", &spoonIndicator2},
+                                                                         {"trayIndicator", &trayIndicator},
+                                                                         {"cupCake", &cupCake},
+                                                                         {"cupCakeSheet", &cupCakeSheet},
+                                                                         {"cupCakeCream", &cupCakeCream},
+                                                                         {"cupCakeDecor", &cupCakeDecor}})
     b.object(name, *field);
   b.objects("CupCakeBatterNew", CupCakeBatterNew);
-  for (auto [name, field] : std::initializer_list<Field<int>>{
-           {"blenderOn", &blenderOn}, {"blenderOff", &blenderOff}, {"microwaveOn", &microwaveOn},
-           {"microwaveOff", &microwaveOff}})
+  for (auto [name, field] : std::initializer_list<Field<int>>{{"blenderOn", &blenderOn},
+                                                              {"blenderOff", &blenderOff},
+                                                              {"microwaveOn", &microwaveOn},
+                                                              {"microwaveOff", &microwaveOff}})
     b.sprite(name, *field);
-  for (auto [name, field] : std::initializer_list<Field<std::vector<int>>>{
-           {"cupCakeSheetSprites", &cupCakeSheetSprites}, {"cupCakeCreamSprites", &cupCakeCreamSprites},
-           {"cupCakeDecorSprites", &cupCakeDecorSprites}})
+  for (auto [name, field] :
+       std::initializer_list<Field<std::vector<int>>>{{"cupCakeSheetSprites", &cupCakeSheetSprites},
+                                                      {"cupCakeCreamSprites", &cupCakeCreamSprites},
+                                                      {"cupCakeDecorSprites", &cupCakeDecorSprites}})
     b.sprites(name, *field);
   b.integer("eggCounter", eggCounter);
   b.integer("spoonCounter", spoonCounter);
-  for (auto [name, field] : std::initializer_list<Field<eng::Ref<eng::ParticleSystem>>>{
-           {"milkParticles", &milkParticles}, {"flourParticles", &flourParticles}, {"sugarParticles", &sugarParticles},
-           {"spoonParticles", &spoonParticles}, {"fireworks", &fireworks}, {"smokeParticle", &smokeParticle},
-           {"sparkle", &sparkle}, {"confettiRain", &confettiRain}})
+  for (auto [name, field] :
+       std::initializer_list<Field<eng::Ref<eng::ParticleSystem>>>{{"milkParticles", &milkParticles},
+                                                                   {"flourParticles", &flourParticles},
+                                                                   {"sugarParticles", &sugarParticles},
+                                                                   {"spoonParticles", &spoonParticles},
+                                                                   {"fireworks", &fireworks},
+                                                                   {"smokeParticle", &smokeParticle},
+                                                                   {"sparkle", &sparkle},
+                                                                   {"confettiRain", &confettiRain}})
     b.component(name, *field);
-  for (auto [name, field] : std::initializer_list<Field<eng::Ref<eng::AudioSource>>>{
-           {"wrapperCutOut", &wrapperCutOut}, {"milkSound", &milkSound}, {"flourSound", &flourSound},
-           {"eggSound1", &eggSound1}, {"eggSound2", &eggSound2}, {"sugarSound", &sugarSound},
-           {"butterSound", &butterSound}, {"blenderSound", &blenderSound}, {"cupcakeBatterSound", &cupcakeBatterSound},
-           {"batterToTraySound", &batterToTraySound}, {"microwaveDoorOpen", &microwaveDoorOpen},
-           {"microwaveDoorClose", &microwaveDoorClose}, {"microwaveSound", &microwaveSound},
-           {"microwaveBeepSound", &microwaveBeepSound}, {"decorSheet", &decorSheet}, {"decorCream", &decorCream},
-           {"decorSprinkle", &decorSprinkle}})
+  for (auto [name, field] :
+       std::initializer_list<Field<eng::Ref<eng::AudioSource>>>{{"wrapperCutOut", &wrapperCutOut},
+                                                                {"milkSound", &milkSound},
+                                                                {"flourSound", &flourSound},
+                                                                {"eggSound1", &eggSound1},
+                                                                {"eggSound2", &eggSound2},
+                                                                {"sugarSound", &sugarSound},
+                                                                {"butterSound", &butterSound},
+                                                                {"blenderSound", &blenderSound},
+                                                                {"cupcakeBatterSound", &cupcakeBatterSound},
+                                                                {"batterToTraySound", &batterToTraySound},
+                                                                {"microwaveDoorOpen", &microwaveDoorOpen},
+                                                                {"microwaveDoorClose", &microwaveDoorClose},
+                                                                {"microwaveSound", &microwaveSound},
+                                                                {"microwaveBeepSound", &microwaveBeepSound},
+                                                                {"decorSheet", &decorSheet},
+                                                                {"decorCream", &decorCream},
+                                                                {"decorSprinkle", &decorSprinkle}})
     b.component(name, *field);
 
   // Every option button of a layer shows one of the layer's pictures.

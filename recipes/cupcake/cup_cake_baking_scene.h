@@ -60,8 +60,8 @@ class cupCakeBakingScene : public eng::Component {
   eng::ObjectRef milkIndicator, flourIndicator, egg1Indicator, egg2Indicator, sugarCoverIndicator, sugarIndicator,
       butterBowlIndicator, bowlIndicator, spoonIndicator1, spoonIndicator2, trayIndicator;
   // --- particles
-  eng::Ref<eng::ParticleSystem> milkParticles, flourParticles, sugarParticles, spoonParticles, fireworks,
-      smokeParticle, sparkle, confettiRain;
+  eng::Ref<eng::ParticleSystem> milkParticles, flourParticles, sugarParticles, spoonParticles, fireworks, smokeParticle,
+      sparkle, confettiRain;
   // --- decoration: the cupcake, its three picture layers and their pictures
   eng::ObjectRef cupCake, cupCakeSheet, cupCakeCream, cupCakeDecor;
   std::vector<int> cupCakeSheetSprites, cupCakeCreamSprites, cupCakeDecorSprites;

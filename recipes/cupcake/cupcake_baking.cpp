@@ -131,7 +131,9 @@ void cupCakeBakingScene::OnClick_MicrowaveOnButton() {
   setActive(microwaveLight, true);
   setSprite(microwaveButton.button, microwaveOn);
   play(microwaveSound);
-  stopwatch.run(*this, {.seconds = 15, .ovenItem = cupCakeTray, .ovenSound = microwaveSound, .doneSound = microwaveBeepSound})
+  stopwatch
+      .run(*this,
+           {.seconds = 15, .ovenItem = cupCakeTray, .ovenSound = microwaveSound, .doneSound = microwaveBeepSound})
       .moveY(microwave, 0.64f, 0.5f)
       .call([this] {
         setActive(microwaveLight, false);

@@ -22,10 +22,9 @@ void cupCakeBakingScene::DecorDelay() {
       .start(MoveX(cupCakeTray, -38, 0.5f))
       .wait(1.5f)
       .call([this, cases] {
-        script(*this)
-            .start(Move(cupCake, -3.08f, -4.53f, 1))
-            .moveY(cases, DecorationStage::kShownY, 1)
-            .call([cases] { enableAnimator(cases, true); });
+        script(*this).start(Move(cupCake, -3.08f, -4.53f, 1)).moveY(cases, DecorationStage::kShownY, 1).call([cases] {
+          enableAnimator(cases, true);
+        });
       })
       .wait(2.6f)  // counted from the start of the two moves
       .call([this] { decoration.endLayerAnimation(0); });

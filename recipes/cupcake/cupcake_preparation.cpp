@@ -112,11 +112,9 @@ void cupCakeBakingScene::crackEgg(eng::ObjectRef egg, eng::ObjectRef hint, const
   script(*this)
       .moveTo(egg, -3.19f, 2.05f, 0.3f)
       .call([this, egg] {
-        script(*this, "EggSounds")
-            .wait(1.4f)
-            .call([this] { play(eggSound1); })
-            .wait(0.61f)
-            .call([this] { play(eggSound2); });
+        script(*this, "EggSounds").wait(1.4f).call([this] { play(eggSound1); }).wait(0.61f).call([this] {
+          play(eggSound2);
+        });
         enableAnimator(egg, true);
       })
       .invoke(delayStep, 2.5f);
@@ -191,11 +189,9 @@ void cupCakeBakingScene::OnButterBowlCollision() {
       .call([this] { enableAnimator(butterBowl, true); })  // the dish tips the butter out
       .invoke("ButterAnimationDelay", 4)
       .call([this] {
-        script(*this, "SoundDelay")
-            .wait(3)
-            .call([this] { play(butterSound); })
-            .wait(1)
-            .call([this] { play(butterSound); });
+        script(*this, "SoundDelay").wait(3).call([this] { play(butterSound); }).wait(1).call([this] {
+          play(butterSound);
+        });
       });
 }
 
@@ -216,12 +212,10 @@ void cupCakeBakingScene::ButterAnimationDelay() {
 // The bowl keeps its box collider: the spoon finds it there later.
 void cupCakeBakingScene::BowlCollision() {
   setActive(bowlIndicator, false);
-  script(*this)
-      .together(Scale(bowl, {0.6f, 0.6f, 0}, 0.8f), Move(bowl, -2.071f, -1.693f, 0.8f))
-      .call([this] {
-        celebration.play();
-        blenderButton.ready();
-      });
+  script(*this).together(Scale(bowl, {0.6f, 0.6f, 0}, 0.8f), Move(bowl, -2.071f, -1.693f, 0.8f)).call([this] {
+    celebration.play();
+    blenderButton.ready();
+  });
 }
 
 }  // namespace game

@@ -142,11 +142,13 @@ void MilkShakeScene::cutStrawberry(int which) {
           setSortingOrder(part2, s.halvesOrder);
         }
       })
-      // Every one of these ends before the halves go onto the board (a move still running would land
-      // its target under the new parent).
       .together(shake::Move(part1, s.part1Target, 0.5f), shake::Move(part2, s.part2Target, 0.5f),
                 Scale(part1, {0.8f, 0.8f, 0}, 0.5f), Scale(part2, {0.8f, 0.8f, 0}, 0.5f))
-      .call([this, part1, part2] {
+      .call([this, part1, part2, &s] {
+        // The four tweens end in this frame, but the others may not have written their last step when
+        // the last listed completes: a move finishing under the board would land its target there.
+        shake::settle(part1, s.part1Target, {0.8f, 0.8f, 0});
+        shake::settle(part2, s.part2Target, {0.8f, 0.8f, 0});
         parentTo(part1, cuttingBoard);
         parentTo(part2, cuttingBoard);
         celebrate();

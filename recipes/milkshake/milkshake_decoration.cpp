@@ -37,24 +37,26 @@ bool MilkShakeScene::choose(int i, Layer layer) {
   return true;
 }
 
-void MilkShakeScene::chosen() {
+// A squash still running when the next button is pressed ends in the following layer: it must not show
+// the next button there before a choice in that layer (the layer would be skipped, its choice unwritten).
+void MilkShakeScene::chosen(int layer) {
   play(sparkle);
-  setActive(decoration.nextButton, true);
+  if (decoration.decorationActivityCounter == layer) setActive(decoration.nextButton, true);
 }
 
 void MilkShakeScene::OnClick_Straw(int strawIndex) {
   if (!choose(strawIndex, {0, strawSprites, straw, finalStrawNumber, decorStraw, "straw"})) return;
   // The straw keeps (1, 0.95, 0) afterwards; a later choice squashes it again from there.
-  script(*this).scaleTo(straw, {0.95f, 0.95f, 0}, 0.2f).scaleTo(straw, {1, 0.95f, 0}, 0.2f).call([this] { chosen(); });
+  script(*this).scaleTo(straw, {0.95f, 0.95f, 0}, 0.2f).scaleTo(straw, {1, 0.95f, 0}, 0.2f).call([this] { chosen(0); });
 }
 
 void MilkShakeScene::OnClick_Cream(int creamIndex) {
   if (!choose(creamIndex, {1, creamSprites, cream, finalCreamNumber, decorCream, "cream"})) return;
-  script(*this).scaleY(cream, 0.95f, 0.2f).together(shake::ScaleAll(cream, 1, 0.2f)).call([this] { chosen(); });
+  script(*this).scaleY(cream, 0.95f, 0.2f).together(shake::ScaleAll(cream, 1, 0.2f)).call([this] { chosen(1); });
 }
 
 void MilkShakeScene::OnClick_Sticker(int stickerIndex) {
-  if (choose(stickerIndex, {2, stickerSprites, sticker, finalStickerNumber, decorSticker, "sticker"})) chosen();
+  if (choose(stickerIndex, {2, stickerSprites, sticker, finalStickerNumber, decorSticker, "sticker"})) chosen(2);
 }
 
 // The next button: the layer on show goes as the next one comes in and settles; after the stickers the

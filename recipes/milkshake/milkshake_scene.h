@@ -135,7 +135,7 @@ class MilkShakeScene : public eng::Component {
     const char* what;
   };
   bool choose(int index, Layer layer);
-  void chosen();  // after a choice's squash: the sparkle and the next button
+  void chosen(int layer);  // after a choice's squash: the sparkle and the next button
 
   bool fruitChosen_ = false;  // the choice screen answers one tap only
 };

@@ -50,6 +50,15 @@ inline void parentTo(eng::ObjectRef o, eng::ObjectRef parent) {
   if (eng::SceneObject* obj = o.get()) obj->setParent(parent.get(), true);
 }
 inline void detach(eng::ObjectRef o) { parentTo(o, {}); }
+// Puts an object on its place and scale at once, ending its tweens: for moves that end in this frame
+// but may not have written their last step yet, before the object changes parent.
+inline void settle(eng::ObjectRef o, eng::Vec3 position, eng::Vec3 scale) {
+  if (eng::SceneObject* obj = o.get()) {
+    obj->engine().tweens().killTarget(o);
+    obj->setLocalPosition(position);
+    obj->setLocalScale(scale);
+  }
+}
 inline void enableBox(eng::ObjectRef o, bool on) {
   if (eng::SceneObject* obj = o.get())
     if (auto* box = obj->get<eng::BoxCollider>()) box->setEnabled(on);

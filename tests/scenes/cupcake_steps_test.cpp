@@ -158,7 +158,9 @@ TEST_F(CupcakeSteps, TheMixerVibratesExceptUnderTheSettingsPanel) {
 
 TEST_F(CupcakeSteps, TheFinalChoicesHoldWhatWasChosenAfterTheSceneHasGone) {
   startCupcake();
-  auto tappable = [&](int layer, int i) { return test::ScenePlay::tappable(options(layer)[static_cast<size_t>(i)].get()); };
+  auto tappable = [&](int layer, int i) {
+    return test::ScenePlay::tappable(options(layer)[static_cast<size_t>(i)].get());
+  };
   auto choose = [&](int layer, int i) {
     tap(screenOf(options(layer)[static_cast<size_t>(i)]->object()));
     frames(2);
