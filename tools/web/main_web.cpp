@@ -18,6 +18,7 @@
 
 #include "ads/ad_services.h"
 #include "app/game.h"
+#include "engine/components/ui_elements.h"
 #include "engine/components/ui_rect.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
