@@ -6,6 +6,7 @@
 #include "app/main_menu.h"
 #include "app/my_button.h"
 #include "app/parental_gate.h"
+#include "app/party_scene.h"
 #include "app/placeholder_scene.h"
 #include "app/privacy_policy.h"
 #include "app/selection_handler.h"
@@ -29,6 +30,7 @@ void registerAppComponents() {
   r.addController<MyButton>("MyButton");
   r.addController<PlaceholderScene>("PlaceholderScene");
   r.addController<ParentalGate>("ParentalGate");
+  r.addController<PartyScene>("PartyScene");
   r.addController<GrownUpPanel>("GrownUpPanel");
 
   onResetStatics([] {
