@@ -7,7 +7,6 @@
 #include "app/my_button.h"
 #include "app/parental_gate.h"
 #include "app/party_scene.h"
-#include "app/placeholder_scene.h"
 #include "app/privacy_policy.h"
 #include "app/selection_handler.h"
 #include "app/setting_handler.h"
@@ -28,7 +27,6 @@ void registerAppComponents() {
   r.addController<SelectionHandler>("SelectionHandler");
   r.addController<PrivacyPolicy>("PrivacyPolicy");
   r.addController<MyButton>("MyButton");
-  r.addController<PlaceholderScene>("PlaceholderScene");
   r.addController<ParentalGate>("ParentalGate");
   r.addController<PartyScene>("PartyScene");
   r.addController<GrownUpPanel>("GrownUpPanel");

@@ -206,7 +206,6 @@ struct SceneFigures {
   Samples update, render;
   size_t maxObjects = 0;
   long long maxRssKb = 0;
-  bool placeholder = false;
 };
 
 
@@ -232,7 +231,6 @@ int childStory(const std::string& content, const std::vector<std::string>& args,
     eng::Engine& e = g.engine();
     if (s.before != s.after) {
       switches.push_back({{"from", s.before}, {"to", s.after}, {"build", s.updateMs}, {"draw", s.renderMs}});
-      scenes[s.after].placeholder = e.findByName("Placeholder") != nullptr;
       continue;
     }
     SceneFigures& f = scenes[s.after];
@@ -249,7 +247,7 @@ int childStory(const std::string& content, const std::vector<std::string>& args,
   json out = {{"complete", complete}, {"frames", frames}, {"errors", g.errors}, {"switches", switches},
               {"stuck_scene", g.engine().activeSceneIndex()}, {"width", width}, {"height", height}};
   for (auto& [index, f] : scenes)
-    out["scenes"].push_back({{"index", index}, {"name", game::sceneEntry(index).name}, {"placeholder", f.placeholder},
+    out["scenes"].push_back({{"index", index}, {"name", game::sceneEntry(index).name},
                              {"objects", f.maxObjects}, {"rss_kb", f.maxRssKb}, {"update", f.update.summary()}, {"render", f.render.summary()}});
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
@@ -414,15 +412,7 @@ int runParent(const std::vector<std::string>& args, const std::string& content) 
   int busiest = 3;
   if (update.ok) {
     size_t most = 0;
-    json placeholders = json::array();
-    Samples phMedian, phP99;
     for (auto& s : update.data["scenes"]) {
-      if (s["placeholder"].get<bool>()) {
-        phMedian.add(s["update"]["median"].get<double>());
-        phP99.add(s["update"]["p99"].get<double>());
-        placeholders.push_back(s["index"]);
-        continue;
-      }
       if (s["objects"].get<size_t>() > most) {
         most = s["objects"].get<size_t>();
         busiest = s["index"].get<int>();
@@ -433,9 +423,6 @@ int runParent(const std::vector<std::string>& args, const std::string& content) 
                       fmt("median %.3f ms, p99 %.3f ms", med, p99) + fmt(", worst %.2f ms", worst), "0.1 / 0.3 ms",
                       verdict(med <= 0.1 && p99 <= 0.3)});
     }
-    if (!placeholders.empty())
-      rows.push_back({"Engine update, " + std::to_string(placeholders.size()) + " placeholder scenes (worst)",
-                      fmt("median %.3f ms, p99 %.3f ms", phMedian.at(1), phP99.at(1)), "", ""});
     if (!update.data["complete"].get<bool>())
       notes.push_back("the autoplayer did not get round the story: stuck in scene " +
                       std::to_string(update.data["stuck_scene"].get<int>()) + "; figures are for what was played");
@@ -496,16 +483,13 @@ int runParent(const std::vector<std::string>& args, const std::string& content) 
                     "100 ms", verdict(total <= 100)});
   }
   if (story.ok) {
-    // The worst switch into each scene that is built (the placeholders are all alike).
+    // The worst switch into each scene.
     std::map<int, std::pair<double, double>> worst;  // scene -> (build, draw) of its slowest switch
     for (auto& sw : story.data["switches"]) {
       int to = sw["to"];
-      bool placeholder = false;
-      for (auto& sc : story.data["scenes"])
-        if (sc["index"].get<int>() == to) placeholder = sc["placeholder"];
       double b = sw["build"], d = sw["draw"];
       // (The switch from nothing into the splash is the cold start, above.)
-      if (sw["from"].get<int>() >= 0 && !placeholder && b + d > worst[to].first + worst[to].second) worst[to] = {b, d};
+      if (sw["from"].get<int>() >= 0 && b + d > worst[to].first + worst[to].second) worst[to] = {b, d};
     }
     for (auto& [to, bd] : worst)
       rows.push_back({std::string("Scene switch into ") + game::sceneEntry(to).name + " as played: build + first draw",
