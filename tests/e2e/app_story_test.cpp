@@ -120,6 +120,14 @@ TEST_F(Story, TheAutoplayerPlaysTheWholeStoryFromAFirstLaunchToThePartyAndBack) 
                        (pass % 3 == 0 ? " (secondary network)" : " (primary network)");
     EXPECT_EQ(log->countContaining(line), 1) << line;
   }
+  // ...and each came on screen: P a primary interstitial unit, S the secondary network's placement.
+  std::string shown;
+  for (const std::string& t : adTrace())
+    if (t == "fullScreenShown Interstitial_Android")
+      shown += 'S';
+    else if (t.rfind("fullScreenShown sim-unit/200000000", 0) == 0 && t.back() >= '3' && t.back() <= '5')
+      shown += 'P';
+  EXPECT_EQ(shown, "PPSPPSPPSPPS");
 
   // The party as the autoplayer decorated each dessert (the fruit: 1 strawberry, which is glass 0).
   const std::map<std::string, int> made{{"cake", chosen(scene::CakeBaking, "OnClick_CakeOption")},
