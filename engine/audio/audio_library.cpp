@@ -8,24 +8,66 @@
 
 namespace eng {
 
+struct AudioLibrary::Pending {
+  std::string name;
+  std::unique_ptr<SoundSynthesis> job;
+};
+
+AudioLibrary::AudioLibrary(Engine& e) : engine_(e) {}
+AudioLibrary::~AudioLibrary() = default;
+
+void AudioLibrary::reset() {
+  clips_.clear();
+  pending_.reset();
+}
+
+int AudioLibrary::add(const std::string& name, const PcmBuffer* pcm, const std::string& error) {
+  int id = -1;
+  if (pcm)
+    id = engine_.audioDevice().addClip(name, *pcm);
+  else
+    Log::error("sound '" + name + "': " + error);
+  clips_.emplace(name, id);
+  return id;
+}
+
 int AudioLibrary::clip(std::string_view name) {
   if (name.empty()) return -1;
   auto it = clips_.find(std::string(name));
   if (it != clips_.end()) return it->second;
-  std::string path = root_ + "/sounds/" + std::string(name) + ".json";
-  int id = -1;
-  std::string error;
-  if (auto text = readTextFile(path, &error)) {
-    if (auto pcm = synthesizeSoundText(*text, path, &error)) {
-      id = engine_.audioDevice().addClip(std::string(name), *pcm);
-    } else {
-      Log::error("sound '" + std::string(name) + "': " + error);
-    }
-  } else {
-    Log::error("sound '" + std::string(name) + "': " + error);
+  if (pending_ && pending_->name == name) {
+    prepare(name, ~std::size_t{0});
+    return clip(name);
   }
-  clips_.emplace(std::string(name), id);
-  return id;
+  std::string path = root_ + "/sounds/" + std::string(name) + ".json";
+  std::string error;
+  std::optional<PcmBuffer> pcm;
+  if (auto text = readTextFile(path, &error)) pcm = synthesizeSoundText(*text, path, &error);
+  return add(std::string(name), pcm ? &*pcm : nullptr, error);
+}
+
+bool AudioLibrary::prepare(std::string_view name, std::size_t workSamples, std::size_t* work) {
+  if (work) *work = 0;
+  if (name.empty() || clips_.count(std::string(name))) return true;
+  if (!pending_ || pending_->name != name) {
+    // One sound at a time: one left half made is finished first.
+    if (pending_) prepare(pending_->name, ~std::size_t{0});
+    std::string path = root_ + "/sounds/" + std::string(name) + ".json";
+    auto text = readTextFile(path, nullptr);
+    nlohmann::json def = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
+    if (def.is_discarded() || !def.is_object()) {
+      clip(name);  // logs what is wrong, as a first use would
+      return true;
+    }
+    pending_ = std::make_unique<Pending>(Pending{std::string(name), std::make_unique<SoundSynthesis>(def, path)});
+  }
+  bool done = pending_->job->step(workSamples);
+  if (work) *work = pending_->job->workDone();
+  if (!done) return false;
+  std::unique_ptr<Pending> p = std::move(pending_);
+  std::optional<PcmBuffer> pcm = p->job->take();
+  add(p->name, pcm ? &*pcm : nullptr, p->job->error());
+  return true;
 }
 
 }  // namespace eng

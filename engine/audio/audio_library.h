@@ -1,6 +1,8 @@
 #pragma once
 // Sounds by name: "pop" is synthesized from <content>/sounds/pop.json the first time it is asked for
 // and handed to the audio device. A missing or bad definition is logged once and plays nothing.
+#include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -8,20 +10,30 @@
 namespace eng {
 
 class Engine;
+struct PcmBuffer;
 
 class AudioLibrary {
  public:
-  explicit AudioLibrary(Engine& e) : engine_(e) {}
+  explicit AudioLibrary(Engine& e);
   void setContentRoot(std::string root) { root_ = std::move(root); }
-  // The device's clip id, or -1.
+  AudioLibrary(const AudioLibrary&) = delete;
+  AudioLibrary& operator=(const AudioLibrary&) = delete;
+  ~AudioLibrary();
+  // The device's clip id, or -1. A sound being prepared is finished at once.
   int clip(std::string_view name);
+  // Synthesizes a sound ahead of its first use, about `workSamples` samples of work per call; true once
+  // it is ready (or has failed, which clip() then logs). Returns the samples of work done in *work.
+  bool prepare(std::string_view name, std::size_t workSamples, std::size_t* work = nullptr);
   // Forgets every clip (after the audio device changes).
-  void reset() { clips_.clear(); }
+  void reset();
 
  private:
   Engine& engine_;
   std::string root_ = "content";
   std::unordered_map<std::string, int> clips_;
+  struct Pending;
+  std::unique_ptr<Pending> pending_;  // the sound prepare() is making
+  int add(const std::string& name, const PcmBuffer* pcm, const std::string& error);
 };
 
 }  // namespace eng

@@ -191,16 +191,52 @@ void addInstance(const Source& s, double freq, double hold, double gain, std::ui
   }
 }
 
-void renderEffect(const SoundDef& def, std::vector<float>& mix) {
-  mix.assign(def.samples + def.crossfadeSamples, 0.f);
+// One played instance of a source, in the order the sound is built: rendering them one by one (in steps)
+// gives exactly the samples of rendering them all at once.
+struct Instance {
+  const Source* source;
+  double freq, hold, gain;
+  std::uint64_t seed;
+  std::size_t at;
+  std::size_t length;  // samples it renders
+};
+
+std::size_t instanceLength(const Source& s, double hold) {
+  return std::size_t(std::ceil(EnvelopeShape(s.envelope, hold).length() * kSr));
+}
+
+void listEffect(const SoundDef& def, std::vector<Instance>& out) {
   for (std::size_t li = 0; li < def.layers.size(); ++li) {
     const Layer& l = def.layers[li];
     for (int k = 0; k < l.repeatCount; ++k) {
       double start = l.start + k * l.repeatEvery;
-      addInstance(l.source, l.freq * std::exp2(k * l.repeatPitch / 12), l.hold, l.source.gain * std::pow(l.repeatGain, k),
-                  seedFor(def.seed, li, std::uint64_t(k), 0), Target{mix, false}, std::size_t(std::llround(start * kSr)));
+      out.push_back({&l.source, l.freq * std::exp2(k * l.repeatPitch / 12), l.hold, l.source.gain * std::pow(l.repeatGain, k),
+                     seedFor(def.seed, li, std::uint64_t(k), 0), std::size_t(std::llround(start * kSr)),
+                     instanceLength(l.source, l.hold)});
     }
   }
+}
+
+void listMusic(const SoundDef& def, std::vector<Instance>& out) {
+  const double beatSamples = 60.0 / def.tempo * kSr;
+  for (std::size_t vi = 0; vi < def.voices.size(); ++vi) {
+    const Voice& v = def.voices[vi];
+    double beat = 0;
+    std::uint64_t noteIndex = 0;
+    for (int rep = 0; rep < v.repeats; ++rep)
+      for (const Note& n : v.notes) {
+        const std::size_t at = std::size_t(std::llround(beat * beatSamples)) % def.samples;
+        const double hold = v.gate * n.beats * 60.0 / def.tempo;
+        for (std::size_t c = 0; c < n.freqs.size(); ++c)
+          out.push_back({&v.source, n.freqs[c], hold, v.source.gain * n.volume, seedFor(def.seed, 1000 + vi, noteIndex, c), at,
+                         instanceLength(v.source, hold)});
+        beat += n.beats;
+        ++noteIndex;
+      }
+  }
+}
+
+void finishEffect(const SoundDef& def, std::vector<float>& mix) {
   if (def.loop) {
     // The tail past the loop's end fades out over its start, so the loop point is seamless.
     const std::size_t n = def.samples, fade = def.crossfadeSamples;
@@ -213,26 +249,6 @@ void renderEffect(const SoundDef& def, std::vector<float>& mix) {
     // A layer cut by "duration" must not end in a click.
     const std::size_t fade = std::min<std::size_t>(mix.size(), kSampleRate / 500);
     for (std::size_t i = 0; i < fade; ++i) mix[mix.size() - 1 - i] *= float(double(i) / fade);
-  }
-}
-
-void renderMusic(const SoundDef& def, std::vector<float>& mix) {
-  mix.assign(def.samples, 0.f);
-  const double beatSamples = 60.0 / def.tempo * kSr;
-  for (std::size_t vi = 0; vi < def.voices.size(); ++vi) {
-    const Voice& v = def.voices[vi];
-    double beat = 0;
-    std::uint64_t noteIndex = 0;
-    for (int rep = 0; rep < v.repeats; ++rep)
-      for (const Note& n : v.notes) {
-        const std::size_t at = std::size_t(std::llround(beat * beatSamples)) % def.samples;
-        const double hold = v.gate * n.beats * 60.0 / def.tempo;
-        for (std::size_t c = 0; c < n.freqs.size(); ++c)
-          addInstance(v.source, n.freqs[c], hold, v.source.gain * n.volume, seedFor(def.seed, 1000 + vi, noteIndex, c),
-                      Target{mix, true}, at);
-        beat += n.beats;
-        ++noteIndex;
-      }
   }
 }
 
@@ -301,24 +317,76 @@ std::string lineAndColumn(std::string_view text, std::size_t byte) {
 
 }  // namespace
 
-std::optional<PcmBuffer> synthesizeSound(const nlohmann::json& def, std::string_view sourceName, std::string* error) {
+struct SoundSynthesis::Work {
+  SoundDef def;
+  std::vector<float> mix;
+  std::vector<Instance> instances;
+  std::size_t next = 0;
+};
+
+SoundSynthesis::SoundSynthesis(const nlohmann::json& def, std::string_view sourceName) : name_(sourceName) {
   try {
     std::string where, problem;
     auto parsed = synth::readSoundDef(def, &where, &problem);
     if (!parsed) {
-      setError(error, sourceName, place(where), problem);
-      return std::nullopt;
+      setError(&error_, sourceName, place(where), problem);
+      return;
     }
-    std::vector<float> mix;
-    parsed->music ? renderMusic(*parsed, mix) : renderEffect(*parsed, mix);
-    if (parsed->music || parsed->loop) startAtZeroCrossing(mix);
-    return toPcm(mix, parsed->peak, parsed->level);
+    work_ = std::make_unique<Work>();
+    work_->def = std::move(*parsed);
+    const SoundDef& d = work_->def;
+    work_->mix.assign(d.music ? d.samples : d.samples + d.crossfadeSamples, 0.f);
+    d.music ? listMusic(d, work_->instances) : listEffect(d, work_->instances);
   } catch (const std::bad_alloc&) {
-    setError(error, sourceName, "(top level)", "out of memory while synthesizing");
+    work_.reset();
+    setError(&error_, sourceName, "(top level)", "out of memory while synthesizing");
   } catch (const std::exception& e) {
-    setError(error, sourceName, "(top level)", std::string("cannot synthesize: ") + e.what());
+    work_.reset();
+    setError(&error_, sourceName, "(top level)", std::string("cannot synthesize: ") + e.what());
   }
-  return std::nullopt;
+}
+
+SoundSynthesis::~SoundSynthesis() = default;
+
+bool SoundSynthesis::step(std::size_t workSamples) {
+  lastWork_ = 0;
+  if (!work_) return true;
+  try {
+    Work& w = *work_;
+    const bool music = w.def.music;
+    std::size_t done = 0;
+    for (; w.next < w.instances.size() && done < workSamples; ++w.next) {
+      const Instance& in = w.instances[w.next];
+      addInstance(*in.source, in.freq, in.hold, in.gain, in.seed, Target{w.mix, music}, in.at);
+      done += in.length;
+    }
+    lastWork_ = done;
+    if (w.next < w.instances.size()) return false;
+    lastWork_ += 4 * w.mix.size();  // levelling reads the whole sound a few times
+    if (!music) finishEffect(w.def, w.mix);
+    if (music || w.def.loop) startAtZeroCrossing(w.mix);
+    result_ = toPcm(w.mix, w.def.peak, w.def.level);
+  } catch (const std::bad_alloc&) {
+    setError(&error_, name_, "(top level)", "out of memory while synthesizing");
+  } catch (const std::exception& e) {
+    setError(&error_, name_, "(top level)", std::string("cannot synthesize: ") + e.what());
+  }
+  work_.reset();
+  return true;
+}
+
+std::optional<PcmBuffer> SoundSynthesis::take() {
+  auto out = std::move(result_);
+  result_.reset();
+  return out;
+}
+
+std::optional<PcmBuffer> synthesizeSound(const nlohmann::json& def, std::string_view sourceName, std::string* error) {
+  SoundSynthesis job(def, sourceName);
+  while (!job.step(~std::size_t{0})) {
+  }
+  if (!job.error().empty() && error) *error = job.error();
+  return job.take();
 }
 
 std::optional<PcmBuffer> synthesizeSoundText(std::string_view jsonText, std::string_view sourceName, std::string* error) {

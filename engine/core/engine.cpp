@@ -314,18 +314,32 @@ void Engine::prepareScene(int index) {
   for (const AssetPrep& a : assetsOfScene(*this, *scene)) prepQueue_.push_back({a.sprite, a.pixelWidth, a.pixelHeight, a.sound});
 }
 
-// A few milliseconds of preparation per frame; what is left waits for the next frame.
+// A few milliseconds of preparation per frame; what is left waits for the next frame. A large picture or
+// a long sound is made in parts, so no single item takes a whole frame.
 void Engine::runPreparations() {
   if (prepNext_ >= prepQueue_.size()) return;
+  // Estimates for a run on the frame clock, from this machine's software rasterizer and synthesizer.
+  constexpr double kMsPerPixel = 45.0 / 1e6, kMsPerSample = 25.0 / 1e6;
+  constexpr size_t kSoundStep = 120000;  // samples of synthesis per call (a few milliseconds)
   auto start = std::chrono::steady_clock::now();
+  double estimate = 0;
   while (prepNext_ < prepQueue_.size()) {
-    const Prep& p = prepQueue_[prepNext_++];
+    const Prep& p = prepQueue_[prepNext_];
+    bool done = true;
     if (p.sprite >= 0) {
-      if (onPrepareSprite) onPrepareSprite(p.sprite, p.w, p.h);
+      double pixels = 0;
+      if (onPrepareSprite) done = onPrepareSprite(p.sprite, p.w, p.h, pixels);
+      estimate += pixels * kMsPerPixel;
     } else {
-      audio_->clip(p.sound);
+      size_t work = 0;
+      done = audio_->prepare(p.sound, kSoundStep, &work);
+      estimate += static_cast<double>(work) * kMsPerSample;
     }
-    if (std::chrono::steady_clock::now() - start > std::chrono::milliseconds(6)) break;
+    if (done) ++prepNext_;
+    double spent = prepByWallClock_
+                       ? std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count()
+                       : estimate;
+    if (spent > kPreparationMsPerFrame) break;
   }
   if (prepNext_ >= prepQueue_.size()) {
     prepQueue_.clear();

@@ -87,8 +87,14 @@ class Engine {
   // Gets a scene's pictures and sounds ready ahead of entering it (the loading screen's wait), a few
   // at a time at the end of each frame so the screen keeps moving. Objects are not created.
   void prepareScene(int buildIndex);
-  // Pictures are rasterized by the platform: it sets this to its renderer's preparation.
-  std::function<void(int sprite, float pixelWidth, float pixelHeight)> onPrepareSprite;
+  // Pictures are rasterized by the platform: it sets this to its renderer's preparation, which may do a
+  // large picture in parts (false: call again next frame) and adds the pixels it rasterized to `pixels`.
+  std::function<bool(int sprite, float pixelWidth, float pixelHeight, double& pixels)> onPrepareSprite;
+  // Preparation takes a few milliseconds of each frame: measured on the wall clock in a windowed game, or
+  // estimated from the work done (pixels rasterized, samples synthesized), so that a headless run repeats
+  // exactly whatever else the machine is doing (the default).
+  void setPreparationByWallClock(bool on) { prepByWallClock_ = on; }
+  static constexpr double kPreparationMsPerFrame = 6;
   size_t preparationsPending() const { return prepQueue_.size() - prepNext_; }
 
   // --- frame
@@ -207,6 +213,7 @@ class Engine {
     std::string sound;
   };
   std::vector<Prep> prepQueue_;
+  bool prepByWallClock_ = false;
   size_t prepNext_ = 0;
   std::vector<SceneObject*> scratch_;
   std::vector<Component*> updateList_;

@@ -17,6 +17,10 @@ struct SpriteInfo {
   Vec2 size{100, 100};  // viewBox width and height
   bool ok = false;   // the file was found and has a usable viewBox
   std::string mended;  // when not empty: the file's text with what would hang or crash the rasterizer mended
+  // The whole picture is one flat-coloured rectangle over the viewBox (a dim, a frame's backing): drawn as
+  // a filled rectangle of this colour instead of a texture.
+  bool solid = false;
+  Color solidColor;
 };
 
 class SpriteCatalog {
@@ -30,6 +34,9 @@ class SpriteCatalog {
   size_t count() const { return sprites_.size(); }
   // Reads width and height of the viewBox from SVG text; false if there is none usable.
   static bool parseViewBox(std::string_view svg, Vec2& size);
+  // True when the SVG text draws nothing but one rectangle covering its whole viewBox in one colour
+  // (attributes x, y, width, height, fill as #rrggbb, fill-opacity and opacity only).
+  static bool parseSolid(std::string_view svg, Vec2 size, Color& color);
 
  private:
   std::string root_ = "content";

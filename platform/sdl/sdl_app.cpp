@@ -8,10 +8,12 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/render/sprite_catalog.h"
+#include "platform/sdl/heap_release.h"
 
 namespace plat {
 
 SdlApp::SdlApp(const PlatformOptions& options, eng::Engine& engine) : options_(options), engine_(engine) {
+  fixHeapThresholds();
   // Phones turn the game only between the two landscape orientations.
   SDL_SetHint(SDL_HINT_ORIENTATIONS, "LandscapeLeft LandscapeRight");
   // The mouse must not turn into touches; touches do turn into mouse events, which the router skips.
@@ -21,7 +23,13 @@ SdlApp::SdlApp(const PlatformOptions& options, eng::Engine& engine) : options_(o
   IMG_Init(IMG_INIT_PNG);
   renderer_ = std::make_unique<SdlRenderer>(sdlRenderer_, engine_.sprites());
   // Scenes about to be entered get their pictures rasterized ahead (the loading screen's wait).
-  engine_.onPrepareSprite = [this](int sprite, float w, float h) { renderer_->prepareSprite(sprite, w, h); };
+  engine_.onPrepareSprite = [this](int sprite, float w, float h, double& pixels) {
+    return renderer_->prepareSprite(sprite, w, h, pixels);
+  };
+  engine_.onSceneLoaded = [this](int) { renderer_->sceneChanged(); };
+  // A window's frames run on the wall clock; a headless run's on the frame clock, so that it repeats.
+  engine_.setPreparationByWallClock(!options_.headless);
+  renderer_->setBudgetByWallClock(!options_.headless);
 
   SdlDevice::Options d;
   d.openLinks = options_.openLinks;
@@ -51,6 +59,7 @@ SdlApp::SdlApp(const PlatformOptions& options, eng::Engine& engine) : options_(o
 
 SdlApp::~SdlApp() {
   engine_.onPrepareSprite = nullptr;
+  engine_.onSceneLoaded = nullptr;
   if (ok_) {
     engine_.setAudioDevice(nullptr);
     engine_.setDevice(nullptr);

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 
@@ -32,10 +33,13 @@ SdlAudio::SdlAudio(Options o) {
     }
     freq_ = have.freq;
     outChannels_ = have.channels;
+    monoBuffer_.assign(std::max<size_t>(have.samples, 256), 0);
     return true;
   };
   bool opened = open();
-  mixer_ = std::make_unique<eng::Mixer>(opened ? freq_ : o.frequency, opened ? outChannels_ : 1, o.channels);
+  // Every sound is mono (the synthesizer makes mono clips): mixed in one channel and copied to each of the
+  // device's, so clips take half the memory of stereo ones.
+  mixer_ = std::make_unique<eng::Mixer>(opened ? freq_ : o.frequency, 1, o.channels);
   if (opened) SDL_PauseAudioDevice(device_, 0);
 }
 
@@ -48,8 +52,17 @@ SdlAudio::~SdlAudio() {
 
 void SdlAudio::callback(void* self, uint8_t* stream, int bytes) {
   auto* a = static_cast<SdlAudio*>(self);
-  int frames = bytes / static_cast<int>(sizeof(int16_t) * a->outChannels_);
-  a->mixer_->mix(reinterpret_cast<int16_t*>(stream), frames);
+  const int channels = a->outChannels_;
+  int frames = bytes / static_cast<int>(sizeof(int16_t) * channels);
+  auto* out = reinterpret_cast<int16_t*>(stream);
+  while (frames > 0) {
+    int n = std::min(frames, static_cast<int>(a->monoBuffer_.size()));
+    a->mixer_->mix(a->monoBuffer_.data(), n);
+    for (int f = 0; f < n; ++f)
+      for (int c = 0; c < channels; ++c) out[f * channels + c] = a->monoBuffer_[static_cast<size_t>(f)];
+    out += n * channels;
+    frames -= n;
+  }
 }
 
 void SdlAudio::lock() const {
@@ -72,30 +85,32 @@ int SdlAudio::addClip(const std::string& name, const eng::PcmBuffer& pcm) {
   }
   std::vector<int16_t> samples;
   if (device_) {
-    // Converted once to the device's rate and channels, so mixing is a plain sum.
-    SDL_AudioCVT cvt;
-    int need = SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, static_cast<Uint8>(pcm.channels), pcm.sampleRate, AUDIO_S16SYS,
-                                 static_cast<Uint8>(outChannels_), freq_);
-    if (need < 0) {
-      eng::Log::error("audio: clip '" + name + "' cannot be converted: " + SDL_GetError());
-      return -1;
-    }
-    int bytes = static_cast<int>(frames * pcm.channels * sizeof(int16_t));
-    std::vector<uint8_t> data(static_cast<size_t>(bytes) * std::max(cvt.len_mult, 1));
-    std::memcpy(data.data(), pcm.samples.data(), static_cast<size_t>(bytes));
-    size_t outBytes = static_cast<size_t>(bytes);
-    if (need > 0) {
-      cvt.buf = data.data();
-      cvt.len = bytes;
-      if (SDL_ConvertAudio(&cvt) != 0) {
+    // Converted once to one channel at the device's rate, so mixing is a plain sum.
+    if (pcm.channels == 1 && pcm.sampleRate == freq_) {
+      samples = pcm.samples;
+    } else {
+      SDL_AudioCVT cvt;
+      int need = SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, static_cast<Uint8>(pcm.channels), pcm.sampleRate, AUDIO_S16SYS, 1, freq_);
+      if (need < 0) {
         eng::Log::error("audio: clip '" + name + "' cannot be converted: " + SDL_GetError());
         return -1;
       }
-      outBytes = static_cast<size_t>(cvt.len_cvt);
+      int bytes = static_cast<int>(frames * pcm.channels * sizeof(int16_t));
+      samples.resize(static_cast<size_t>(bytes) * std::max(cvt.len_mult, 1) / sizeof(int16_t) + 1);
+      std::memcpy(samples.data(), pcm.samples.data(), static_cast<size_t>(bytes));
+      size_t outBytes = static_cast<size_t>(bytes);
+      if (need > 0) {
+        cvt.buf = reinterpret_cast<Uint8*>(samples.data());
+        cvt.len = bytes;
+        if (SDL_ConvertAudio(&cvt) != 0) {
+          eng::Log::error("audio: clip '" + name + "' cannot be converted: " + SDL_GetError());
+          return -1;
+        }
+        outBytes = static_cast<size_t>(cvt.len_cvt);
+      }
+      samples.resize(outBytes / sizeof(int16_t));
+      samples.shrink_to_fit();
     }
-    size_t whole = outBytes / (sizeof(int16_t) * static_cast<size_t>(outChannels_)) * static_cast<size_t>(outChannels_);
-    samples.resize(whole);
-    std::memcpy(samples.data(), data.data(), whole * sizeof(int16_t));
   } else {
     // Silent: only the length matters (one channel at the mixer's rate).
     double seconds = static_cast<double>(frames) / pcm.sampleRate;

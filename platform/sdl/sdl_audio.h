@@ -53,6 +53,7 @@ class SdlAudio : public eng::AudioDevice {
   uint32_t device_ = 0;  // SDL_AudioDeviceID; 0: silent
   int freq_ = 44100, outChannels_ = 2;
   std::unique_ptr<eng::Mixer> mixer_;
+  std::vector<int16_t> monoBuffer_;  // the mixer's output before it is copied to every channel
   double skipCarry_ = 0;  // silent mode: a fraction of a frame not yet skipped
   bool paused_ = false;
   bool fullReported_ = false;

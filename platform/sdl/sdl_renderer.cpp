@@ -53,10 +53,13 @@ void SdlRenderer::render(const eng::DrawList& list) {
   target_ = {ow / sx, oh / sy};
   sprites_.setSizeLimit(static_cast<int>(1.5f * std::max(ow, oh)));
 
-  SDL_Color clear = toSdl(list.clear);
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
-  SDL_RenderClear(renderer_);
+  // A background that covers the screen with opaque pixels hides the clear: skip it.
+  if (list.cmds.empty() || !coversScreen(list.cmds.front())) {
+    SDL_Color clear = toSdl(list.clear);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
+    SDL_RenderClear(renderer_);
+  }
   for (const eng::DrawCmd& cmd : list.cmds) {
     if (!(cmd.color.a > 0)) continue;
     switch (cmd.kind) {
@@ -74,15 +77,48 @@ void SdlRenderer::render(const eng::DrawList& list) {
   sprites_.trim(frame_);
 }
 
-void SdlRenderer::prepareSprite(int sprite, float pixelWidth, float pixelHeight) {
-  sprites_.get(sprite, catalog_.info(sprite), pixelWidth * scale_, pixelHeight * scale_, true, frame_, true);
+bool SdlRenderer::prepareSprite(int sprite, float pixelWidth, float pixelHeight, double& pixels) {
+  const eng::SpriteInfo* info = catalog_.info(sprite);
+  if (info && info->solid) return true;  // drawn as a fill
+  return sprites_.prepare(sprite, info, pixelWidth * scale_, pixelHeight * scale_, frame_, pixels);
 }
 
-void SdlRenderer::drawSprite(const eng::DrawCmd& cmd) {
+bool SdlRenderer::coversScreen(const eng::DrawCmd& cmd) {
+  if (cmd.kind != eng::DrawCmd::Kind::Sprite || channel(cmd.color.a) != 255) return false;
+  if (!(cmd.fill == eng::FillMethod::None || cmd.fillAmount >= 1) || !isUprightRect(cmd.corners)) return false;
+  const eng::SpriteInfo* info = catalog_.info(cmd.sprite);
+  if (!info || !info->ok) return false;
+  if (info->solid) return info->solidColor.a >= 1 && cmd.corners[0].x <= 0 && cmd.corners[0].y <= 0 &&
+                          cmd.corners[2].x >= target_.x && cmd.corners[2].y >= target_.y;
+  SpriteTexture tex = spriteTexture(cmd, info);
+  if (!tex.opaque || tex.placeholder) return false;
+  SDL_FRect d = destination(tex, cmd.corners);
+  return d.x <= 0 && d.y <= 0 && d.x + d.w >= target_.x && d.y + d.h >= target_.y;
+}
+
+SpriteTexture SdlRenderer::spriteTexture(const eng::DrawCmd& cmd, const eng::SpriteInfo* info) {
   float pw = cmd.pixelWidth > 0 ? cmd.pixelWidth : length(cmd.corners[1] - cmd.corners[0]);
   float ph = cmd.pixelHeight > 0 ? cmd.pixelHeight : length(cmd.corners[3] - cmd.corners[0]);
   bool upright = (cmd.fill == eng::FillMethod::None || cmd.fillAmount >= 1) && isUprightRect(cmd.corners);
-  SpriteTexture tex = sprites_.get(cmd.sprite, catalog_.info(cmd.sprite), pw * scale_, ph * scale_, upright, frame_);
+  return sprites_.get(cmd.sprite, info, pw * scale_, ph * scale_, upright, frame_);
+}
+
+SDL_FRect SdlRenderer::destination(const SpriteTexture& tex, const Vec2 c[4]) {
+  SDL_FRect dst{c[0].x, c[0].y, c[1].x - c[0].x, c[3].y - c[0].y};
+  if (tex.exact) dst = {std::round(dst.x), std::round(dst.y), static_cast<float>(tex.w), static_cast<float>(tex.h)};
+  return dst;
+}
+
+void SdlRenderer::drawSprite(const eng::DrawCmd& cmd) {
+  const eng::SpriteInfo* info = catalog_.info(cmd.sprite);
+  if (info && info->ok && info->solid) {
+    // One flat rectangle: a fill of its colour, with no texture to rasterize, keep or copy.
+    eng::Color c = info->solidColor;
+    drawQuad(SpriteTexture{}, cmd.corners, cmd.fill, cmd.fillAmount,
+             {c.r * cmd.color.r, c.g * cmd.color.g, c.b * cmd.color.b, c.a * cmd.color.a});
+    return;
+  }
+  SpriteTexture tex = spriteTexture(cmd, info);
   eng::Color color = cmd.color;
   if (tex.placeholder) color = {1, 1, 1, cmd.color.a};  // untinted, so it stays loud
   drawQuad(tex, cmd.corners, cmd.fill, cmd.fillAmount, color);
@@ -101,7 +137,8 @@ void SdlRenderer::drawQuad(const SpriteTexture& tex, const Vec2 c[4], eng::FillM
   if (whole && isUprightRect(c)) {
     if (!tex.texture) {
       SDL_FRect dst{c[0].x, c[0].y, c[1].x - c[0].x, c[3].y - c[0].y};
-      SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+      // An opaque fill needs no blending, which the software renderer fills far faster.
+      SDL_SetRenderDrawBlendMode(renderer_, col.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
       SDL_SetRenderDrawColor(renderer_, col.r, col.g, col.b, col.a);
       SDL_RenderFillRectF(renderer_, &dst);
       return;
@@ -125,6 +162,7 @@ void SdlRenderer::drawQuad(const SpriteTexture& tex, const Vec2 c[4], eng::FillM
   vertices_.resize(static_cast<size_t>(count));
   for (int i = 0; i < count; ++i)
     vertices_[i] = {{verts[i].pos.x, verts[i].pos.y}, col, {verts[i].uv.x, verts[i].uv.y}};
+  if (!tex.texture) SDL_SetRenderDrawBlendMode(renderer_, col.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   if (tex.texture) {
     // Geometry takes its colour from the vertices; clear what a copy left on the texture.
     SDL_SetTextureColorMod(tex.texture, 255, 255, 255);
@@ -138,8 +176,7 @@ void SdlRenderer::copyUpright(const SpriteTexture& tex, const Vec2 c[4], Uint8 a
   SDL_SetTextureAlphaMod(tex.texture, alpha);
   // An opaque texture drawn fully opaque needs no blending, which the software renderer copies far faster.
   SDL_SetTextureBlendMode(tex.texture, tex.opaque && alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-  SDL_FRect dst{c[0].x, c[0].y, c[1].x - c[0].x, c[3].y - c[0].y};
-  if (tex.exact) dst = {std::round(dst.x), std::round(dst.y), static_cast<float>(tex.w), static_cast<float>(tex.h)};
+  SDL_FRect dst = destination(tex, c);
   if (!software_) {
     SDL_RenderCopyF(renderer_, tex.texture, nullptr, &dst);
     return;

@@ -34,8 +34,13 @@ class SdlRenderer {
   // list.screen pixels big, the frame is scaled to fill it.
   void render(const eng::DrawList& list);
 
-  // Rasterizes a sprite ahead of its first draw (the loading screen prepares the next scene with it).
-  void prepareSprite(int sprite, float pixelWidth, float pixelHeight);
+  // Rasterizes a sprite ahead of its first draw (the loading screen prepares the next scene with it), a
+  // band at a time for a large one: true once it is ready; adds the pixels rasterized to `pixels`.
+  bool prepareSprite(int sprite, float pixelWidth, float pixelHeight, double& pixels);
+  // A new scene was entered: what it does not draw in its first frames is released.
+  void sceneChanged() { sprites_.sceneChanged(frame_ + 1); }
+  // Rasterizing time per frame on the wall clock (a window) or estimated from pixels (headless).
+  void setBudgetByWallClock(bool on) { sprites_.setBudgetByWallClock(on); }
 
   bool setFontFile(const std::string& path);
   // After the GPU device was lost or reset: every texture is made again on its next use.
@@ -57,6 +62,10 @@ class SdlRenderer {
 
  private:
   void drawSprite(const eng::DrawCmd& cmd);
+  SpriteTexture spriteTexture(const eng::DrawCmd& cmd, const eng::SpriteInfo* info);
+  // True when the command paints every pixel of the screen opaquely (so the clear under it is wasted).
+  bool coversScreen(const eng::DrawCmd& cmd);
+  static SDL_FRect destination(const SpriteTexture& tex, const eng::Vec2 corners[4]);
   void drawText(const eng::DrawCmd& cmd);
   void drawSolid(const eng::DrawCmd& cmd);
   void drawQuad(const SpriteTexture& tex, const eng::Vec2 corners[4], eng::FillMethod fill, float amount,

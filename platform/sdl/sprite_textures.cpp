@@ -6,13 +6,24 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/content/files.h"
 #include "engine/core/log.h"
+#include "platform/sdl/heap_release.h"
+#include "platform/sdl/svg_view.h"
 
 namespace plat {
 
 namespace {
+constexpr double kMsPerPixel = 45.0 / 1e6;  // the rasterizer's cost here, for runs on the frame clock
 constexpr int kSettleFrames = 3;            // same size this many frames in a row: settled
 constexpr int kExactMinPixels = 128 * 128;  // smaller sprites gain little from an exact texture
+
+std::string svgText(const eng::SpriteInfo& info) {
+  if (!info.mended.empty()) return info.mended;
+  std::string error;
+  auto text = eng::readTextFile(info.path, &error, 4u << 20);
+  return text ? *text : std::string();
+}
 
 bool allOpaque(SDL_Surface* s) {
   if (s->format->BytesPerPixel != 4 || !s->format->Amask) return !s->format->Amask;
@@ -53,6 +64,7 @@ SpriteTextures::~SpriteTextures() { dropTextures(); }
 void SpriteTextures::dropTextures() {
   for (auto& [key, e] : entries_) SDL_DestroyTexture(e.tex.texture);
   entries_.clear();
+  while (!jobs_.empty()) dropJob(jobs_.size() - 1);
   streaks_.clear();
   bytes_ = 0;
   if (placeholder_) SDL_DestroyTexture(placeholder_);
@@ -93,6 +105,12 @@ const SpriteTextures::Entry* SpriteTextures::find(const Key& key, uint64_t frame
   return &it->second;
 }
 
+bool SpriteTextures::hasAny(int id) const {
+  for (const auto& [key, e] : entries_)
+    if (key.id == id) return true;
+  return false;
+}
+
 bool SpriteTextures::settled(const Key& key, uint64_t frame) {
   Streak& s = streaks_[key];
   if (s.lastFrame + 1 == frame)
@@ -103,8 +121,28 @@ bool SpriteTextures::settled(const Key& key, uint64_t frame) {
   return s.frames >= kSettleFrames;
 }
 
+SpriteTextures::Key SpriteTextures::bucketKey(int id, const eng::SpriteInfo& info, float pxW, float pxH, int& w,
+                                              int& h) const {
+  float vbW = std::max(info.size.x, 1e-3f), vbH = std::max(info.size.y, 1e-3f);
+  int bucket = bucketOf(std::max(pxW / vbW, pxH / vbH));
+  float maxScale = limit_ / std::max(vbW, vbH);
+  while (bucket > -200 && bucketScale(bucket) > maxScale) --bucket;
+  float s = bucketScale(bucket);
+  w = std::clamp(static_cast<int>(std::ceil(vbW * s - 1e-3f)), 1, limit_);
+  h = std::clamp(static_cast<int>(std::ceil(vbH * s - 1e-3f)), 1, limit_);
+  return {id, bucket, 0, 0};
+}
+
+bool SpriteTextures::exactKey(int id, float pxW, float pxH, Key& key) const {
+  if (!exactSizes_) return false;
+  int w = static_cast<int>(std::lround(pxW)), h = static_cast<int>(std::lround(pxH));
+  if (w <= 0 || h <= 0 || w > limit_ || h > limit_ || w * h < kExactMinPixels) return false;
+  key = {id, 0, w, h};
+  return true;
+}
+
 SpriteTexture SpriteTextures::get(int id, const eng::SpriteInfo* info, float pxW, float pxH, bool upright,
-                                  uint64_t frame, bool ahead) {
+                                  uint64_t frame) {
   if (id < 0 || !info) {
     reportOnce(id, id < 0 ? "sprite: a sprite is drawn with no picture set; drawing a placeholder"
                           : "sprite: unknown sprite id " + std::to_string(id) + "; drawing a placeholder");
@@ -112,28 +150,56 @@ SpriteTexture SpriteTextures::get(int id, const eng::SpriteInfo* info, float pxW
   }
   if (!info->ok || failed_.count(id)) return placeholderTexture();
 
-  if (exactSizes_ && upright) {
-    int w = static_cast<int>(std::lround(pxW)), h = static_cast<int>(std::lround(pxH));
-    if (w > 0 && h > 0 && w <= limit_ && h <= limit_ && w * h >= kExactMinPixels) {
-      Key key{id, 0, w, h};
-      if (const Entry* e = find(key, frame)) return e->tex;
-      if (ahead || settled(key, frame))
-        if (const Entry* e = rasterizeInto(key, *info, w, h, frame)) return e->tex;
+  Key exact{};
+  if (upright && exactKey(id, pxW, pxH, exact)) {
+    if (auto it = entries_.find(exact); it != entries_.end()) {
+      it->second.lastUsed = frame;
+      it->second.fresh = false;
+      return it->second.tex;
+    }
+    Job* job = jobFor(exact);
+    if (job && !job->upgrade) {
+      // Prepared in part: the rest now, since it is needed.
+      finishJob(exact, frame);
+      if (const Entry* e = find(exact, frame)) return e->tex;
+    } else if (job) {
+      // Being upgraded band by band: the quick texture stands in.
+      if (const Entry* e = nearest(id, exact.w, exact.h, frame)) {
+        SpriteTexture stand = e->tex;
+        stand.exact = false;
+        return stand;
+      }
+    } else if (!hasAny(id)) {
+      // First sight of a large picture: its exact size at once (no bucket texture first). A very large one
+      // is drawn from a quick quarter-size texture while its full size is made over the next frames.
+      if (exact.w * exact.h > 2 * kBandPixels && startJob(exact, *info, exact.w, exact.h)) {
+        jobs_.back().upgrade = true;
+        int qw = std::max(1, exact.w / 2), qh = std::max(1, exact.h / 2);
+        int b = bucketOf(std::max(qw / std::max(info->size.x, 1e-3f), qh / std::max(info->size.y, 1e-3f)));
+        if (const Entry* e = rasterizeInto({id, b, 0, 0}, *info, qw, qh, frame)) {
+          SpriteTexture stand = e->tex;
+          stand.exact = false;
+          return stand;
+        }
+        return placeholderTexture();
+      }
+      if (const Entry* e = rasterizeInto(exact, *info, exact.w, exact.h, frame)) return e->tex;
+      return placeholderTexture();
+    } else if (settled(exact, frame)) {
+      if (const Entry* e = rasterizeInto(exact, *info, exact.w, exact.h, frame)) return e->tex;
     }
   }
 
-  float vbW = std::max(info->size.x, 1e-3f), vbH = std::max(info->size.y, 1e-3f);
-  int bucket = bucketOf(std::max(pxW / vbW, pxH / vbH));
-  float maxScale = limit_ / std::max(vbW, vbH);
-  while (bucket > -200 && bucketScale(bucket) > maxScale) --bucket;
-  Key key{id, bucket, 0, 0};
-  if (const Entry* e = find(key, frame)) return e->tex;
-  float s = bucketScale(bucket);
-  int w = std::clamp(static_cast<int>(std::ceil(vbW * s - 1e-3f)), 1, limit_);
-  int h = std::clamp(static_cast<int>(std::ceil(vbH * s - 1e-3f)), 1, limit_);
+  int w = 0, h = 0;
+  Key key = bucketKey(id, *info, pxW, pxH, w, h);
+  if (auto it = entries_.find(key); it != entries_.end()) {
+    it->second.lastUsed = frame;
+    it->second.fresh = false;
+    return it->second.tex;
+  }
   // Entering a scene draws many pictures at once: past this frame's rasterizing budget, a picture of
   // the sprite at another size (prepared ahead, or from before) stands in until a later frame.
-  if (!ahead && overRasterBudget(frame))
+  if (overRasterBudget(frame))
     if (const Entry* e = nearest(id, w, h, frame)) {
       SpriteTexture stand = e->tex;
       stand.exact = false;  // drawn stretched over the quad, whatever size it was made at
@@ -141,6 +207,116 @@ SpriteTexture SpriteTextures::get(int id, const eng::SpriteInfo* info, float pxW
     }
   if (const Entry* e = rasterizeInto(key, *info, w, h, frame)) return e->tex;
   return placeholderTexture();
+}
+
+bool SpriteTextures::prepare(int id, const eng::SpriteInfo* info, float pxW, float pxH, uint64_t frame,
+                             double& pixels) {
+  if (id < 0 || !info || !info->ok || failed_.count(id)) return true;
+  Key key{};
+  int w = 0, h = 0;
+  if (exactKey(id, pxW, pxH, key)) {
+    w = key.w, h = key.h;
+  } else {
+    key = bucketKey(id, *info, pxW, pxH, w, h);
+  }
+  if (auto it = entries_.find(key); it != entries_.end()) {
+    // Already made (perhaps for the scene on screen): kept for the scene it is prepared for.
+    it->second.fresh = true;
+    it->second.epoch = epoch_;
+    return true;
+  }
+  if (w * h <= 2 * kBandPixels) {
+    if (Entry* e = const_cast<Entry*>(rasterizeInto(key, *info, w, h, frame))) {
+      e->fresh = true;
+      e->epoch = epoch_;
+      e->lastUsed = 0;  // not drawn yet
+    }
+    pixels += static_cast<double>(w) * h;
+    return true;
+  }
+  Job* job = jobFor(key);
+  if (!job) job = startJob(key, *info, w, h);
+  if (!job) return true;
+  job->upgrade = false;
+  return advance(*job, frame, true, pixels);
+}
+
+SpriteTextures::Job* SpriteTextures::jobFor(const Key& key) {
+  for (Job& j : jobs_)
+    if (j.key == key) return &j;
+  return nullptr;
+}
+
+SpriteTextures::Job* SpriteTextures::startJob(const Key& key, const eng::SpriteInfo& info, int w, int h) {
+  // The scale the rasterizer uses for a whole picture of w x h: the viewBox fitted inside, aspect kept.
+  float vbW = std::max(info.size.x, 1e-3f), vbH = std::max(info.size.y, 1e-3f);
+  float scale = std::min(w / vbW, h / vbH);
+  int fullW = std::min(w, static_cast<int>(std::ceil(vbW * scale))), fullH = std::min(h, static_cast<int>(std::ceil(vbH * scale)));
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, std::max(fullW, 1), std::max(fullH, 1), 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!surface) return nullptr;
+  Job j;
+  j.key = key;
+  j.info = &info;
+  j.surface = surface;
+  j.scale = scale;
+  j.text = svgText(info);
+  j.origin = svgViewOrigin(j.text);
+  j.bandRows = std::max(16, kBandPixels / std::max(fullW, 1));
+  j.epoch = epoch_;
+  jobs_.push_back(j);
+  return &jobs_.back();
+}
+
+bool SpriteTextures::advance(Job& job, uint64_t frame, bool fresh, double& pixels) {
+  uint64_t started = SDL_GetPerformanceCounter();
+  SDL_Surface* target = job.surface;
+  int y0 = job.nextRow, rows = std::min(job.bandRows, target->h - y0);
+  std::string error;
+  std::string text = svgWithView(job.text, job.origin.x, job.origin.y + y0 / job.scale, target->w / job.scale,
+                                 rows / job.scale);
+  SDL_Surface* band = nullptr;
+  if (SDL_RWops* rw = SDL_RWFromConstMem(text.data(), static_cast<int>(text.size()))) {
+    band = IMG_LoadSizedSVG_RW(rw, target->w, rows);
+    SDL_RWclose(rw);
+    if (!band) error = IMG_GetError();
+  } else {
+    error = SDL_GetError();
+  }
+  if (band) {
+    SDL_SetSurfaceBlendMode(band, SDL_BLENDMODE_NONE);
+    SDL_Rect src{0, 0, std::min(band->w, target->w), std::min(band->h, rows)};
+    SDL_Rect dst{0, y0, src.w, src.h};
+    SDL_BlitSurface(band, &src, target, &dst);
+    SDL_FreeSurface(band);
+  }
+  job.nextRow += rows;
+  double px = static_cast<double>(target->w) * rows;
+  pixels += px;
+  account(frame, started, px);
+  Key key = job.key;
+  const eng::SpriteInfo& info = *job.info;
+  size_t index = static_cast<size_t>(&job - jobs_.data());
+  if (!band) {
+    dropJob(index);
+    fail(key.id, info, error);
+    return true;
+  }
+  if (job.nextRow < target->h) return false;
+  job.surface = nullptr;
+  dropJob(index);
+  store(key, info, target, frame, fresh);
+  return true;
+}
+
+void SpriteTextures::finishJob(const Key& key, uint64_t frame) {
+  double pixels = 0;
+  while (Job* j = jobFor(key))
+    if (advance(*j, frame, false, pixels)) break;
+}
+
+void SpriteTextures::dropJob(size_t index) {
+  if (jobs_[index].surface) SDL_FreeSurface(jobs_[index].surface);
+  jobs_.erase(jobs_.begin() + static_cast<std::ptrdiff_t>(index));
 }
 
 const SpriteTextures::Entry* SpriteTextures::nearest(int id, int w, int h, uint64_t frame) {
@@ -155,19 +331,14 @@ const SpriteTextures::Entry* SpriteTextures::nearest(int id, int w, int h, uint6
   return best;
 }
 
-const SpriteTextures::Entry* SpriteTextures::rasterizeInto(const Key& key, const eng::SpriteInfo& info, int w, int h,
-                                                           uint64_t frame) {
-  uint64_t started = SDL_GetPerformanceCounter();
-  struct Account {
-    SpriteTextures& self;
-    uint64_t started, frame;
-    ~Account() {
-      if (self.rasterFrame_ != frame) self.rasterFrame_ = frame, self.rasterMs_ = 0;
-      self.rasterMs_ += 1000.0 * static_cast<double>(SDL_GetPerformanceCounter() - started) /
-                        static_cast<double>(SDL_GetPerformanceFrequency());
-    }
-  } account{*this, started, frame};
-  std::string error;
+void SpriteTextures::account(uint64_t frame, uint64_t started, double pixels) {
+  if (rasterFrame_ != frame) rasterFrame_ = frame, rasterMs_ = 0;
+  rasterMs_ += wallClock_ ? 1000.0 * static_cast<double>(SDL_GetPerformanceCounter() - started) /
+                                static_cast<double>(SDL_GetPerformanceFrequency())
+                          : pixels * kMsPerPixel;
+}
+
+SDL_Surface* SpriteTextures::rasterize(const eng::SpriteInfo& info, int w, int h, std::string& error) {
   SDL_Surface* surface = nullptr;
   SDL_RWops* rw = info.mended.empty() ? SDL_RWFromFile(info.path.c_str(), "rb")
                                       : SDL_RWFromConstMem(info.mended.data(), static_cast<int>(info.mended.size()));
@@ -178,34 +349,50 @@ const SpriteTextures::Entry* SpriteTextures::rasterizeInto(const Key& key, const
   } else {
     error = SDL_GetError();
   }
-  SDL_Texture* tex = nullptr;
-  Entry e;
-  if (surface) {
-    // Into the format the software renderer draws into (a copy without conversion is the fast one).
-    // Float rounding in SDL_image can also add a mostly transparent extra column or row: cut it off, so
-    // an opaque background stays opaque and the size is the one asked for.
-    SDL_Surface* cut = SDL_CreateRGBSurfaceWithFormat(0, std::min(w, surface->w), std::min(h, surface->h), 32,
-                                                      SDL_PIXELFORMAT_ARGB8888);
-    if (cut) {
-      SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_NONE);
-      SDL_BlitSurface(surface, nullptr, cut, nullptr);
-      SDL_FreeSurface(surface);
-      surface = cut;
-    }
-  }
-  if (surface) {
-    ++rasterizations_;
-    e.tex.opaque = allOpaque(surface);
-    e.tex.w = surface->w;
-    e.tex.h = surface->h;
-    tex = SDL_CreateTextureFromSurface(renderer_, surface);
+  if (!surface) return nullptr;
+  // Into the format the software renderer draws into (a copy without conversion is the fast one).
+  // Float rounding in SDL_image can also add a mostly transparent extra column or row: cut it off, so
+  // an opaque background stays opaque and the size is the one asked for.
+  SDL_Surface* cut = SDL_CreateRGBSurfaceWithFormat(0, std::min(w, surface->w), std::min(h, surface->h), 32,
+                                                    SDL_PIXELFORMAT_ARGB8888);
+  if (cut) {
+    SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_NONE);
+    SDL_BlitSurface(surface, nullptr, cut, nullptr);
     SDL_FreeSurface(surface);
-    if (!tex) error = SDL_GetError();
+    surface = cut;
   }
+  return surface;
+}
+
+const SpriteTextures::Entry* SpriteTextures::rasterizeInto(const Key& key, const eng::SpriteInfo& info, int w, int h,
+                                                           uint64_t frame) {
+  uint64_t started = SDL_GetPerformanceCounter();
+  std::string error;
+  SDL_Surface* surface = rasterize(info, w, h, error);
+  account(frame, started, static_cast<double>(w) * h);
+  if (!surface) {
+    fail(key.id, info, error);
+    return nullptr;
+  }
+  return store(key, info, surface, frame, false);
+}
+
+void SpriteTextures::fail(int id, const eng::SpriteInfo& info, const std::string& error) {
+  failed_.insert(id);
+  reportOnce(id, "sprite '" + info.name + "' (" + info.path + "): cannot rasterize: " + error + "; drawing a placeholder");
+}
+
+const SpriteTextures::Entry* SpriteTextures::store(const Key& key, const eng::SpriteInfo& info, SDL_Surface* surface,
+                                                   uint64_t frame, bool fresh) {
+  ++rasterizations_;
+  Entry e;
+  e.tex.opaque = allOpaque(surface);
+  e.tex.w = surface->w;
+  e.tex.h = surface->h;
+  SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, surface);
+  SDL_FreeSurface(surface);
   if (!tex) {
-    failed_.insert(key.id);
-    reportOnce(key.id, "sprite '" + info.name + "' (" + info.path + "): cannot rasterize: " + error +
-                           "; drawing a placeholder");
+    fail(key.id, info, SDL_GetError());
     return nullptr;
   }
   SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
@@ -214,24 +401,71 @@ const SpriteTextures::Entry* SpriteTextures::rasterizeInto(const Key& key, const
   // SDL_image keeps the viewBox's aspect, so an exact request may come back a pixel short: close enough.
   e.tex.exact = key.w > 0 && std::abs(e.tex.w - key.w) <= 1 && std::abs(e.tex.h - key.h) <= 1;
   e.bytes = static_cast<size_t>(e.tex.w) * e.tex.h * 4;
-  e.lastUsed = frame;
+  e.lastUsed = fresh ? 0 : frame;
+  e.fresh = fresh;
+  e.epoch = epoch_;
+  auto old = entries_.find(key);
+  if (old != entries_.end()) {
+    SDL_DestroyTexture(old->second.tex.texture);
+    bytes_ -= old->second.bytes;
+  }
   bytes_ += e.bytes;
   return &entries_.insert_or_assign(key, e).first->second;
 }
 
+void SpriteTextures::sceneChanged(uint64_t frame) {
+  ++epoch_;
+  switchFrame_ = frame;
+  releaseFrame_ = frame + 1;
+}
+
 void SpriteTextures::trim(uint64_t frame) {
+  // Pictures drawn from a quick texture get their full size a band at a time.
+  for (size_t i = 0; i < jobs_.size() && !overRasterBudget(frame);) {
+    if (!jobs_[i].upgrade) {
+      ++i;
+      continue;
+    }
+    double pixels = 0;
+    size_t before = jobs_.size();
+    advance(jobs_[i], frame, false, pixels);
+    if (jobs_.size() == before) ++i;
+  }
+  if (frame == releaseFrame_) release(frame);
   evict(frame);
   // Forget sizes not seen lately, so tweens do not grow the streak table.
   if (frame % 120 == 0) std::erase_if(streaks_, [frame](const auto& kv) { return kv.second.lastFrame + 2 < frame; });
 }
 
+namespace {
+bool prepared(int entryEpoch, bool fresh, int epoch) { return fresh && entryEpoch >= epoch - 1; }
+}  // namespace
+
+void SpriteTextures::release(uint64_t frame) {
+  for (auto it = entries_.begin(); it != entries_.end();) {
+    const Entry& e = it->second;
+    if (e.lastUsed < switchFrame_ && e.lastUsed < frame && !prepared(e.epoch, e.fresh, epoch_)) {
+      SDL_DestroyTexture(e.tex.texture);
+      bytes_ -= e.bytes;
+      it = entries_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (size_t i = jobs_.size(); i-- > 0;)
+    if (jobs_[i].epoch < epoch_ - 1) dropJob(i);
+  releaseFreeHeap();  // with the last scene's objects, gone by now
+}
+
 void SpriteTextures::evict(uint64_t frame) {
   while (bytes_ > budget_) {
     auto oldest = entries_.end();
-    for (auto it = entries_.begin(); it != entries_.end(); ++it)
-      if (it->second.lastUsed < frame && (oldest == entries_.end() || it->second.lastUsed < oldest->second.lastUsed))
-        oldest = it;
-    if (oldest == entries_.end()) return;  // everything left is in use this frame
+    for (auto it = entries_.begin(); it != entries_.end(); ++it) {
+      const Entry& e = it->second;
+      if (e.lastUsed >= frame || prepared(e.epoch, e.fresh, epoch_)) continue;
+      if (oldest == entries_.end() || e.lastUsed < oldest->second.lastUsed) oldest = it;
+    }
+    if (oldest == entries_.end()) return;  // everything left is in use this frame or prepared
     SDL_DestroyTexture(oldest->second.tex.texture);
     bytes_ -= oldest->second.bytes;
     entries_.erase(oldest);

@@ -12,17 +12,25 @@
 //
 // Memory: textures are evicted least recently used once their bytes pass the budget, but never one
 // that was used in the current frame (a frame that needs more than the budget goes over it instead of
-// rasterizing in a loop).
+// rasterizing in a loop), nor one prepared ahead that has not been drawn yet. Two frames after a scene
+// switch, what the new scene has not drawn and nobody prepared goes.
+//
+// Large pictures (backgrounds) are rasterized in bands of rows, one band per call, when prepared ahead;
+// one first needed while drawing, with nothing to stand in for it, is drawn at a quarter of its pixels
+// for the few frames its full-size texture takes to rasterize band by band. No frame rasterizes a whole
+// background at once.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "engine/render/sprite_catalog.h"
 
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Texture;
 
 namespace plat {
@@ -46,10 +54,13 @@ class SpriteTextures {
   // cannot be drawn (id -1, info null or not ok, the rasterizer fails) gives the placeholder texture.
   // Each is logged once, except a file the catalog found unusable (it logged that, naming the file).
   // `upright`: the quad is drawn as a plain copy, so a settled exact size can help.
-  // `ahead`: a preparation for a scene about to be entered; a large sprite gets its exact-size texture at
-  // once instead of after it has kept its size for a few frames.
-  SpriteTexture get(int id, const eng::SpriteInfo* info, float pxW, float pxH, bool upright, uint64_t frame,
-                    bool ahead = false);
+  // A large sprite seen for the first time gets its exact-size texture at once.
+  SpriteTexture get(int id, const eng::SpriteInfo* info, float pxW, float pxH, bool upright, uint64_t frame);
+  // Gets the texture ready ahead of its first draw, a band at a time for a large picture: true when it is
+  // ready (or cannot be made); the pixels rasterized are added to `pixels`.
+  bool prepare(int id, const eng::SpriteInfo* info, float pxW, float pxH, uint64_t frame, double& pixels);
+  // A scene was entered: two frames later what it has not drawn is released.
+  void sceneChanged(uint64_t frame);
   // Magenta and white checks in a dark frame: impossible to mistake for art.
   SDL_Texture* placeholder();
 
@@ -57,7 +68,12 @@ class SpriteTextures {
   // Largest texture side to make, whatever the zoom: more texels than the screen shows waste memory.
   void setSizeLimit(int px) { limit_ = std::max(64, std::min(px, maxTexture_)); }
   void setBudgetBytes(size_t bytes) { budget_ = bytes; }
-  // Evicts down to the budget, sparing what `frame` used (the renderer calls it after each frame).
+  // The rasterizing time of a frame measured on the wall clock (a window) or estimated from the pixels
+  // (headless, the default: a run then repeats exactly).
+  void setBudgetByWallClock(bool on) { wallClock_ = on; }
+  // Continues the bands of pictures being upgraded to full size, within what is left of the frame's
+  // rasterizing time; then evicts down to the budget, sparing what `frame` used (the renderer calls it
+  // after each frame).
   void trim(uint64_t frame);
   size_t bytes() const { return bytes_; }
   size_t textures() const { return entries_.size(); }
@@ -84,23 +100,55 @@ class SpriteTextures {
     SpriteTexture tex;
     size_t bytes = 0;
     uint64_t lastUsed = 0;
+    bool fresh = false;  // prepared ahead and not drawn yet
+    int epoch = 0;       // the scene switches counted when it was prepared
   };
   struct Streak {
     uint64_t lastFrame = 0;
     int frames = 0;
   };
+  // A picture rasterized band by band into `surface`.
+  struct Job {
+    Key key;
+    const eng::SpriteInfo* info = nullptr;
+    SDL_Surface* surface = nullptr;
+    float scale = 1;  // pixels per viewBox unit
+    std::string text;  // the SVG
+    eng::Vec2 origin;  // of its viewBox
+    int nextRow = 0, bandRows = 1;
+    int epoch = 0;
+    bool upgrade = false;  // replaces a quick quarter-size texture drawn meanwhile
+  };
   SpriteTexture placeholderTexture();
   const Entry* find(const Key& key, uint64_t frame);
+  // The bucket texture's key and size for drawing at about pxW x pxH.
+  Key bucketKey(int id, const eng::SpriteInfo& info, float pxW, float pxH, int& w, int& h) const;
+  // The exact-size key when the sprite is large enough to gain from one (software renderer only).
+  bool exactKey(int id, float pxW, float pxH, Key& key) const;
+  bool hasAny(int id) const;
   // The cached texture of this sprite closest in size to w x h, if any (stands in while the frame's
   // rasterizing time is used up).
   const Entry* nearest(int id, int w, int h, uint64_t frame);
   bool overRasterBudget(uint64_t frame) const { return rasterFrame_ == frame && rasterMs_ > kRasterBudgetMs; }
+  void account(uint64_t frame, uint64_t startedCounter, double pixels);
   static constexpr double kRasterBudgetMs = 8;
+  static constexpr int kBandPixels = 160 * 1024;  // about a band's worth of rasterizing
   uint64_t rasterFrame_ = ~0ull;
   double rasterMs_ = 0;
+  // The SVG rasterized at w x h, in the renderer's pixel format, cut to at most that size.
+  SDL_Surface* rasterize(const eng::SpriteInfo& info, int w, int h, std::string& error);
   const Entry* rasterizeInto(const Key& key, const eng::SpriteInfo& info, int w, int h, uint64_t frame);
+  const Entry* store(const Key& key, const eng::SpriteInfo& info, SDL_Surface* surface, uint64_t frame, bool fresh);
+  void fail(int id, const eng::SpriteInfo& info, const std::string& error);
+  Job* jobFor(const Key& key);
+  Job* startJob(const Key& key, const eng::SpriteInfo& info, int w, int h);
+  // Rasterizes the job's next band; true when the picture is whole (the job is then done and stored).
+  bool advance(Job& job, uint64_t frame, bool fresh, double& pixels);
+  void finishJob(const Key& key, uint64_t frame);
+  void dropJob(size_t index);
   bool settled(const Key& exactKey, uint64_t frame);
   void evict(uint64_t frame);
+  void release(uint64_t frame);
   void reportOnce(int id, const std::string& text);
 
   SDL_Renderer* renderer_;
@@ -109,7 +157,11 @@ class SpriteTextures {
   std::unordered_map<Key, Streak, KeyHash> streaks_;  // exact sizes seen lately
   std::unordered_set<int> failed_;                    // sprite ids that draw the placeholder
   std::unordered_set<int> reported_;                  // sprite ids already logged
-  size_t budget_ = 32u << 20;
+  std::vector<Job> jobs_;
+  size_t budget_ = 20u << 20;
+  int epoch_ = 0;                   // scene switches seen
+  uint64_t switchFrame_ = 0, releaseFrame_ = 0;
+  bool wallClock_ = false;
   size_t bytes_ = 0;
   int rasterizations_ = 0;
   int maxTexture_ = 4096;  // what the renderer takes

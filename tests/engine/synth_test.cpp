@@ -11,7 +11,10 @@
 #include <sstream>
 
 #include "engine/audio/loudness.h"
+#include "engine/audio/audio_device.h"
+#include "engine/audio/audio_library.h"
 #include "engine/audio/synth.h"
+#include "engine/core/engine.h"
 
 namespace {
 
@@ -358,6 +361,58 @@ TEST(SynthLimits, HugeOrDeeplyNestedTextIsRefusedWithoutCrashing) {
   std::string deep = std::string(200000, '[') + std::string(200000, ']');
   EXPECT_FALSE(synth(deep, &error));
   EXPECT_EQ(error.rfind("t.json: (top level): must be an object", 0), 0u) << error;
+}
+
+}  // namespace
+
+namespace {
+
+// Long sounds are made a little per frame: however the steps are cut, the samples are those of one go,
+// and a library preparing a sound hands it to the device once.
+TEST(SynthSteps, ASoundMadeInStepsHasTheSamplesOfOneGo) {
+  for (const std::string& text : {readText(kSoundDir / "music_menu.json"), std::string(kNoisyChime)}) {
+    std::string error;
+    auto whole = synth(text, &error);
+    ASSERT_TRUE(whole) << error;
+    eng::SoundSynthesis job(json::parse(text), "t.json");
+    int steps = 1;
+    while (!job.step(20000)) {
+      EXPECT_LE(job.workDone(), 20000u + 44100u * 8);  // whole notes: a step overshoots by at most one
+      ++steps;
+    }
+    auto stepped = job.take();
+    ASSERT_TRUE(stepped);
+    EXPECT_EQ(stepped->samples, whole->samples);
+    if (text != kNoisyChime) {
+      EXPECT_GT(steps, 10);
+    }
+  }
+}
+
+TEST(SynthSteps, TheLibraryPreparesASoundInStepsAndAddsItOnce) {
+  struct Counting : eng::RecordingAudioDevice {
+    int added = 0;
+    int addClip(const std::string& name, const eng::PcmBuffer& pcm) override {
+      ++added;
+      return RecordingAudioDevice::addClip(name, pcm);
+    }
+  } device;
+  eng::Engine e;
+  e.setAudioDevice(&device);
+  e.audio().setContentRoot((fs::path(SWEET_SOURCE_DIR) / "content").string());
+  int calls = 1;
+  size_t work = 0;
+  while (!e.audio().prepare("music_menu", 50000, &work)) ++calls;
+  EXPECT_GT(calls, 5);
+  EXPECT_EQ(device.added, 1);
+  int id = e.audio().clip("music_menu");
+  EXPECT_GE(id, 0);
+  // Half made and then needed at once: finished, not started again.
+  EXPECT_FALSE(e.audio().prepare("music_party", 50000));
+  EXPECT_GE(e.audio().clip("music_party"), 0);
+  EXPECT_TRUE(e.audio().prepare("music_party", 50000));
+  EXPECT_EQ(device.added, 2);
+  e.setAudioDevice(nullptr);
 }
 
 }  // namespace
