@@ -25,13 +25,14 @@ namespace game {
 
 class AdsConsentController;
 
-// The primary network's public test units: every request made with them is served test ads. One unit is
-// shared by both banners and one by the three interstitial slots; scenes set the units in use.
+// Test units of the primary network, in a neutral form (the simulated networks serve test ads for any
+// unit; a release fills in the real ones as scene settings). One unit is shared by both banners and one by
+// the three interstitial slots; scenes set the units in use.
 namespace test_units {
-inline constexpr const char* kBanner = "pub-3000000000000000/1000000001";
-inline constexpr const char* kInterstitial = "pub-3000000000000000/1000000002";
-inline constexpr const char* kRewarded = "pub-3000000000000000/1000000003";
-inline constexpr const char* kAppOpen = "pub-3000000000000000/1000000004";
+inline constexpr const char* kBanner = "sim-unit/1000000001";
+inline constexpr const char* kInterstitial = "sim-unit/1000000002";
+inline constexpr const char* kRewarded = "sim-unit/1000000003";
+inline constexpr const char* kAppOpen = "sim-unit/1000000004";
 }  // namespace test_units
 
 // Every ad request the game makes: child-directed, for general audiences only, no targeting.

@@ -1,5 +1,6 @@
 #include "app/game.h"
 
+#include "app/grown_up_panel.h"
 #include "app/parental_gate.h"
 
 #include <filesystem>
@@ -61,6 +62,7 @@ void installGame(eng::Engine& engine, const GameConfig& config) {
   std::filesystem::create_directories(config.prefsDir, ec);
   if (ec) eng::Log::error("preference folder " + config.prefsDir + ": " + ec.message());
   s.prefs = std::make_unique<eng::PrefStore>(config.prefsDir + "/prefs.txt");
+  GrownUpPanel::applyStoredSetting();
 
   for (int i = 0; i < kSceneCount; ++i) {
     engine.addScene(i, kScenes[i].name, eng::sceneFromFile(kScenes[i].file));

@@ -12,7 +12,8 @@ class MainMenu : public eng::Component {
  public:
   eng::Ref<eng::AudioSource> playButton;
   eng::Ref<eng::AudioSource> normalButton;
-  // Host of the store's web details page (a setting of the scene); the link itself is built in code.
+  // Host of the store's web details page: a setting of the scene, neutral in the tree and filled in for a
+  // release; the link itself is built in code.
   std::string storeHost;
 
   void OnClick_Play();

@@ -1,11 +1,12 @@
 // Component types of the application shell that scene files may name, and the reset of its statics.
 #include "app/bg_sound_controller.h"
 #include "app/game.h"
+#include "app/grown_up_panel.h"
 #include "app/loading_screen.h"
 #include "app/main_menu.h"
 #include "app/my_button.h"
 #include "app/parental_gate.h"
-#include "app/placeholder_scene.h"
+#include "app/party_scene.h"
 #include "app/privacy_policy.h"
 #include "app/selection_handler.h"
 #include "app/setting_handler.h"
@@ -26,8 +27,9 @@ void registerAppComponents() {
   r.addController<SelectionHandler>("SelectionHandler");
   r.addController<PrivacyPolicy>("PrivacyPolicy");
   r.addController<MyButton>("MyButton");
-  r.addController<PlaceholderScene>("PlaceholderScene");
   r.addController<ParentalGate>("ParentalGate");
+  r.addController<PartyScene>("PartyScene");
+  r.addController<GrownUpPanel>("GrownUpPanel");
 
   onResetStatics([] {
     LoadingScreen::resetStatics();

@@ -1,5 +1,8 @@
 #include "kit/drag_controller.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "app/setting_handler.h"
 #include "engine/components/colliders.h"
 #include "engine/components/sprite_renderer.h"
@@ -80,14 +83,35 @@ void DragController::applyRows(const std::vector<PressRow>& rows, bool show) {
 
 void DragController::onPointerDown(const eng::PointerEvent& e) {
   if (game::SettingHandler::inputLocked()) return;
+  if (tap_ == TapState::Travelling) return;
+  if (tap_ == TapState::Lifted) {  // a tap on the lifted object: back to where it rests
+    settle();
+    letGo();
+    swallowUp_ = true;  // its release must not lift it again
+    return;
+  }
   takeOffset(e);
+  downWorld_ = e.world;
+  dragging_ = !playByTaps;
   applyRows(table().press, false);
   actionDownEvent_.raise();
 }
 
 void DragController::onPointerDrag(const eng::PointerEvent& e) {
   if (game::SettingHandler::inputLocked()) return;
+  if (tap_ != TapState::Resting) return;
+  if (!dragging_) {
+    // With taps on, a press becomes a drag only once the finger has really moved.
+    eng::Vec2 d{e.world.x - downWorld_.x, e.world.y - downWorld_.y};
+    if (d.x * d.x + d.y * d.y < 0.3f * 0.3f) return;
+    dragging_ = true;
+  }
   followFinger(e);
+  testHits();
+  actionMoveEvent_.raise();
+}
+
+bool DragController::testHits() {
   // A hit's removals wait until every row has been tested: a later row still sees the object's own
   // collider, and from the next frame on the controller is gone.
   bool hit = false, removeBox = false;
@@ -108,14 +132,69 @@ void DragController::onPointerDrag(const eng::PointerEvent& e) {
     if (removeBox)
       if (auto* box = object().get<eng::BoxCollider>()) object().remove(box);
   }
-  actionMoveEvent_.raise();
+  return hit;
 }
 
 void DragController::onPointerUp(const eng::PointerEvent&) {
   if (game::SettingHandler::inputLocked()) return;
+  if (swallowUp_) {
+    swallowUp_ = false;
+    return;
+  }
+  if (tap_ != TapState::Resting) return;
+  if (playByTaps && !dragging_) {
+    lift();
+    return;
+  }
+  letGo();
+}
+
+void DragController::letGo() {
   putBack();
   applyRows(table().release, true);
   actionUpEvent_.raise();
+}
+
+void DragController::lift() {
+  tap_ = TapState::Lifted;
+  liftFrame_ = engine().time().frameCount;
+  restScale_ = object().localScale();
+  pulseT_ = 0;
+}
+
+void DragController::settle() {
+  object().setLocalScale(restScale_);
+  tap_ = TapState::Resting;
+}
+
+void DragController::update(float dt) {
+  if (tap_ == TapState::Lifted) {
+    // Lifted: it grows a little and pulses, so the child sees it is waiting for a second tap.
+    pulseT_ += dt;
+    float s = 1.12f + 0.04f * std::sin(pulseT_ * 6.0f);
+    object().setLocalScale({restScale_.x * s, restScale_.y * s, restScale_.z});
+    eng::Vec2 px;
+    bool onUi = false;
+    if (!game::SettingHandler::inputLocked() && engine().time().frameCount != liftFrame_ &&
+        engine().input().pressedThisFrame(&px, &onUi) && !onUi) {
+      eng::Vec2 w = engine().screenToWorld(px);
+      travelFrom_ = object().position();
+      travelTo_ = {w.x, w.y, 0};
+      travelT_ = 0;
+      tap_ = TapState::Travelling;
+    }
+    return;
+  }
+  if (tap_ != TapState::Travelling) return;
+  travelT_ = std::min(1.0f, travelT_ + dt / kTravelSeconds);
+  float t = travelT_ * travelT_ * (3 - 2 * travelT_);
+  float arc = std::sin(travelT_ * 3.14159265f) * 0.8f;
+  object().setPosition({travelFrom_.x + (travelTo_.x - travelFrom_.x) * t,
+                        travelFrom_.y + (travelTo_.y - travelFrom_.y) * t + arc, 0});
+  if (travelT_ < 1) return;
+  settle();
+  // Where it landed, as if a finger had dragged it there and let go.
+  if (!testHits()) letGo();
 }
 
 std::string DragController::targetTagNow() const {

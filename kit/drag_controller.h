@@ -96,11 +96,21 @@ class Drag : public DragMechanics {
 
 // A drag controller with a scene's table. Press, drag frames and release are ignored entirely while the
 // settings panel (or the recipe selection) holds the input lock.
+//
+// Play without dragging (a stored setting for children who cannot drag yet): a tap lifts the object
+// (it grows a little and pulses), a second tap elsewhere sends it there along a short arc, where it is
+// tested exactly as a drag frame would test it, then let go as a drag would be; a tap on the lifted
+// object puts it back. Dragging still works with the setting on.
 class DragController : public DragMechanics {
  public:
+  static inline bool playByTaps = false;
+  static constexpr float kTravelSeconds = 0.35f;
+
   void onPointerDown(const eng::PointerEvent& e) override;
   void onPointerDrag(const eng::PointerEvent& e) override;
   void onPointerUp(const eng::PointerEvent& e) override;
+  void update(float dt) override;
+  bool lifted() const { return tap_ != TapState::Resting; }
 
   // The tag of the target the object would hit now (the first drag row of this object whose guard
   // holds), or empty. The autoplayer drags the object to the first active object with this tag.
@@ -109,8 +119,24 @@ class DragController : public DragMechanics {
   virtual const DragTable& table() const = 0;
 
  private:
+  enum class TapState { Resting, Lifted, Travelling };
   bool matches(const std::string& key) const;
   void applyRows(const std::vector<PressRow>& rows, bool show);
+  // One drag frame's tests at the object's place; on a hit the controller (and the box, where a row says
+  // so) goes and true is returned.
+  bool testHits();
+  void letGo();
+  void lift();
+  void settle();  // the lifted look undone
+
+  TapState tap_ = TapState::Resting;
+  bool dragging_ = true;   // the finger moved since the press (with taps on, a press starts as a tap)
+  eng::Vec2 downWorld_{};
+  eng::Vec3 restScale_{1, 1, 1};
+  eng::Vec3 travelFrom_{}, travelTo_{};
+  float travelT_ = 0, pulseT_ = 0;
+  long long liftFrame_ = -1;
+  bool swallowUp_ = false;
 };
 
 // Every drag controller of the running scene that can take a press now, in hierarchy order.

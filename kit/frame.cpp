@@ -148,6 +148,10 @@ void DecorationStage::bind(eng::Component& owner, eng::FieldBinder& b, const cha
   for (Layer& l : layers) {
     b.object(l.names.scroller, l.scroller);
     b.components(l.names.buttons, l.buttons);
+    // The chosen option is not interactable while it is the choice, but it must not look switched off:
+    // its ring says it is the one.
+    for (auto& button : l.buttons)
+      if (eng::Button* btn = button.get()) btn->disabledTint = {1, 1, 1, 1};
   }
   b.object("nextButton", nextButton);
   b.integer("decorationActivityCounter", decorationActivityCounter);
@@ -184,15 +188,29 @@ void DecorationStage::next() {
   }
 }
 
+namespace {
+// A child of the layer's scroller or of one of its options, by its name in the scroller part.
+eng::ObjectRef childOf(eng::SceneObject* o, const char* name) {
+  eng::SceneObject* c = o ? o->findChild(name) : nullptr;
+  return c ? c->ref() : eng::ObjectRef{};
+}
+}  // namespace
+
 void DecorationStage::endLayerAnimation(int layer) {
   if (layer < 0 || layer > 2) return;
   kit::endLayerAnimation(layers[layer].scroller, layers[layer].buttons);
+  // The options react now: a hint says so.
+  setActive(childOf(layers[layer].scroller.get(), "Hint"), true);
 }
 
 void DecorationStage::chosen(int layer, int index) {
   if (layer < 0 || layer > 2) return;
   setActive(nextButton, true);
-  markChosen(layers[layer].buttons, index);
+  Layer& l = layers[layer];
+  markChosen(l.buttons, index);
+  setActive(childOf(l.scroller.get(), "Hint"), false);
+  for (size_t i = 0; i < l.buttons.size(); ++i)
+    if (eng::Button* b = l.buttons[i].get()) setActive(childOf(&b->object(), "Chosen"), static_cast<int>(i) == index);
 }
 
 bool DecorationStage::validOption(int index, size_t count, const char* what) const {

@@ -12,6 +12,7 @@
 #include "engine/components/sprite_renderer.h"
 #include "engine/core/engine.h"
 #include "engine/core/trace.h"
+#include "engine/render/sprite_catalog.h"
 #include "engine/device/device.h"
 #include "engine/tween/tween_manager.h"
 
@@ -47,8 +48,15 @@ void setSortingOrder(eng::ObjectRef o, int order) {
 }
 
 void setSprite(eng::ObjectRef o, int sprite) {
-  if (eng::SceneObject* obj = o.get())
-    if (auto* s = obj->get<eng::SpriteRenderer>()) s->sprite = sprite;
+  eng::SceneObject* obj = o.get();
+  auto* s = obj ? obj->get<eng::SpriteRenderer>() : nullptr;
+  if (!s) return;
+  s->sprite = sprite;
+  if (eng::Trace::global().enabled()) {
+    const eng::SpriteInfo* info = obj->engine().sprites().info(sprite);
+    eng::Trace::global().write(obj->engine().time().frameCount, "sprite",
+                               {{"path", obj->path()}, {"sprite", info ? info->name : std::string("?")}});
+  }
 }
 
 namespace {

@@ -14,6 +14,8 @@
 #include "recipes/donut_dough/drag_dough_making_scene.h"
 #include "recipes/donut_frying/donut_frying_scene.h"
 #include "recipes/donut_frying/drag_donut_frying_scene.h"
+#include "recipes/milkshake/drag_milkshake_scene.h"
+#include "recipes/milkshake/milkshake_scene.h"
 
 namespace game {
 
@@ -31,6 +33,8 @@ void registerRecipeComponents() {
   r.addController<DonutFryingScene>("DonutFryingScene");
   r.addController<DonutDecorScene>("DonutDecorScene");
   r.addController<DragDonutFryingScene>("DragDonutFryingScene");
+  r.addController<MilkShakeScene>("MilkShakeScene");
+  r.addController<DragMilkShakeScene>("DragMilkShakeScene");
 
   onResetStatics([] { CakeBakingScene::resetStatics(); });
   onResetStatics([] { cupCakeBakingScene::resetStatics(); });
@@ -38,6 +42,7 @@ void registerRecipeComponents() {
   onResetStatics([] { DonutDoughScene::resetStatics(); });
   onResetStatics([] { DonutFryingScene::resetStatics(); });
   onResetStatics([] { DonutDecorScene::resetStatics(); });
+  onResetStatics([] { MilkShakeScene::resetStatics(); });
 }
 
 }  // namespace game

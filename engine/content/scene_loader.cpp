@@ -128,6 +128,106 @@ bool SceneLoader::build(const json& scene, const std::string& file) {
   return errors_ == 0;
 }
 
+namespace {
+// "$name" stands for a parameter's value (any JSON); "${name}" inside a text for its text.
+void substitute(json& node, const json& values, std::vector<std::string>& missing) {
+  if (node.is_object() || node.is_array()) {
+    for (auto& v : node) substitute(v, values, missing);
+    return;
+  }
+  if (!node.is_string()) return;
+  std::string text = node.get<std::string>();
+  if (text.size() > 1 && text[0] == '$' && text[1] != '{') {
+    std::string name = text.substr(1);
+    if (values.contains(name))
+      node = values[name];
+    else
+      missing.push_back(name);
+    return;
+  }
+  for (size_t at = text.find("${"); at != std::string::npos; at = text.find("${", at)) {
+    size_t end = text.find('}', at);
+    if (end == std::string::npos) break;
+    std::string name = text.substr(at + 2, end - at - 2);
+    if (!values.contains(name)) {
+      missing.push_back(name);
+      at = end;
+      continue;
+    }
+    const json& v = values[name];
+    std::string with = v.is_string() ? v.get<std::string>() : v.dump();
+    text.replace(at, end - at + 1, with);
+    at += with.size();
+  }
+  node = text;
+}
+
+// Field bindings that start with "./" name objects below the part's own root.
+void rebaseFields(json& node, const std::string& root) {
+  if (node.is_array()) {
+    for (auto& v : node) rebaseFields(v, root);
+    return;
+  }
+  if (!node.is_object()) return;
+  if (node.contains("components") && node["components"].is_array())
+    for (auto& c : node["components"])
+      if (c.is_object() && c.contains("fields") && c["fields"].is_object())
+        for (auto& [k, v] : c["fields"].items()) {
+          auto rebase = [&](json& x) {
+            if (!x.is_string()) return;
+            std::string t = x.get<std::string>();
+            if (t == ".") x = root;
+            else if (t.rfind("./", 0) == 0) x = root + t.substr(1);
+          };
+          rebase(v);
+          if (v.is_array())
+            for (auto& x : v) rebase(x);
+        }
+  if (node.contains("children")) rebaseFields(node["children"], root);
+}
+}  // namespace
+
+json SceneLoader::mergePart(const json& part, const json& use, std::vector<std::pair<std::string, std::string>>* problems) {
+  auto problem = [&](std::string where, std::string what) {
+    if (problems) problems->push_back({std::move(where), std::move(what)});
+  };
+  json merged = part;
+  for (auto& [k, v] : use.items())
+    if (k != "use" && k != "with" && k != "addChildren") merged[k] = v;
+  // Objects of the scene's own below the part's (locks over a scroller's options).
+  if (use.contains("addChildren")) {
+    if (!use["addChildren"].is_array()) {
+      problem("/addChildren", "expected a list of objects");
+    } else {
+      json& children = merged["children"];
+      if (!children.is_array()) children = json::array();
+      for (auto& c : use["addChildren"]) children.push_back(c);
+    }
+  }
+  // The part's parameters: declared with defaults ("params": {"title": "Bake!"}) or required (null).
+  json values = json::object();
+  if (merged.contains("params")) {
+    if (merged["params"].is_object()) values = merged["params"];
+    merged.erase("params");
+  }
+  if (use.contains("with")) {
+    if (!use["with"].is_object()) {
+      problem("/with", "expected {\"parameter\": value, ...}");
+    } else {
+      for (auto& [k, v] : use["with"].items()) {
+        if (!values.contains(k)) problem("/with/" + k, "the part has no parameter '" + k + "'");
+        values[k] = v;
+      }
+    }
+  }
+  for (auto& [k, v] : values.items())
+    if (v.is_null()) problem("/with", "the part needs a value for '" + k + "'");
+  std::vector<std::string> missing;
+  substitute(merged, values, missing);
+  for (const std::string& m : missing) problem("/use", "the part uses '" + m + "', which it does not declare");
+  return merged;
+}
+
 SceneObject* SceneLoader::buildObject(const json& j, SceneObject* parent, const std::string& ptr, int depth) {
   if (depth > 64) {
     error(ptr, "objects nest too deeply");
@@ -164,9 +264,13 @@ SceneObject* SceneLoader::buildObject(const json& j, SceneObject* parent, const 
       error(ptr + "/use", "the part file is not an object");
       return nullptr;
     }
-    auto merged = std::make_shared<json>(*part);
-    for (auto& [k, v] : j.items())
-      if (k != "use") (*merged)[k] = v;
+    std::vector<std::pair<std::string, std::string>> problems;
+    auto merged = std::make_shared<json>(mergePart(*part, j, &problems));
+    for (auto& [where, what] : problems) error(ptr + where, what);
+    // Field bindings that start with "./" name objects below the part's own root.
+    std::string name = merged->contains("name") && (*merged)["name"].is_string() ? (*merged)["name"].get<std::string>()
+                                                                                   : "Object";
+    rebaseFields(*merged, parent ? parent->path() + "/" + name : name);
     keepAlive_.push_back(merged);  // bindings point into it until the scene is bound
     body = merged.get();
     partChain_.push_back(partName);

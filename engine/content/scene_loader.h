@@ -6,7 +6,10 @@
 //               "scale": s or [x, y(, z)], "rect": {"size": [w, h], "anchor": [ax, ay]},
 //               "components": [{"type": "SpriteRenderer", "sprite": "cake/bowl", "order": 2}, ...],
 //               "children": [ <object>... ]}
-//   or {"use": "parts/settings_panel", ...overrides of name/pos/active}   (an object tree from another file)
+//   or {"use": "parts/settings_panel", "with": {"title": "Bake!"}, ...overrides of name/pos/active}
+//      (an object tree from another file: its "params" are filled in from "with" where it says "$title" or
+//      "...${title}...", and its field bindings that start with "./" name objects below its own root;
+//      "addChildren": [ <object>... ] puts objects of the scene's own below the part's)
 //
 // Every problem is logged as "<file>: <JSON place>: <problem>" (for bindings: the object path and the
 // field) and counted; the scene is still built as far as it can be, so the game goes on.
@@ -45,6 +48,11 @@ class SceneLoader {
   static std::shared_ptr<const nlohmann::json> parsed(const std::string& contentRoot, const std::string& name,
                                                       std::string* error);
   static void forgetParsed();
+  // A part as an object that uses it sees it: the object's own keys over the part's, its addChildren
+  // added, the part's parameters filled in from its "with". Problems are (JSON place below the object,
+  // what is wrong).
+  static nlohmann::json mergePart(const nlohmann::json& part, const nlohmann::json& use,
+                                  std::vector<std::pair<std::string, std::string>>* problems);
 
  private:
   struct Pending {

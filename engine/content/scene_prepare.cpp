@@ -55,9 +55,7 @@ struct Walker {
       std::string why;
       auto part = SceneLoader::parsed(engine.sprites().contentRoot(), j["use"].get<std::string>(), &why);
       if (!part || !part->is_object()) return;
-      merged = *part;
-      for (auto& [k, v] : j.items())
-        if (k != "use") merged[k] = v;
+      merged = SceneLoader::mergePart(*part, j, nullptr);
       o = &merged;
     }
     Vec2 own = scaleOf(*o);

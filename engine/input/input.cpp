@@ -33,6 +33,13 @@ void Input::deliverQueued() {
   }
 }
 
+bool Input::pressedThisFrame(Vec2* px, bool* onUi) const {
+  if (pressFrame_ != engine_.time().frameCount) return false;
+  if (px) *px = pressPx_;
+  if (onUi) *onUi = pressOnUi_;
+  return true;
+}
+
 int Input::fingersDown() const {
   int n = 0;
   for (auto& p : presses_) n += p.down && !p.ignored ? 1 : 0;
@@ -65,6 +72,11 @@ void Input::deliver(const Event& e) {
       if (!multiTouch && fingersDown() > 1) {
         p.ignored = true;
         return;
+      }
+      if (pressFrame_ != engine_.time().frameCount) {
+        pressFrame_ = engine_.time().frameCount;
+        pressPx_ = e.px;
+        pressOnUi_ = pickUi(e.px) != nullptr;
       }
       SceneObject* hit = pick(e.px);
       if (!hit) return;

@@ -33,6 +33,9 @@ class Input {
   // The object a press at this point would reach (nullptr: none).
   SceneObject* pick(Vec2 screenPx) const;
   int fingersDown() const;
+  // Where a finger went down in this frame's pointer events (the first one), and whether the press was
+  // caught by the user interface. False when none did. For gestures made of separate taps.
+  bool pressedThisFrame(Vec2* px, bool* onUi) const;
   // Releases every finger held (their objects get a release where the finger was last seen).
   void releaseAll();
 
@@ -57,6 +60,9 @@ class Input {
   void send(SceneObject& o, Phase p, int finger, Vec2 px);
 
   Engine& engine_;
+  long long pressFrame_ = -1;  // the frame of the last press delivered, where it was, what caught it
+  Vec2 pressPx_{};
+  bool pressOnUi_ = false;
   std::vector<Event> queue_;
   std::vector<Event> delivering_;
   Press presses_[kFingers];

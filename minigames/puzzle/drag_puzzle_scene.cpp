@@ -6,7 +6,6 @@ namespace game {
 
 namespace {
 
-using kit::ColliderKind;
 using Puzzle = MinigamePuzzle;
 
 // The rows reach the puzzle through its instance; with no puzzle running they do nothing.
@@ -23,25 +22,26 @@ constexpr Handler kHandlers[Puzzle::kPieces] = {
     &Puzzle::collisonObject9, &Puzzle::collisonObject10, &Puzzle::collisonObject11, &Puzzle::collisonObject12,
 };
 
+std::function<void()> step(Handler handler) {
+  return [handler] {
+    if (Puzzle::instance) (Puzzle::instance->*handler)();
+  };
+}
+
+// One row per piece in each list, pieces 1 to 12: on press its outline blinks, a drag frame tests its own
+// polygon against the polygon of its own place, on release its outline stops. No sorting orders and
+// no guards: any offered piece may be placed at any time.
 kit::DragTable makeTable() {
+  using kit::ColliderKind::Polygon;
   kit::DragTable t;
   t.byName = true;
-  // No sorting orders and no guards: any offered piece may be placed at any time.
   for (int k = 1; k <= Puzzle::kPieces; ++k) {
     const int i = k - 1;
     const std::string name = DragPuzzleScene::rowName(k);
-    Handler handler = kHandlers[i];
-    t.press.push_back({name, {}, {}, {}, outlineHint(i, true)});
-    t.drag.push_back({name,
-                      {},
-                      ColliderKind::Polygon,
-                      std::to_string(k),
-                      ColliderKind::Polygon,
-                      [handler] {
-                        if (Puzzle::instance) (Puzzle::instance->*handler)();
-                      },
-                      false});
-    t.release.push_back({name, {}, {}, {}, outlineHint(i, false)});
+    t.press.push_back({.key = name, .also = outlineHint(i, true)});
+    t.drag.push_back(
+        {.key = name, .own = Polygon, .targetTag = std::to_string(k), .target = Polygon, .hit = step(kHandlers[i])});
+    t.release.push_back({.key = name, .also = outlineHint(i, false)});
   }
   return t;
 }

@@ -13,9 +13,12 @@
 #include "engine/content/field_binder.h"
 #include "engine/core/engine.h"
 #include "kit/recipe_frame.h"
+#include "kit/script.h"
 #include "minigames/puzzle/drag_puzzle_scene.h"
 
 namespace game {
+
+using namespace kit;
 
 namespace {
 
@@ -122,7 +125,7 @@ void MinigamePuzzle::setBackgroundMusicVolume(float volume) {
 
 void MinigamePuzzle::setOutlineHint(int index, bool on) {
   eng::ObjectRef outline = at(greyPieces, index);
-  kit::enableAnimator(outline, on);
+  enableAnimator(outline, on);
   if (on) return;
   if (eng::SceneObject* o = outline.get())
     if (auto* sprite = o->get<eng::SpriteRenderer>()) sprite->color = greyPieceColor;
@@ -131,7 +134,7 @@ void MinigamePuzzle::setOutlineHint(int index, bool on) {
 // ---------------------------------------------------------------- the steps, in the order they happen
 
 void MinigamePuzzle::start() {
-  kit::liftListenerPause(engine());
+  liftListenerPause(engine());
   instance = this;
   engine().setTimeScale(1);
   if (SoundManager::isMusic) {
@@ -139,13 +142,11 @@ void MinigamePuzzle::start() {
     playMusic(bgRemoveSound);
     playMusic(bgSound);
   }
-  kit::moveY(instructionPanel, 0, 0.5f).onComplete(*this, [this] {
-    engine().scheduler().invoke(*this, "InstructionOff", 2);
-  });
+  script(*this).moveY(instructionPanel, 0, 0.5f).invoke("InstructionOff", 2);
 }
 
 void MinigamePuzzle::InstructionOff() {
-  kit::moveY(instructionPanel, 1400, 0.5f);
+  script(*this).start(MoveY(instructionPanel, 1400, 0.5f));
   // A hidden piece's controller waits: it starts (and takes its resting place) when the piece comes out.
   for (eng::ObjectRef piece : coloredPieces)
     if (eng::SceneObject* o = piece.get()) o->add<DragPuzzleScene>();
@@ -154,18 +155,20 @@ void MinigamePuzzle::InstructionOff() {
 void MinigamePuzzle::placePiece(int k) {
   const int i = k - 1;
   if (i < 0 || i >= kPieces) return;
+  const eng::ObjectRef piece = at(coloredPieces, i);
+  const Place& place = kPlaces[i];
   setOutlineHint(i, false);
-  kit::play(firework);
-  kit::play(pieceMatch);
-  eng::ObjectRef piece = at(coloredPieces, i);
+  play(firework);
+  play(pieceMatch);
   if (eng::SceneObject* o = piece.get()) o->setParent(mainPuzzle.get(), true);
-  kit::moveTo(piece, kPlaces[i].x, kPlaces[i].y, 0.5f);
-  kit::scaleTo(piece, {kPlacedScale, kPlacedScale, 0}, 0.5f).onComplete(*this, [this, i, piece] {
-    kit::setSortingOrder(piece, kPlacedOrder);
-    if (int next = kPlaces[i].bringsOut) kit::setActive(at(coloredPieces, next - 1), true);
-    ++pieceCounter;
-    engine().scheduler().invoke(*this, "LevelComplete", 1);
-  });
+  script(*this)
+      .together(Move(piece, place.x, place.y, 0.5f), Scale(piece, {kPlacedScale, kPlacedScale, 0}, 0.5f))
+      .call([this, piece, place] {
+        setSortingOrder(piece, kPlacedOrder);
+        if (place.bringsOut) setActive(at(coloredPieces, place.bringsOut - 1), true);
+        ++pieceCounter;
+      })
+      .invoke("LevelComplete", 1);
 }
 
 void MinigamePuzzle::LevelComplete() {
@@ -173,26 +176,24 @@ void MinigamePuzzle::LevelComplete() {
   // Every placement asks; when two ask close together only the last one closes, so the closing
   // begins 1 s after the last placement and runs once.
   if (engine().scheduler().isInvoking(*this, "LevelComplete")) return;
-  kit::moveX(slide1, -40, 0.5f);
-  kit::moveX(slide2, 40, 0.5f).onComplete(*this, [this] {
-    kit::setActive(fullImage, true);
-    kit::scaleTo(mainPuzzle, {1.1f, 1.1f, 0}, 0.5f).onComplete(*this, [this] {
-      engine().scheduler().invoke(*this, "Delay", 2);
-    });
-  });
+  script(*this)
+      .together(MoveX(slide1, -40, 0.5f), MoveX(slide2, 40, 0.5f))
+      .call([this] { setActive(fullImage, true); })
+      .scaleTo(mainPuzzle, {1.1f, 1.1f, 0}, 0.5f)
+      .invoke("Delay", 2);
 }
 
 void MinigamePuzzle::Delay() {
-  kit::play(levelComplete);
-  kit::setActive(levelCompletePanel, true);
+  play(levelComplete);
+  setActive(levelCompletePanel, true);
 }
 
 void MinigamePuzzle::OnTap() {
   if (SoundManager::isMusic) {
     setBackgroundMusicVolume(1);
-    kit::stop(bgSound);
+    stop(bgSound);
   }
-  kit::play(normalButton);
+  play(normalButton);
   // The load takes effect after this frame, so the index written next is the one the loading screen reads.
   engine().loadScene(scene::Loading);
   LoadingScreen::count = scene::CupCakeBaking;

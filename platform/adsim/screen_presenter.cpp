@@ -155,6 +155,12 @@ ScreenPresenter::Rect ScreenPresenter::bannerSlot(const adnet::AdSize& size, adn
     case adnet::AdPosition::BottomRight: c = {right, bottom}; break;
     case adnet::AdPosition::Center: c = {0, 0}; break;
   }
+  // A medium rectangle is drawn inside a border that reaches past it (620 x 520 round 540 x 450, 1 unit
+  // low): at the top or bottom edge the whole border stays on screen.
+  if (size.kind == adnet::AdSize::Kind::MediumRectangle) {
+    float below = s.y * (35.0f / 450) + s.y / 450, above = s.y * (35.0f / 450) - s.y / 450;
+    c.y = std::min(std::max(c.y, -canvas.y / 2 + s.y / 2 + below), canvas.y / 2 - s.y / 2 - above);
+  }
   return {c, s};
 }
 

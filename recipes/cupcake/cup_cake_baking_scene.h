@@ -7,14 +7,15 @@
 // The steps run strictly one after another: each object gets its drag controller
 // (DragCupCakeBakingScene), or each wrapper or appliance button is switched on, only at the end of the
 // step before, together with showing its hint. The final choices stay for the whole run of the game
-// (the party shows them).
+// (the party shows them). The frame (intro, stopwatch, decoration stage, level end, ...) is the kit's.
 #include <vector>
 
+#include "app/scene_index.h"
 #include "engine/components/audio_source.h"
 #include "engine/components/particle_system.h"
-#include "engine/components/ui_elements.h"
 #include "engine/core/component.h"
-#include "recipes/cupcake/step_script.h"
+#include "kit/frame.h"
+#include "kit/script.h"
 
 namespace game {
 
@@ -28,43 +29,46 @@ class cupCakeBakingScene : public eng::Component {
   static inline int finalSprinkleNumber = 0;
   static void resetStatics();
 
+  static constexpr kit::LayerNames kDecorationLayers[3] = {
+      {"sheetScroller", "sheetButtons", "OnClick_CupCakeSheet", nullptr},
+      {"creamScroller", "creamButtons", "OnClick_CupCakeCream", "CreamAnimatorOff"},
+      {"sprinkleScroller", "sprinkleButtons", "OnClick_CupCakeDecor", "SprinkleAnimatorOff"}};
+
+  // --- the frame
+  kit::AdBackground ad;
+  kit::InstructionIntro intro;
+  kit::Celebration celebration;
+  kit::Vibration vibration;
+  kit::Stopwatch stopwatch;
+  kit::DecorationStage decoration{kDecorationLayers};
+  kit::LevelEnd levelEnd{scene::MiniGameMatchSame};
+  // The milk and flour wrappers are tapped off like appliance buttons (tap button and collider).
+  kit::ApplianceButton milkCover, flourCover, blenderButton, microwaveDoorButton, microwaveButton;
+
   // --- ingredients and utensils
-  eng::ObjectRef tableCloth, bowl, milk, milkCover, bowlMilk, flour, flourCover, bowlFlour, eggBowl, egg1, egg2,
-      bowlEgg1, bowlEgg2, brokenEggSprite1, brokenEggSprite2, sugar, sugarCover, sugar1, butterBowl, butter1, butter2,
-      spoon, spoonBatter, batter1, batter2, batter3, cupCakeTray;
+  eng::ObjectRef tableCloth, bowl, milk, bowlMilk, flour, bowlFlour, eggBowl, egg1, egg2, bowlEgg1, bowlEgg2,
+      brokenEggSprite1, brokenEggSprite2, sugar, sugarCover, sugar1, butterBowl, butter1, butter2, spoon, spoonBatter,
+      batter1, batter2, batter3, cupCakeTray;
   std::vector<eng::ObjectRef> CupCakeBatterNew;
   // --- appliances
-  eng::ObjectRef blender, blenderButton, microwave, microwaveDoorButton, microwaveButton, microwaveDoor, microwaveLight;
+  eng::ObjectRef blender, microwave, microwaveDoor, microwaveLight;
   int blenderOn = -1, blenderOff = -1, microwaveOn = -1, microwaveOff = -1;
   // --- step state (from the scene; counters start at 0)
   int eggCounter = 0;
   int spoonCounter = 0;
-  bool vibrationCheck = false;
-  bool timeCheck = false;
-  float remainingTime = 0;
-  int decorationActivityCounter = 0;
-  // --- stopwatch
-  eng::ObjectRef stopWatch;
-  eng::Ref<eng::Image> innerImage;
-  eng::Ref<eng::Text> watchText;
-  // --- hint indicators
-  eng::ObjectRef milkCoverIndicator, milkIndicator, flourCoverIndicator, flourIndicator, egg1Indicator, egg2Indicator,
-      sugarCoverIndicator, sugarIndicator, butterBowlIndicator, bowlIndicator, blenderButtonIndicator, spoonIndicator1,
-      spoonIndicator2, trayIndicator, microwaveDoorButtonIndicator, microwaveButtonIndicator;
-  // --- panels and frame objects
-  eng::ObjectRef levelCompletePanel, instructionHolder, mainBoard, title, adBg, nextButton;
+  // --- hints of the things dragged (the tapped ones are with their buttons)
+  eng::ObjectRef milkIndicator, flourIndicator, egg1Indicator, egg2Indicator, sugarCoverIndicator, sugarIndicator,
+      butterBowlIndicator, bowlIndicator, spoonIndicator1, spoonIndicator2, trayIndicator;
   // --- particles
-  eng::Ref<eng::ParticleSystem> milkParticles, flourParticles, sugarParticles, spoonParticles, confetti, fireworks,
-      smokeParticle, sparkle, confettiRain;
-  // --- decoration
-  eng::ObjectRef cupCake, cupCakeSheet, cupCakeCream, cupCakeDecor, sheetScroller, creamScroller, sprinkleScroller;
+  eng::Ref<eng::ParticleSystem> milkParticles, flourParticles, sugarParticles, spoonParticles, fireworks, smokeParticle,
+      sparkle, confettiRain;
+  // --- decoration: the cupcake, its three picture layers and their pictures
+  eng::ObjectRef cupCake, cupCakeSheet, cupCakeCream, cupCakeDecor;
   std::vector<int> cupCakeSheetSprites, cupCakeCreamSprites, cupCakeDecorSprites;
-  std::vector<eng::Ref<eng::Button>> sheetButtons, creamButtons, sprinkleButtons;
   // --- sounds
   eng::Ref<eng::AudioSource> wrapperCutOut, milkSound, flourSound, eggSound1, eggSound2, sugarSound, butterSound,
       blenderSound, cupcakeBatterSound, batterToTraySound, microwaveDoorOpen, microwaveDoorClose, microwaveSound,
-      microwaveBeepSound, decorSheet, decorCream, decorSprinkle, confettiSound, levelCompleteSound, normalButtonSound,
-      stopWatchSound;
+      microwaveBeepSound, decorSheet, decorCream, decorSprinkle;
 
   // --- bound by the scene
   void OnClick_MilkCover();
@@ -73,12 +77,9 @@ class cupCakeBakingScene : public eng::Component {
   void OnClick_BlenderButton();
   void OnClick_MicrowaveDoorButton();
   void OnClick_MicrowaveOnButton();
-  void OnClick_DecorationNext();
   void OnClick_CupCakeSheet(int index);
   void OnClick_CupCakeCream(int index);
   void OnClick_CupCakeDecor(int index);
-  void LockParticleCheck();
-  void OnTap();
   // --- called by DragCupCakeBakingScene on a drop
   void milkCollision();
   void flourCollision();
@@ -91,15 +92,11 @@ class cupCakeBakingScene : public eng::Component {
   void SpoonCollision2();
   void OnTrayCollision();
   // --- scheduled by name
-  void InstructionRemove();
   void Egg1Delay();
   void Egg2Delay();
   void ButterAnimationDelay();
   void BlenderOff();
   void DoorDelay();
-  void CreamAnimatorOff();
-  void SprinkleAnimatorOff();
-  void LevelComplete();
 
   void awake() override;
   void start() override;
@@ -110,14 +107,14 @@ class cupCakeBakingScene : public eng::Component {
   const char* typeName() const override { return "cupCakeBakingScene"; }
 
  private:
-  void celebrate();
+  void firstObjects();
+  void tearWrapper(const kit::ApplianceButton& wrapper);
   void crackEgg(eng::ObjectRef egg, eng::ObjectRef hint, const char* delayStep);
-  cupcake::Script eggInBowl(eng::ObjectRef egg, eng::ObjectRef shells, eng::ObjectRef bowlEgg, int counter);
-  void tearWrapper(eng::ObjectRef cover, eng::ObjectRef hint);
-  void addDragController(eng::ObjectRef o);
+  kit::Script eggInBowl(eng::ObjectRef egg, eng::ObjectRef shells, eng::ObjectRef bowlEgg, int counter);
   void DecorDelay();
-  void chooseTopping(int i, const eng::Ref<eng::AudioSource>& sound, std::vector<eng::Ref<eng::Button>>& buttons,
-                     int& finalChoice, eng::ObjectRef layer, const std::vector<int>& sprites);
+  void chooseTopping(int layer, int i, const eng::Ref<eng::AudioSource>& sound, int& finalChoice, eng::ObjectRef shown,
+                     const std::vector<int>& sprites);
+  void showcase();
 };
 
 }  // namespace game

@@ -3,56 +3,54 @@
 // with it; the tray bakes in the microwave while the stopwatch runs its 15 s and comes out smoking.
 #include <array>
 
-#include "engine/components/animator.h"
+#include "engine/components/sprite_renderer.h"
 #include "engine/core/engine.h"
 #include "kit/recipe_frame.h"
 #include "recipes/cupcake/cup_cake_baking_scene.h"
-#include "recipes/cupcake/step_script.h"
+#include "recipes/cupcake/drag_cup_cake_baking_scene.h"
 
 namespace game {
 
 using namespace kit;
-using namespace cupcake;
 
 namespace {
-void playState(eng::ObjectRef o, const char* state) {
-  if (eng::SceneObject* obj = o.get())
-    if (auto* a = obj->get<eng::Animator>()) a->play(state);
+void parentTo(eng::ObjectRef child, eng::ObjectRef parent) {
+  if (eng::SceneObject* c = child.get()) c->setParent(parent.get(), true);
 }
-void setParent(eng::ObjectRef o, eng::ObjectRef parent) {
-  if (eng::SceneObject* obj = o.get()) obj->setParent(parent.get(), true);
+// The fade of an object's own sprite, as a script step.
+Motion Fade(eng::ObjectRef o, float alpha, float seconds) {
+  return {o, "fade", [=] {
+            eng::SceneObject* obj = o.get();
+            auto* r = obj ? obj->get<eng::SpriteRenderer>() : nullptr;
+            return r ? obj->engine().tweens().fade(*r, alpha, seconds) : eng::TweenHandle{};
+          }};
 }
 }  // namespace
 
 void cupCakeBakingScene::OnClick_BlenderButton() {
-  setActive(blenderButtonIndicator, false);
-  enableApplianceButton(blenderButton, false);
-  setSprite(blenderButton, blenderOn);
+  blenderButton.tapped();
+  setSprite(blenderButton.button, blenderOn);
   enableAnimator(blender, true);
   for (eng::ObjectRef o : {butter1, butter2, sugar1, bowlFlour}) setActive(o, false);
   play(blenderSound);
   enableAnimator(bowl, true);
-  vibrationCheck = true;
+  vibration.vibrationCheck = true;
   engine().scheduler().invoke(*this, "BlenderOff", 5.1f);
 }
 
 // The mixer's sound is left to end by itself.
 void cupCakeBakingScene::BlenderOff() {
-  vibrationCheck = false;
-  setSprite(blenderButton, blenderOff);
+  vibration.vibrationCheck = false;
+  setSprite(blenderButton.button, blenderOff);
   enableAnimator(blender, false);
   enableAnimator(bowl, false);
   script(*this)
-      .start(Move(bowl, 3.19f, -1.49f, 0.5f))
-      .scaleTo(bowl, {0.8f, 0.8f, 0}, 0.5f)
+      .together(Move(bowl, 3.19f, -1.49f, 0.5f), Scale(bowl, {0.8f, 0.8f, 0}, 0.5f))
       .moveX(blender, -28, 0.5f)
-      .call([this] { celebrate(); })
+      .call([this] { celebration.play(); })
       .moveTo(cupCakeTray, -3.3f, -2.71f, 0.5f)
       .moveTo(spoon, 3.94f, 2.43f, 0.5f)
-      .call([this] {
-        setActive(spoonIndicator1, true);
-        addDragController(spoon);
-      });
+      .call([this] { makeDraggable<DragCupCakeBakingScene>(spoon, spoonIndicator1); });
 }
 
 // The spoon dips behind the bowl's front, turns in the batter and comes up full.
@@ -69,9 +67,8 @@ void cupCakeBakingScene::SpoonCollision1() {
       .moveTo(spoon, 3.77f, 1.74f, 0.5f)
       .call([this] {
         setSortingOrder(spoon, 30);
-        setActive(spoonIndicator2, true);
         // A fresh controller for the second trip: its rest place is here, full.
-        addDragController(spoon);
+        makeDraggable<DragCupCakeBakingScene>(spoon, spoonIndicator2);
         spoonCounter = 1;
       });
 }
@@ -88,35 +85,31 @@ void cupCakeBakingScene::SpoonCollision2() {
           play(batterToTraySound);
           play(spoonParticles);
         })
-        .fade(cups[k], 1, 1.5f)
+        .together(Fade(cups[k], 1, 1.5f))
         .call([this] { stop(spoonParticles); });
-    if (k + 1 == cups.size())
-      s.call([this] {
-        for (eng::ObjectRef b : CupCakeBatterNew) script(*this).start(Fade(b, 1, 1));
-      });
-    s.rotateTo(spoon, 114.168f, 0.5f);
-    if (k < nextCup.size()) s.moveTo(spoon, nextCup[k].x, nextCup[k].y, 0.5f);
+    if (k + 1 < cups.size()) {
+      s.rotateTo(spoon, 114.168f, 0.5f).moveTo(spoon, nextCup[k].x, nextCup[k].y, 0.5f);
+      continue;
+    }
+    // The rest of the tray fills with the last turn of the spoon.
+    s.call([this] {
+       for (eng::ObjectRef b : CupCakeBatterNew) script(*this).start(Fade(b, 1, 1));
+     }).rotateTo(spoon, 114.168f, 0.5f);
   }
   s.moveX(spoon, 25, 0.5f)
-      .call([this] { celebrate(); })
-      .start(MoveX(tableCloth, 30, 0.5f))
-      .moveX(bowl, 30, 0.5f)
+      .call([this] { celebration.play(); })
+      .together(MoveX(tableCloth, 30, 0.5f), MoveX(bowl, 30, 0.5f))
       .scaleTo(cupCakeTray, {0.8f, 0.8f, 0}, 0.5f)
       .moveTo(cupCakeTray, 0.25f, -3.68f, 0.5f)
       .moveTo(microwave, 1.2f, 0.43f, 0.5f)
-      .call([this] {
-        enableApplianceButton(microwaveDoorButton, true);
-        setActive(microwaveDoorButtonIndicator, true);
-      });
+      .call([this] { microwaveDoorButton.ready(); });
 }
 
 void cupCakeBakingScene::OnClick_MicrowaveDoorButton() {
-  setActive(microwaveDoorButtonIndicator, false);
-  enableApplianceButton(microwaveDoorButton, false);
+  microwaveDoorButton.tapped();
   play(microwaveDoorOpen);
   enableAnimator(microwaveDoor, true);
-  addDragController(cupCakeTray);
-  setActive(trayIndicator, true);
+  makeDraggable<DragCupCakeBakingScene>(cupCakeTray, trayIndicator);
 }
 
 void cupCakeBakingScene::OnTrayCollision() {
@@ -126,56 +119,38 @@ void cupCakeBakingScene::OnTrayCollision() {
       .call([this] {
         play(microwaveDoorClose);
         playState(microwaveDoor, "MicrowaveDoorClose");
-        setParent(cupCakeTray, microwave);
-        celebrate();
+        parentTo(cupCakeTray, microwave);
+        celebration.play();
       })
       .moveY(microwave, -1.75f, 0.8f)
-      .call([this] {
-        enableApplianceButton(microwaveButton, true);
-        setActive(microwaveButtonIndicator, true);
-      });
+      .call([this] { microwaveButton.ready(); });
 }
 
 void cupCakeBakingScene::OnClick_MicrowaveOnButton() {
-  setActive(microwaveButtonIndicator, false);
-  enableApplianceButton(microwaveButton, false);
+  microwaveButton.tapped();
   setActive(microwaveLight, true);
-  setSprite(microwaveButton, microwaveOn);
+  setSprite(microwaveButton.button, microwaveOn);
   play(microwaveSound);
-  StopwatchRun run;
-  run.stopWatch = stopWatch;
-  run.innerImage = innerImage;
-  run.runLength = 15;
-  run.onRunning = [this] {
-    timeCheck = true;
-    play(stopWatchSound);
-    enableAnimator(cupCakeTray, true);  // the batter rises and bakes
-  };
-  run.onFilled = [this] {
-    timeCheck = false;
-    stop(stopWatchSound);
-    stop(microwaveSound);
-    play(microwaveBeepSound);
-  };
-  run.onAway = [this] {
-    script(*this).moveY(microwave, 0.64f, 0.5f).call([this] {
-      setActive(microwaveLight, false);
-      setSprite(microwaveButton, microwaveOff);
-      play(microwaveDoorOpen);
-      playState(microwaveDoor, "MicrowaveDoor");
-      engine().scheduler().invoke(*this, "DoorDelay", 0.25f);
-    });
-  };
-  startStopwatchRun(*this, run);
+  stopwatch
+      .run(*this,
+           {.seconds = 15, .ovenItem = cupCakeTray, .ovenSound = microwaveSound, .doneSound = microwaveBeepSound})
+      .moveY(microwave, 0.64f, 0.5f)
+      .call([this] {
+        setActive(microwaveLight, false);
+        setSprite(microwaveButton.button, microwaveOff);
+        play(microwaveDoorOpen);
+        playState(microwaveDoor, "MicrowaveDoor");
+      })
+      .invoke("DoorDelay", 0.25f);
 }
 
 void cupCakeBakingScene::DoorDelay() {
   play(smokeParticle);
   script(*this)
       .moveTo(cupCakeTray, -1.031f, -4.24f, 0.5f)
-      .call([this] { setParent(cupCakeTray, {}); })
+      .call([this] { parentTo(cupCakeTray, {}); })
       .moveX(microwave, -40, 0.5f)
-      .call([this] { celebrate(); })
+      .call([this] { celebration.play(); })
       .moveY(cupCakeTray, -2.63f, 0.5f)
       .scaleTo(cupCakeTray, {1, 1, 0}, 0.5f)
       .call([this] { DecorDelay(); });

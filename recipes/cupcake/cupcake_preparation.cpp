@@ -6,12 +6,11 @@
 #include "engine/core/engine.h"
 #include "kit/recipe_frame.h"
 #include "recipes/cupcake/cup_cake_baking_scene.h"
-#include "recipes/cupcake/step_script.h"
+#include "recipes/cupcake/drag_cup_cake_baking_scene.h"
 
 namespace game {
 
 using namespace kit;
-using namespace cupcake;
 
 namespace {
 void detach(eng::ObjectRef o) {
@@ -33,32 +32,28 @@ void showWrapperHint(eng::ObjectRef wrapper, eng::ObjectRef hint) {
 }
 }  // namespace
 
-void cupCakeBakingScene::InstructionRemove() {
-  removeInstructionBoard(*this, mainBoard, [this] {
-    setActive(instructionHolder, false);
-    script(*this).start(Move(bowl, -2.63f, -1.2f, 1.2f)).moveTo(milk, 4.4f, -2, 1).call([this] {
-      showWrapperHint(milkCover, milkCoverIndicator);
-    });
+// When the instruction board has left.
+void cupCakeBakingScene::firstObjects() {
+  script(*this).start(Move(bowl, -2.63f, -1.2f, 1.2f)).moveTo(milk, 4.4f, -2, 1).call([this] {
+    showWrapperHint(milkCover.button, milkCover.hint);
   });
 }
 
 // A wrapper, once tapped, is done: its hint goes and a second tap does nothing.
-void cupCakeBakingScene::tearWrapper(eng::ObjectRef cover, eng::ObjectRef hint) {
-  setActive(hint, false);
-  enableApplianceButton(cover, false);
+void cupCakeBakingScene::tearWrapper(const ApplianceButton& wrapper) {
+  wrapper.tapped();
   play(wrapperCutOut);
 }
 
 void cupCakeBakingScene::OnClick_MilkCover() {
-  tearWrapper(milkCover, milkCoverIndicator);
+  tearWrapper(milkCover);
   script(*this)
-      .start(Rotate(milkCover, 107.068f, 0.5f))
-      .moveTo(milkCover, 1.1679f, -1.787f, 0.5f)
+      .together(Rotate(milkCover.button, 107.068f, 0.5f), Move(milkCover.button, 1.1679f, -1.787f, 0.5f))
       .call([this] {
         setActive(milkIndicator, true);
         // Torn off, the wrapper stays behind when the carton is carried away.
-        detach(milkCover);
-        addDragController(milk);
+        detach(milkCover.button);
+        makeDraggable<DragCupCakeBakingScene>(milk, {});
       });
 }
 
@@ -73,26 +68,23 @@ void cupCakeBakingScene::milkCollision() {
         play(milkSound);
         play(milkParticles);
       })
-      .start(MoveY(bowlMilk, -1.32f, 2))
-      .scaleY(bowlMilk, 1, 2)
+      .together(MoveY(bowlMilk, -1.32f, 2), ScaleY(bowlMilk, 1, 2))
       .call([this] {
         stop(milkParticles);
         setSortingOrder(milk, 16);
       })
       .rotateTo(milk, 0, 0.5f)
-      .start(MoveX(milkCover, 18.6f, 0.8f))
-      .moveTo(milk, 15.65f, -2.03f, 0.8f)
-      .call([this] { celebrate(); })
+      .together(MoveX(milkCover.button, 18.6f, 0.8f), Move(milk, 15.65f, -2.03f, 0.8f))
+      .call([this] { celebration.play(); })
       .moveX(flour, 4.37f, 0.8f)
-      .call([this] { showWrapperHint(flourCover, flourCoverIndicator); });
+      .call([this] { showWrapperHint(flourCover.button, flourCover.hint); });
 }
 
 void cupCakeBakingScene::OnClick_FlourCover() {
-  tearWrapper(flourCover, flourCoverIndicator);
-  script(*this).moveTo(flourCover, 0.83f, -1.87f, 0.5f).call([this] {
-    detach(flourCover);
-    addDragController(flour);
-    setActive(flourIndicator, true);
+  tearWrapper(flourCover);
+  script(*this).moveTo(flourCover.button, 0.83f, -1.87f, 0.5f).call([this] {
+    detach(flourCover.button);
+    makeDraggable<DragCupCakeBakingScene>(flour, flourIndicator);
   });
 }
 
@@ -107,30 +99,25 @@ void cupCakeBakingScene::flourCollision() {
       })
       .scaleY(bowlFlour, 1.5f, 2)
       .call([this] { stop(flourParticles); })
-      .start(MoveX(flourCover, 20, 0.3f))
+      .start(MoveX(flourCover.button, 20, 0.3f))
       .moveX(flour, 40, 0.8f)
-      .call([this] { celebrate(); })
+      .call([this] { celebration.play(); })
       .moveX(eggBowl, 4.02f, 0.8f)
-      .call([this] {
-        setActive(egg1Indicator, true);
-        addDragController(egg1);
-      });
+      .call([this] { makeDraggable<DragCupCakeBakingScene>(egg1, egg1Indicator); });
 }
 
 // Both eggs crack the same way over the bowl; the bowl step follows 2.5 s after the egg has arrived.
 void cupCakeBakingScene::crackEgg(eng::ObjectRef egg, eng::ObjectRef hint, const char* delayStep) {
   setActive(hint, false);
-  script(*this).moveTo(egg, -3.19f, 2.05f, 0.3f).call([this, egg, delayStep] {
-    engine()
-        .scheduler()
-        .start(*this, "EggSounds")
-        .wait(1.4f)
-        .call([this] { play(eggSound1); })
-        .wait(0.61f)
-        .call([this] { play(eggSound2); });
-    enableAnimator(egg, true);
-    engine().scheduler().invoke(*this, delayStep, 2.5f);
-  });
+  script(*this)
+      .moveTo(egg, -3.19f, 2.05f, 0.3f)
+      .call([this, egg] {
+        script(*this, "EggSounds").wait(1.4f).call([this] { play(eggSound1); }).wait(0.61f).call([this] {
+          play(eggSound2);
+        });
+        enableAnimator(egg, true);
+      })
+      .invoke(delayStep, 2.5f);
 }
 
 void cupCakeBakingScene::Egg1Collision() { crackEgg(egg1, egg1Indicator, "Egg1Delay"); }
@@ -138,13 +125,12 @@ void cupCakeBakingScene::Egg2Collision() { crackEgg(egg2, egg2Indicator, "Egg2De
 
 // The egg is in the bowl: its empty shell goes away and the counter says which egg is next. The
 // caller's steps follow in the same completion.
-cupcake::Script cupCakeBakingScene::eggInBowl(eng::ObjectRef egg, eng::ObjectRef shells, eng::ObjectRef bowlEgg,
-                                              int counter) {
+Script cupCakeBakingScene::eggInBowl(eng::ObjectRef egg, eng::ObjectRef shells, eng::ObjectRef bowlEgg, int counter) {
   setActive(shells, false);
   setActive(bowlEgg, true);
   enableAnimator(egg, false);
   return script(*this).moveX(egg, -40, 0.8f).call([this, egg, counter] {
-    celebrate();
+    celebration.play();
     detach(egg);
     eggCounter = counter;
   });
@@ -153,8 +139,7 @@ cupcake::Script cupCakeBakingScene::eggInBowl(eng::ObjectRef egg, eng::ObjectRef
 // The second egg serves the same tag as the first: it becomes draggable only with the counter at 1.
 void cupCakeBakingScene::Egg1Delay() {
   eggInBowl(egg1, brokenEggSprite1, bowlEgg1, 1).call([this] {
-    addDragController(egg2);
-    setActive(egg2Indicator, true);
+    makeDraggable<DragCupCakeBakingScene>(egg2, egg2Indicator);
   });
 }
 
@@ -175,8 +160,7 @@ void cupCakeBakingScene::OnClick_SugarCover() {
   play(wrapperCutOut);
   script(*this).moveTo(sugarCover, 1.076f, -2.148f, 0.5f).call([this] {
     detach(sugarCover);
-    addDragController(sugar);
-    setActive(sugarIndicator, true);
+    makeDraggable<DragCupCakeBakingScene>(sugar, sugarIndicator);
   });
 }
 
@@ -193,27 +177,22 @@ void cupCakeBakingScene::sugarCollision() {
       .call([this] { stop(sugarParticles); })
       .start(MoveX(sugarCover, 40, 0.3f))
       .moveX(sugar, 40, 0.8f)
-      .call([this] { celebrate(); })
+      .call([this] { celebration.play(); })
       .moveTo(butterBowl, 4.01f, -3.45f, 0.8f)
-      .call([this] {
-        setActive(butterBowlIndicator, true);
-        addDragController(butterBowl);
-      });
+      .call([this] { makeDraggable<DragCupCakeBakingScene>(butterBowl, butterBowlIndicator); });
 }
 
 void cupCakeBakingScene::OnButterBowlCollision() {
   setActive(butterBowlIndicator, false);
-  script(*this).moveTo(butterBowl, 1.17f, -1.27f, 0.8f).call([this] {
-    enableAnimator(butterBowl, true);  // the dish tips the butter out
-    engine().scheduler().invoke(*this, "ButterAnimationDelay", 4);
-    engine()
-        .scheduler()
-        .start(*this, "SoundDelay")
-        .wait(3)
-        .call([this] { play(butterSound); })
-        .wait(1)
-        .call([this] { play(butterSound); });
-  });
+  script(*this)
+      .moveTo(butterBowl, 1.17f, -1.27f, 0.8f)
+      .call([this] { enableAnimator(butterBowl, true); })  // the dish tips the butter out
+      .invoke("ButterAnimationDelay", 4)
+      .call([this] {
+        script(*this, "SoundDelay").wait(3).call([this] { play(butterSound); }).wait(1).call([this] {
+          play(butterSound);
+        });
+      });
 }
 
 void cupCakeBakingScene::ButterAnimationDelay() {
@@ -223,28 +202,20 @@ void cupCakeBakingScene::ButterAnimationDelay() {
   script(*this)
       .rotateTo(butterBowl, 0, 0.3f)
       .moveTo(butterBowl, 37.4f, -1.27f, 0.8f)
-      .call([this] { celebrate(); })
-      .start(Move(tableCloth, 3.41f, -4.15f, 0.5f))
-      .moveTo(bowl, 3.06f, -0.7303f, 0.5f)
+      .call([this] { celebration.play(); })
+      .together(Move(tableCloth, 3.41f, -4.15f, 0.5f), Move(bowl, 3.06f, -0.7303f, 0.5f))
       .moveTo(blender, -3.3f, -1.69f, 0.5f)
       .scaleTo(blender, {0.8f, 0.8f, 0}, 0.5f)
-      .call([this] {
-        addDragController(bowl);
-        setActive(bowlIndicator, true);
-      });
+      .call([this] { makeDraggable<DragCupCakeBakingScene>(bowl, bowlIndicator); });
 }
 
 // The bowl keeps its box collider: the spoon finds it there later.
 void cupCakeBakingScene::BowlCollision() {
   setActive(bowlIndicator, false);
-  script(*this)
-      .start(Scale(bowl, {0.6f, 0.6f, 0}, 0.8f))
-      .moveTo(bowl, -2.071f, -1.693f, 0.8f)
-      .call([this] {
-        celebrate();
-        enableApplianceButton(blenderButton, true);
-        setActive(blenderButtonIndicator, true);
-      });
+  script(*this).together(Scale(bowl, {0.6f, 0.6f, 0}, 0.8f), Move(bowl, -2.071f, -1.693f, 0.8f)).call([this] {
+    celebration.play();
+    blenderButton.ready();
+  });
 }
 
 }  // namespace game

@@ -1,14 +1,11 @@
 #include "recipes/cupcake/drag_cup_cake_baking_scene.h"
 
-#include <optional>
-
 #include "recipes/cupcake/cup_cake_baking_scene.h"
 
 namespace game {
 
 namespace {
 
-using kit::ColliderKind;
 using Scene = cupCakeBakingScene;
 
 // The rows reach the scene controller through its instance; with no cupcake scene running they do nothing.
@@ -27,57 +24,55 @@ kit::Guard spoonCounterIs(int n) {
   return [n] { return Scene::instance && Scene::instance->spoonCounter == n; };
 }
 
-// Every row tests its own box collider against the target's box.
-kit::HitRow hit(const char* tag, kit::Guard guard, const char* target, void (Scene::*method)(), bool removeBox) {
-  return {.key = tag, .guard = std::move(guard), .own = ColliderKind::Box, .targetTag = target,
-          .target = ColliderKind::Box, .hit = step(method), .removeBox = removeBox};
-}
-
-// A press or release row: the sorting order given to the sprite (none: left alone) and the hint.
-kit::PressRow row(const char* tag, kit::Guard guard, std::optional<int> order, eng::ObjectRef Scene::*hintField) {
-  return {.key = tag, .guard = std::move(guard), .order = order, .hint = hint(hintField), .also = {}};
-}
-
+// Every row tests the object's box collider against the target's box.
 kit::DragTable makeTable() {
   kit::DragTable t;
   // Press: sorting order of the dragged sprite, hint hidden.
   t.press = {
-      row("Milk", {}, 16, &Scene::milkIndicator),
-      row("Flour", {}, 20, &Scene::flourIndicator),
-      row("Egg", eggCounterIs(0), 20, &Scene::egg1Indicator),
-      row("Egg", eggCounterIs(1), 20, &Scene::egg2Indicator),
-      row("Sugar", {}, 20, &Scene::sugarIndicator),
-      row("Butter", {}, {}, &Scene::butterBowlIndicator),
-      row("Bowl", {}, {}, &Scene::bowlIndicator),
-      row("Spoon", spoonCounterIs(0), {}, &Scene::spoonIndicator1),
-      row("Spoon", spoonCounterIs(1), {}, &Scene::spoonIndicator2),
-      row("Tray", {}, {}, &Scene::trayIndicator),
+      {.key = "Milk", .order = 16, .hint = hint(&Scene::milkIndicator)},
+      {.key = "Flour", .order = 20, .hint = hint(&Scene::flourIndicator)},
+      {.key = "Egg", .guard = eggCounterIs(0), .order = 20, .hint = hint(&Scene::egg1Indicator)},
+      {.key = "Egg", .guard = eggCounterIs(1), .order = 20, .hint = hint(&Scene::egg2Indicator)},
+      {.key = "Sugar", .order = 20, .hint = hint(&Scene::sugarIndicator)},
+      {.key = "Butter", .hint = hint(&Scene::butterBowlIndicator)},
+      {.key = "Bowl", .hint = hint(&Scene::bowlIndicator)},
+      {.key = "Spoon", .guard = spoonCounterIs(0), .hint = hint(&Scene::spoonIndicator1)},
+      {.key = "Spoon", .guard = spoonCounterIs(1), .hint = hint(&Scene::spoonIndicator2)},
+      {.key = "Tray", .hint = hint(&Scene::trayIndicator)},
   };
-  // Drag frames: the target, the step method, whether the box collider goes with the controller.
+  // Drag frames: the target, the step method, and whether the box collider goes with the controller.
   t.drag = {
-      hit("Milk", {}, "Bowl", &Scene::milkCollision, true),
-      hit("Flour", {}, "Bowl", &Scene::flourCollision, true),
-      hit("Egg", eggCounterIs(0), "Bowl", &Scene::Egg1Collision, true),
-      hit("Egg", eggCounterIs(1), "Bowl", &Scene::Egg2Collision, true),
-      hit("Sugar", {}, "Bowl", &Scene::sugarCollision, true),
-      hit("Butter", {}, "Bowl", &Scene::OnButterBowlCollision, true),
-      hit("Bowl", {}, "Blender", &Scene::BowlCollision, false),
-      hit("Spoon", spoonCounterIs(0), "Bowl", &Scene::SpoonCollision1, false),
-      hit("Spoon", spoonCounterIs(1), "Tray", &Scene::SpoonCollision2, false),
-      hit("Tray", {}, "Microwave", &Scene::OnTrayCollision, true),
+      {.key = "Milk", .targetTag = "Bowl", .hit = step(&Scene::milkCollision), .removeBox = true},
+      {.key = "Flour", .targetTag = "Bowl", .hit = step(&Scene::flourCollision), .removeBox = true},
+      {.key = "Egg",
+       .guard = eggCounterIs(0),
+       .targetTag = "Bowl",
+       .hit = step(&Scene::Egg1Collision),
+       .removeBox = true},
+      {.key = "Egg",
+       .guard = eggCounterIs(1),
+       .targetTag = "Bowl",
+       .hit = step(&Scene::Egg2Collision),
+       .removeBox = true},
+      {.key = "Sugar", .targetTag = "Bowl", .hit = step(&Scene::sugarCollision), .removeBox = true},
+      {.key = "Butter", .targetTag = "Bowl", .hit = step(&Scene::OnButterBowlCollision), .removeBox = true},
+      {.key = "Bowl", .targetTag = "Blender", .hit = step(&Scene::BowlCollision)},
+      {.key = "Spoon", .guard = spoonCounterIs(0), .targetTag = "Bowl", .hit = step(&Scene::SpoonCollision1)},
+      {.key = "Spoon", .guard = spoonCounterIs(1), .targetTag = "Tray", .hit = step(&Scene::SpoonCollision2)},
+      {.key = "Tray", .targetTag = "Microwave", .hit = step(&Scene::OnTrayCollision), .removeBox = true},
   };
   // Release: a fixed sorting order (not the one the sprite had before the press), hint shown.
   t.release = {
-      row("Milk", {}, 5, &Scene::milkIndicator),
-      row("Flour", {}, 16, &Scene::flourIndicator),
-      row("Egg", eggCounterIs(0), 2, &Scene::egg1Indicator),
-      row("Egg", eggCounterIs(1), 2, &Scene::egg2Indicator),
-      row("Sugar", {}, 6, &Scene::sugarIndicator),
-      row("Butter", {}, {}, &Scene::butterBowlIndicator),
-      row("Bowl", {}, {}, &Scene::bowlIndicator),
-      row("Spoon", spoonCounterIs(0), {}, &Scene::spoonIndicator1),
-      row("Spoon", spoonCounterIs(1), {}, &Scene::spoonIndicator2),
-      row("Tray", {}, {}, &Scene::trayIndicator),
+      {.key = "Milk", .order = 5, .hint = hint(&Scene::milkIndicator)},
+      {.key = "Flour", .order = 16, .hint = hint(&Scene::flourIndicator)},
+      {.key = "Egg", .guard = eggCounterIs(0), .order = 2, .hint = hint(&Scene::egg1Indicator)},
+      {.key = "Egg", .guard = eggCounterIs(1), .order = 2, .hint = hint(&Scene::egg2Indicator)},
+      {.key = "Sugar", .order = 6, .hint = hint(&Scene::sugarIndicator)},
+      {.key = "Butter", .hint = hint(&Scene::butterBowlIndicator)},
+      {.key = "Bowl", .hint = hint(&Scene::bowlIndicator)},
+      {.key = "Spoon", .guard = spoonCounterIs(0), .hint = hint(&Scene::spoonIndicator1)},
+      {.key = "Spoon", .guard = spoonCounterIs(1), .hint = hint(&Scene::spoonIndicator2)},
+      {.key = "Tray", .hint = hint(&Scene::trayIndicator)},
   };
   return t;
 }

@@ -7,12 +7,10 @@
 // There is no step counter: each step ends by arming exactly one next action (a cover's tap, or an
 // item's DragDonutBakingScene with its hint), and every later item waits out of reach until its step
 // slides it in.
-#include <functional>
-
 #include "engine/components/audio_source.h"
 #include "engine/components/particle_system.h"
-#include "engine/components/ui_elements.h"
 #include "engine/core/component.h"
+#include "kit/frame.h"
 
 namespace game {
 
@@ -27,16 +25,19 @@ class DonutBakingScene : public eng::Component {
   // --- ingredients and utensils
   eng::ObjectRef milk, milkCover, yeast, yeastCover, flour, flourCover, butterBowl, sugar, sugarCover, blender,
       blenderBlade1, blenderBlade2, wrapHolder;
-  // --- frame
-  eng::ObjectRef nextButton, stopWatch;
-  eng::Ref<eng::Image> innerImage;
-  eng::Ref<eng::Text> watchText;
-  eng::ObjectRef instructionHolder, mainBoard, title, adBg;
+  // --- the frame: adBg; mainBoard, title, instructionHolder (InstructionRemove); confetti, confettiSound;
+  // vibrationCheck; stopWatch, innerImage, watchText, remainingTime, timeCheck, stopWatchSound
+  kit::AdBackground ad;
+  kit::InstructionIntro intro;
+  kit::Celebration celebration;
+  kit::Vibration vibration;
+  kit::Stopwatch stopwatch;
+  eng::ObjectRef nextButton;
   // --- hint indicators
   eng::ObjectRef milkCoverIndicator, milkIndicator, yeastCoverIndicator, yeastIndicator, flourCoverIndicator,
       flourIndicator, butterBowlIndicator, sugarCoverIndicator, sugarIndicator, blenderIndicator, wrapIndicator;
   // --- particles
-  eng::Ref<eng::ParticleSystem> milkParticle, yeastParticle, flourParticle, sugarParticle, fireworks, confetti;
+  eng::Ref<eng::ParticleSystem> milkParticle, yeastParticle, flourParticle, sugarParticle, fireworks;
   // --- sounds
   eng::Ref<eng::AudioSource> wrapperCutOff, milkSound, yeastSound, butterSound, blenderSound, wrapSound, confettiSound,
       normalButtonSound, sugarSound, stopWatchSound, nextButtonSound;
@@ -59,8 +60,7 @@ class DonutBakingScene : public eng::Component {
   void SugarCollision();
   void BlenderCollision();
   void wrapCollision();
-  // --- scheduled by name
-  void InstructionRemove();
+  // --- scheduled by name (InstructionRemove is the intro's)
   void ButterDelay();
   void BlendDelay();
   void DoughSceneChange();
@@ -76,13 +76,15 @@ class DonutBakingScene : public eng::Component {
  private:
   // The pack has settled: its cover can be tapped, and its hint shows.
   void offerCover(eng::ObjectRef cover, eng::ObjectRef indicator);
-  // A cover reacts to one tap: its tap button and collider go off, it slides to `to` and is left on the
-  // table; then its item can be dragged.
+  // A cover reacts to one tap: its tap button and collider go off, it slides to (x, y) and is left on
+  // the table; then its item can be dragged.
   void takeCoverOff(eng::ObjectRef cover, float x, float y, eng::ObjectRef itemIndicator, eng::ObjectRef item);
-  // An item slides to its supply place and squashes once (Y scale to `squash` and back to 1; none when
-  // `squash` is 1); `then` runs when it has settled.
-  void bringIn(eng::ObjectRef item, float x, float y, float squash, std::function<void()> then);
-  void addDragController(eng::ObjectRef item);
+  // The board has left: the place mat and the bowl come, then the milk.
+  void firstObjects();
+  // The stopwatch's 10 s run while the dough rises under the cling film.
+  void riseUnderTheStopwatch();
+  // The item's drag controller and its hint.
+  void makeDraggable(eng::ObjectRef item, eng::ObjectRef indicator);
 };
 
 }  // namespace game

@@ -1,13 +1,9 @@
 #include "recipes/donut_decor/donut_decor_scene.h"
 
-#include <string>
-
-#include "app/loading_screen.h"
-#include "app/scene_index.h"
 #include "engine/content/field_binder.h"
 #include "engine/core/engine.h"
-#include "engine/core/log.h"
 #include "kit/recipe_frame.h"
+#include "kit/script.h"
 
 namespace game {
 
@@ -20,43 +16,36 @@ void DonutDecorScene::resetStatics() {
 }
 
 void DonutDecorScene::bindFields(eng::FieldBinder& b) {
+  ad.bind(b);
+  celebration.bind(b);
+  decoration.bind(*this, b);
+  levelEnd.bind(b);
   b.object("cupCakePlate", cupCakePlate);
   b.object("donut", donut);
   b.object("cream", cream);
   b.object("nuts", nuts);
   b.object("sprinkles", sprinkles);
-  b.object("creamScroller", creamScroller);
-  b.object("nutsScroller", nutsScroller);
-  b.object("sprinklesScroller", sprinklesScroller);
-  b.object("nextButton", nextButton);
   b.sprites("creamSprites", creamSprites);
   b.sprites("nutSprites", nutSprites);
   b.sprites("sprinkleSprites", sprinkleSprites);
-  b.integer("decorationActivityCounter", decorationActivityCounter);
-  b.component("confetti", confetti);
   b.component("sparkle", sparkle);
   b.component("confettiRain", confettiRain);
-  b.object("levelCompletePanel", levelCompletePanel);
-  b.components("creamButtons", creamButtons);
-  b.components("nutButtons", nutButtons);
-  b.components("sprinkleButtons", sprinkleButtons);
   b.component("decorCream", decorCream);
   b.component("decorNuts", decorNuts);
   b.component("decorSprinkles", decorSprinkles);
-  b.component("levelCompleteSound", levelCompleteSound);
-  b.component("normalButtonSound", normalButtonSound);
-  b.component("confettiSound", confettiSound);
-  b.object("adBg", adBg);
   // Option button i shows picture i: each layer's two lists go together.
-  if (creamButtons.size() != creamSprites.size() || nutButtons.size() != nutSprites.size() ||
-      sprinkleButtons.size() != sprinkleSprites.size())
-    b.fail("creamButtons", "each layer needs as many option buttons as pictures");
+  const std::vector<int>* pictures[3] = {&creamSprites, &nutSprites, &sprinkleSprites};
+  for (int i = 0; i < 3; ++i)
+    if (decoration.layers[i].buttons.size() != pictures[i]->size())
+      b.fail(kDecorationLayers[i].buttons, "each layer needs as many option buttons as pictures");
 }
 
 const eng::MethodTable* DonutDecorScene::methods() const {
   static const eng::MethodTable t = [] {
     using S = DonutDecorScene;
     eng::MethodTable m;
+    kit::addOperations(m, &S::celebration);  // LockParticleCheck
+    kit::addOperations(m, &S::levelEnd);     // LevelComplete, OnTap
     m.add("CreamAnimOff", &S::CreamAnimOff);
     m.add("NutAnimOff", &S::NutAnimOff);
     m.add("SprinkleAnimOff", &S::SprinkleAnimOff);
@@ -64,51 +53,42 @@ const eng::MethodTable* DonutDecorScene::methods() const {
     m.add("OnClick_Nuts", &S::OnClick_Nuts);
     m.add("OnClick_Sprinkles", &S::OnClick_Sprinkles);
     m.add("OnClick_DecorationNext", &S::OnClick_DecorationNext);
-    m.add("OnTap", &S::OnTap);
-    m.add("LockParticleCheck", &S::LockParticleCheck);
-    m.add("LevelComplete", &S::LevelComplete);
     return m;
   }();
   return &t;
 }
 
-void DonutDecorScene::awake() { showAdBackground(engine(), adBg); }
+void DonutDecorScene::awake() { ad.awake(engine()); }
 
 // The plate slides in and settles, the donut comes down onto it and settles, and the cream panel rises.
 void DonutDecorScene::start() {
-  liftListenerPause(engine());
-  engine().setTimeScale(1);
+  startRecipeScene(engine());
   showBanner();
-  moveTo(cupCakePlate, 0, 0, 0.5f).onComplete(*this, [this] {
-    scaleY(cupCakePlate, 0.95f, 0.2f).onComplete(*this, [this] {
-      scaleY(cupCakePlate, 1, 0.2f).onComplete(*this, [this] {
-        moveY(donut, -1.88f, 0.5f).onComplete(*this, [this] {
-          scaleTo(donut, {0.95f, 0.95f, 0}, 0.2f).onComplete(*this, [this] {
-            scaleTo(donut, {1, 0.95f, 0}, 0.2f).onComplete(*this, [this] {
-              moveY(creamScroller, kScrollerShownY, 1).onComplete(*this, [this] {
-                enableAnimator(creamScroller, true);
-                engine().scheduler().invoke(*this, "CreamAnimOff", 1.6f);
-              });
-            });
-          });
-        });
-      });
-    });
-  });
+  decoration.setShowcase([this] { showcase(); });
+  script(*this)
+      .moveTo(cupCakePlate, 0, 0, 0.5f)
+      .scaleY(cupCakePlate, 0.95f, 0.2f)
+      .scaleY(cupCakePlate, 1, 0.2f)
+      .moveY(donut, -1.88f, 0.5f)
+      .scaleTo(donut, {0.95f, 0.95f, 0}, 0.2f)
+      .scaleTo(donut, {1, 0.95f, 0}, 0.2f)
+      .moveY(decoration.layers[0].scroller, DecorationStage::kShownY, 1)
+      .call([this] { enableAnimator(decoration.layers[0].scroller, true); })
+      .invoke("CreamAnimOff", 1.6f);
 }
 
-void DonutDecorScene::CreamAnimOff() { endLayerAnimation(creamScroller, creamButtons); }
-void DonutDecorScene::NutAnimOff() { endLayerAnimation(nutsScroller, nutButtons); }
-void DonutDecorScene::SprinkleAnimOff() { endLayerAnimation(sprinklesScroller, sprinkleButtons); }
+void DonutDecorScene::CreamAnimOff() { decoration.endLayerAnimation(0); }
+void DonutDecorScene::NutAnimOff() { decoration.endLayerAnimation(1); }
+void DonutDecorScene::SprinkleAnimOff() { decoration.endLayerAnimation(2); }
 
 DonutDecorScene::Layer DonutDecorScene::layer(int i) {
   switch (i) {
     case 0:
-      return {cream, &creamSprites, &creamButtons, &decorCream, &finalCreamNumber, "cream"};
+      return {0, cream, &creamSprites, &decorCream, &finalCreamNumber, "cream"};
     case 1:
-      return {nuts, &nutSprites, &nutButtons, &decorNuts, &finalNutNumber, "nuts"};
+      return {1, nuts, &nutSprites, &decorNuts, &finalNutNumber, "nuts"};
     default:
-      return {sprinkles, &sprinkleSprites, &sprinkleButtons, &decorSprinkles, &finalSprinkleNumber, "sprinkles"};
+      return {2, sprinkles, &sprinkleSprites, &decorSprinkles, &finalSprinkleNumber, "sprinkles"};
   }
 }
 
@@ -117,55 +97,37 @@ void DonutDecorScene::OnClick_Nuts(int index) { choose(layer(1), index); }
 void DonutDecorScene::OnClick_Sprinkles(int index) { choose(layer(2), index); }
 
 // The option goes on the donut at once and cannot be chosen again while it is the choice; the donut
-// squashes, sparkles, and the next button shows.
+// squashes, and then it sparkles and the next button shows.
 void DonutDecorScene::choose(const Layer& l, int index) {
-  if (index < 0 || static_cast<size_t>(index) >= l.sprites->size()) {
-    eng::Log::error(object().path() + ": " + l.what + " option " + std::to_string(index) + " is not in the scene");
-    return;
-  }
+  if (!decoration.validOption(index, l.sprites->size(), l.what)) return;
   play(*l.sound);
-  markChosen(*l.buttons, index);
+  markChosen(decoration.layers[l.index].buttons, index);
   setSprite(l.shown, (*l.sprites)[static_cast<size_t>(index)]);
   *l.finalChoice = index;
   setActive(l.shown, true);
-  scaleTo(donut, {0.95f, 0.95f, 0}, 0.2f).onComplete(*this, [this] {
-    scaleTo(donut, {1, 0.95f, 0}, 0.2f).onComplete(*this, [this] {
-      play(sparkle);
-      setActive(nextButton, true);
-    });
+  // A squash of an earlier choice may still be running when the child presses next; it must not bring
+  // the next button back in the following layer, where nothing has been chosen yet.
+  int pressesBefore = nextPresses_;
+  script(*this).scaleTo(donut, {0.95f, 0.95f, 0}, 0.2f).scaleTo(donut, {1, 0.95f, 0}, 0.2f).call([this, pressesBefore] {
+    play(sparkle);
+    if (nextPresses_ == pressesBefore) setActive(decoration.nextButton, true);
   });
 }
 
-// Cream to nuts, nuts to sprinkles; after the sprinkles the donut, now carried by its plate, is shown off.
+// Cream to nuts, nuts to sprinkles; after the sprinkles the donut goes with its plate to be shown off.
 void DonutDecorScene::OnClick_DecorationNext() {
-  setActive(nextButton, false);
-  if (decorationActivityCounter == 2)
+  ++nextPresses_;
+  if (decoration.decorationActivityCounter == 2)
     if (eng::SceneObject* d = donut.get()) d->setParent(cupCakePlate.get(), /*keepWorld=*/true);
-  const DecorationLayer layers[3] = {{creamScroller, &creamButtons, nullptr},
-                                     {nutsScroller, &nutButtons, "NutAnimOff"},
-                                     {sprinklesScroller, &sprinkleButtons, "SprinkleAnimOff"}};
-  nextDecorationLayer(*this, decorationActivityCounter, layers, [this] {
-    moveTo(cupCakePlate, 3.5608f, 0.79f, 0.5f).onComplete(*this, [this] {
-      scaleTo(cupCakePlate, {1.23f, 1.23f, 0}, 0.5f).onComplete(*this, [this] {
-        play(confettiRain);
-        engine().scheduler().invoke(*this, "LevelComplete", 3);
-      });
-    });
-  });
+  decoration.next();
 }
 
-void DonutDecorScene::LevelComplete() { levelComplete(levelCompleteSound, levelCompletePanel); }
-
-void DonutDecorScene::OnTap() {
-  play(normalButtonSound);
-  // The load takes effect after this frame, so the index written next is the one the loading screen reads.
-  engine().loadScene(scene::Loading);
-  LoadingScreen::count = scene::MiniGameDifference;
-}
-
-void DonutDecorScene::LockParticleCheck() {
-  play(confettiSound);
-  play(confetti);
+void DonutDecorScene::showcase() {
+  script(*this)
+      .moveTo(cupCakePlate, 3.5608f, 0.79f, 0.5f)
+      .scaleTo(cupCakePlate, {1.23f, 1.23f, 0}, 0.5f)
+      .call([this] { play(confettiRain); })
+      .invoke("LevelComplete", 3);
 }
 
 }  // namespace game

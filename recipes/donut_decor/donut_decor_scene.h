@@ -9,10 +9,11 @@
 // reads them. The choices stay for the whole run of the game (the party shows this donut again).
 #include <vector>
 
+#include "app/scene_index.h"
 #include "engine/components/audio_source.h"
 #include "engine/components/particle_system.h"
-#include "engine/components/ui_elements.h"
 #include "engine/core/component.h"
+#include "kit/frame.h"
 
 namespace game {
 
@@ -25,16 +26,20 @@ class DonutDecorScene : public eng::Component {
   static inline int finalSprinkleNumber = 0;
   static void resetStatics();
 
+  // Scroller field, option buttons field, choice operation, animation-off operation.
+  static constexpr kit::LayerNames kDecorationLayers[3] = {
+      {"creamScroller", "creamButtons", "OnClick_Cream", "CreamAnimOff"},
+      {"nutsScroller", "nutButtons", "OnClick_Nuts", "NutAnimOff"},
+      {"sprinklesScroller", "sprinkleButtons", "OnClick_Sprinkles", "SprinkleAnimOff"}};
+  kit::AdBackground ad;                                // adBg
+  kit::Celebration celebration;                        // confetti, confettiSound; LockParticleCheck
+  kit::DecorationStage decoration{kDecorationLayers};  // scrollers, buttons, nextButton, decorationActivityCounter
+  kit::LevelEnd levelEnd{scene::MiniGameDifference};   // levelCompletePanel, levelCompleteSound, normalButtonSound
+
   eng::ObjectRef cupCakePlate, donut, cream, nuts, sprinkles;
-  eng::ObjectRef creamScroller, nutsScroller, sprinklesScroller, nextButton;
   std::vector<int> creamSprites, nutSprites, sprinkleSprites;
-  int decorationActivityCounter = 0;  // the layer on show: 0 cream, 1 nuts, 2 sprinkles
-  eng::Ref<eng::ParticleSystem> confetti, sparkle, confettiRain;
-  eng::ObjectRef levelCompletePanel;
-  std::vector<eng::Ref<eng::Button>> creamButtons, nutButtons, sprinkleButtons;
-  eng::Ref<eng::AudioSource> decorCream, decorNuts, decorSprinkles, levelCompleteSound, normalButtonSound,
-      confettiSound;
-  eng::ObjectRef adBg;
+  eng::Ref<eng::ParticleSystem> sparkle, confettiRain;
+  eng::Ref<eng::AudioSource> decorCream, decorNuts, decorSprinkles;
 
   // --- scheduled by name 1.6 s after a layer's panel has arrived: its options start to react
   void CreamAnimOff();
@@ -46,10 +51,6 @@ class DonutDecorScene : public eng::Component {
   void OnClick_Sprinkles(int index);
   // --- bound by the scene
   void OnClick_DecorationNext();
-  void OnTap();
-  void LockParticleCheck();
-  // --- scheduled by name
-  void LevelComplete();
 
   void awake() override;
   void start() override;
@@ -60,15 +61,17 @@ class DonutDecorScene : public eng::Component {
  private:
   // One decoration layer's own objects, sound and static.
   struct Layer {
+    int index;                  // 0 cream, 1 nuts, 2 sprinkles
     eng::ObjectRef shown;       // the layer object on the donut
     std::vector<int>* sprites;  // one picture per option
-    std::vector<eng::Ref<eng::Button>>* buttons;
     eng::Ref<eng::AudioSource>* sound;
     int* finalChoice;
     const char* what;
   };
   Layer layer(int i);
   void choose(const Layer& l, int index);
+  void showcase();
+  int nextPresses_ = 0;  // presses of the next button so far
 };
 
 }  // namespace game

@@ -14,7 +14,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "kit/recipe_frame.h"
-#include "recipes/donut_batter/step_chain.h"
+#include "kit/script.h"
 #include "recipes/donut_dough/drag_and_clamp.h"
 #include "recipes/donut_dough/drag_dough_making_scene.h"
 
@@ -49,26 +49,19 @@ void enableClamp(eng::ObjectRef o, bool on) {
 }  // namespace
 
 void DonutDoughScene::bindFields(eng::FieldBinder& b) {
-  for (auto [name, field] : std::initializer_list<Field<eng::ObjectRef>>{{"roller", &roller},
-                                                                         {"filler", &filler},
-                                                                         {"doughTray", &doughTray},
-                                                                         {"dough", &dough},
-                                                                         {"donutTray", &donutTray},
-                                                                         {"donutCutter", &donutCutter},
-                                                                         {"nextButton", &nextButton},
-                                                                         {"rollerIndicator", &rollerIndicator},
-                                                                         {"cutterIndicator", &cutterIndicator},
-                                                                         {"adBg", &adBg}})
+  ad.bind(b);
+  celebration.bind(b);
+  for (auto [name, field] : std::initializer_list<Field<eng::ObjectRef>>{
+           {"roller", &roller}, {"filler", &filler}, {"doughTray", &doughTray}, {"dough", &dough},
+           {"donutTray", &donutTray}, {"donutCutter", &donutCutter}, {"nextButton", &nextButton},
+           {"rollerIndicator", &rollerIndicator}, {"cutterIndicator", &cutterIndicator}})
     b.object(name, *field);
   b.sprites("doughSprites", doughSprites);
   b.objects("donuts", donuts);
   b.integer("donutCounter", donutCounter);
-  b.component("confetti", confetti);
-  for (auto [name, field] :
-       std::initializer_list<Field<eng::Ref<eng::AudioSource>>>{{"cutterSound", &cutterSound},
-                                                                {"confettiSound", &confettiSound},
-                                                                {"normalButtonSound", &normalButtonSound},
-                                                                {"nextButtonSound", &nextButtonSound}})
+  for (auto [name, field] : std::initializer_list<Field<eng::Ref<eng::AudioSource>>>{
+           {"cutterSound", &cutterSound}, {"normalButtonSound", &normalButtonSound},
+           {"nextButtonSound", &nextButtonSound}})
     b.component(name, *field);
   // Every cut shows its own donut and its own picture of the dough.
   if (doughSprites.size() < kCuts) b.fail("doughSprites", "needs a picture for each of the 4 cuts");
@@ -87,25 +80,18 @@ const eng::MethodTable* DonutDoughScene::methods() const {
   return &t;
 }
 
-void DonutDoughScene::awake() { showAdBackground(engine(), adBg); }
+void DonutDoughScene::awake() { ad.awake(engine()); }
 
 // The pin comes in and settles; then it can be rolled.
 void DonutDoughScene::start() {
-  liftListenerPause(engine());
+  kit::startRecipeScene(engine());
   instance = this;
-  engine().setTimeScale(1);
   showBanner();
-  chain(*this)
-      .then([this] { return moveTo(roller, 0, -3.64f, 0.5f); })
-      .then([this] { return scaleY(roller, 0.95f, 0.2f); })
-      .then([this] { return scaleY(roller, 1, 0.2f); })
-      .then([this] {
-        enableClamp(roller, true);
-        setActive(rollerIndicator, true);
-        setActive(filler, true);
-        return eng::TweenHandle{};
-      })
-      .run();
+  script(*this).moveTo(roller, 0, -3.64f, 0.5f).scaleY(roller, 0.95f, 0.2f).scaleY(roller, 1, 0.2f).call([this] {
+    enableClamp(roller, true);
+    setActive(rollerIndicator, true);
+    setActive(filler, true);
+  });
 }
 
 // Nothing may reach a controller that has gone: the pin, the cutter's drag and late callbacks find none.
@@ -116,34 +102,23 @@ void DonutDoughScene::onDestroy() {
 // The rolling is done: the dough moves aside, the tray and the cutter come in.
 void DonutDoughScene::doughRoller() {
   setActive(filler, false);
-  play(confetti);
+  play(celebration.confetti);
   enableClamp(roller, false);
   if (eng::SceneObject* r = roller.get())
     if (auto* box = r->get<eng::BoxCollider>()) box->setEnabled(false);
-  play(confettiSound);
-  chain(*this)
-      .then([this] { return moveX(roller, 40, 0.5f); })
-      .then([this] {
-        moveX(doughTray, -2.47f, 0.5f);
-        return moveX(dough, -2.47f, 0.5f);
-      })
-      .then([this] { return moveTo(donutTray, 4.48f, -1.28f, 0.5f); })
-      .then([this] { return moveTo(donutCutter, kCutterHomeX, kCutterHomeY, 0.5f); })
-      .then([this] { return scaleY(donutCutter, 1, 0.2f); })
-      .then([this] { return scaleY(donutCutter, 0.95f, 0.2f); })
-      // It stays at 1.06 for all the cuts.
-      .then([this] { return scaleY(donutCutter, 1.06f, 0.2f); })
-      .then([this] {
-        offerCutter();
-        return eng::TweenHandle{};
-      })
-      .run();
+  play(celebration.confettiSound);
+  script(*this)
+      .moveX(roller, 40, 0.5f)
+      .together(MoveX(doughTray, -2.47f, 0.5f), MoveX(dough, -2.47f, 0.5f))
+      .moveTo(donutTray, 4.48f, -1.28f, 0.5f)
+      .moveTo(donutCutter, kCutterHomeX, kCutterHomeY, 0.5f)
+      .scaleY(donutCutter, 1, 0.2f)
+      .scaleY(donutCutter, 0.95f, 0.2f)
+      .scaleY(donutCutter, 1.06f, 0.2f)  // and it stays at 1.06 for all the cuts
+      .call([this] { offerCutter(); });
 }
 
-void DonutDoughScene::offerCutter() {
-  if (eng::SceneObject* c = donutCutter.get()) c->add<DragDoughMakingScene>();
-  setActive(cutterIndicator, true);
-}
+void DonutDoughScene::offerCutter() { kit::makeDraggable<DragDoughMakingScene>(donutCutter, cutterIndicator); }
 
 // One cut: the cutter presses into the dough and twists, the donut comes out under its ring, and the
 // cutter carries it to its tray place. The counter moves on only when the cutter is home again, together
@@ -158,65 +133,41 @@ void DonutDoughScene::CutterCollision() {
   }
   const Cut& cut = kCutPlaces[k];
   eng::ObjectRef donut = donuts[static_cast<size_t>(k)];
-  chain(*this)
-      .then([=, this] { return moveTo(donutCutter, cut.cx, cut.cy, 0.5f); })
-      .then([this] {
-        play(cutterSound);
-        return rotateTo(donutCutter, -32, 0.5f);
-      })
-      .then([=, this] {
+  Script s = script(*this);
+  s.moveTo(donutCutter, cut.cx, cut.cy, 0.5f)
+      .call([this] { play(cutterSound); })
+      .rotateTo(donutCutter, -32, 0.5f)
+      .call([=, this] {
         setActive(donut, true);
         setSprite(dough, doughSprites[static_cast<size_t>(k)]);
-        return rotateTo(donutCutter, 0, 0.5f);
       })
-      .then([=, this] { return moveTo(donutCutter, cut.sx, cut.sy, 0.5f); })
-      .then([=, this] {
+      .rotateTo(donutCutter, 0, 0.5f)
+      .moveTo(donutCutter, cut.sx, cut.sy, 0.5f)
+      .call([=, this] {
         if (eng::SceneObject* d = donut.get()) d->setParent(donutTray.get(), true);
-        return scaleY(donut, 0.78f, 0.2f);
       })
-      .then([=] {
-        return scaleTo(donut, {0.82f, 0.82f, 0}, 1);
-      })
-      .then([=, this] {
-        if (k < kCuts - 1) {
-          chain(*this)
-              .then([this] { return moveTo(donutCutter, kCutterHomeX, kCutterHomeY, 0.5f); })
-              .then([=, this] {
-                celebrate(confetti, confettiSound);
-                donutCounter = k + 1;
-                offerCutter();
-                return eng::TweenHandle{};
-              })
-              .run();
-        } else {
-          fillTray();
-        }
-        return eng::TweenHandle{};
-      })
-      .run();
-}
-
-// After the fourth cut: the cutter leaves upwards, the dough leaves, and the full tray is shown off.
-void DonutDoughScene::fillTray() {
-  chain(*this)
-      .then([this] { return moveTo(donutCutter, 3.34f, 8, 0.5f); })
-      .then([this] {
-        moveX(doughTray, -40, 0.5f);
-        return moveX(dough, -40, 0.5f);
-      })
-      .then([this] { return moveX(donutTray, 0, 0.5f); })
-      .then([this] { return rotateTo(donutTray, -90, 0.5f); })
-      .then([this] {
-        return scaleTo(donutTray, {1.5f, 1.5f, 0}, 0.5f);
-      })
-      .then([this] {
-        play(confetti);
-        play(confettiSound);
+      .scaleY(donut, 0.78f, 0.2f)
+      .scaleTo(donut, {0.82f, 0.82f, 0}, 1);
+  if (k < kCuts - 1) {
+    s.moveTo(donutCutter, kCutterHomeX, kCutterHomeY, 0.5f).call([=, this] {
+      celebration.play();
+      donutCounter = k + 1;
+      offerCutter();
+    });
+    return;
+  }
+  // After the fourth: the cutter leaves upwards, the dough leaves, and the full tray is shown off.
+  s.moveTo(donutCutter, 3.34f, 8, 0.5f)
+      .together(MoveX(doughTray, -40, 0.5f), MoveX(dough, -40, 0.5f))
+      .moveX(donutTray, 0, 0.5f)
+      .rotateTo(donutTray, -90, 0.5f)
+      .scaleTo(donutTray, {1.5f, 1.5f, 0}, 0.5f)
+      .call([this] {
+        play(celebration.confetti);
+        play(celebration.confettiSound);
         play(nextButtonSound);
         setActive(nextButton, true);
-        return eng::TweenHandle{};
-      })
-      .run();
+      });
 }
 
 void DonutDoughScene::OnClick_NextButton() {

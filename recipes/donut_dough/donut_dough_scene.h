@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "engine/components/audio_source.h"
-#include "engine/components/particle_system.h"
 #include "engine/core/component.h"
+#include "kit/frame.h"
 
 namespace game {
 
@@ -22,9 +22,9 @@ class DonutDoughScene : public eng::Component {
   std::vector<eng::ObjectRef> donuts;  // the donut cut out by cut k, hidden until then
   int donutCounter = 0;                // cuts completed so far
   eng::ObjectRef nextButton, rollerIndicator, cutterIndicator;
-  eng::Ref<eng::ParticleSystem> confetti;
-  eng::Ref<eng::AudioSource> cutterSound, confettiSound, normalButtonSound, nextButtonSound;
-  eng::ObjectRef adBg;
+  kit::Celebration celebration;  // confetti, confettiSound
+  eng::Ref<eng::AudioSource> cutterSound, normalButtonSound, nextButtonSound;
+  kit::AdBackground ad;  // adBg
 
   // --- called by DragAndClamp when the pin has rolled away, by the cutter's drag, by the next button
   void doughRoller();
@@ -42,7 +42,6 @@ class DonutDoughScene : public eng::Component {
 
  private:
   void offerCutter();
-  void fillTray();
 };
 
 }  // namespace game

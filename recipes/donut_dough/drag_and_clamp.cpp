@@ -9,6 +9,7 @@
 #include "engine/content/field_binder.h"
 #include "engine/core/engine.h"
 #include "engine/tween/tween_manager.h"
+#include "kit/drag_controller.h"
 #include "kit/recipe_frame.h"
 #include "recipes/donut_dough/donut_dough_scene.h"
 
@@ -25,7 +26,8 @@ void DragAndClamp::bindFields(eng::FieldBinder& b) {
 }
 
 void DragAndClamp::onPointerDown(const eng::PointerEvent& e) {
-  if (SettingHandler::inputLocked()) return;
+  if (SettingHandler::inputLocked() || stroking_) return;
+  pressY_ = e.world.y;
   if (DonutDoughScene* s = DonutDoughScene::instance) kit::setActive(s->rollerIndicator, false);
   isDragging = true;
   finger_ = {e.world.x, e.world.y, 0};
@@ -34,12 +36,19 @@ void DragAndClamp::onPointerDown(const eng::PointerEvent& e) {
 }
 
 void DragAndClamp::onPointerDrag(const eng::PointerEvent& e) {
-  if (SettingHandler::inputLocked()) return;
+  if (SettingHandler::inputLocked() || stroking_) return;
   finger_ = {e.world.x, e.world.y, 0};
 }
 
 void DragAndClamp::onPointerUp(const eng::PointerEvent&) {
-  if (SettingHandler::inputLocked()) return;
+  if (SettingHandler::inputLocked() || stroking_) return;
+  if (kit::DragController::playByTaps && std::fabs(finger_.y - pressY_) < 0.3f) {
+    // A tap: one stroke to the far end, rolled by itself (update moves the "finger").
+    float y = object().position().y;
+    strokeTo_ = y - minY > maxY - y ? minY : maxY;
+    stroking_ = true;
+    return;
+  }
   isDragging = false;
   switchRolling(false);
   if (DonutDoughScene* s = DonutDoughScene::instance) kit::setActive(s->rollerIndicator, fillAmount < 1);
@@ -51,8 +60,18 @@ void DragAndClamp::switchRolling(bool on) {
   if (auto* s = object().get<eng::AudioSource>()) s->setEnabled(on);
 }
 
-void DragAndClamp::update(float) {
+void DragAndClamp::update(float dt) {
   if (!isDragging || SettingHandler::inputLocked()) return;
+  if (stroking_) {
+    float target = strokeTo_ - offset.y, step = kStrokeSpeed * dt;
+    finger_.y = std::fabs(target - finger_.y) <= step ? target : finger_.y + (target > finger_.y ? step : -step);
+    if (finger_.y == target) {
+      stroking_ = false;
+      isDragging = false;
+      switchRolling(false);
+      if (DonutDoughScene* s = DonutDoughScene::instance) kit::setActive(s->rollerIndicator, fillAmount < 1);
+    }
+  }
   eng::Vec3 at = object().position();
   at.y = std::clamp(finger_.y + offset.y, minY, maxY);
   object().setPosition(at);

@@ -32,6 +32,12 @@ class DragAndClamp : public eng::Component {
   void switchRolling(bool on);
   void rollAway();
   eng::Vec3 finger_{};  // the finger's latest world point (depth 0)
+  // Play without dragging: a tap on the pin rolls one stroke by itself, to the far end of its range, as
+  // a finger would at kStrokeSpeed.
+  static constexpr float kStrokeSpeed = 9;  // world units per second
+  float pressY_ = 0;
+  bool stroking_ = false;
+  float strokeTo_ = 0;
 };
 
 }  // namespace game

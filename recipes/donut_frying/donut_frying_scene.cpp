@@ -5,7 +5,9 @@
 #include "engine/components/sprite_renderer.h"
 #include "engine/content/field_binder.h"
 #include "engine/core/engine.h"
+#include "kit/frame.h"
 #include "kit/recipe_frame.h"
+#include "kit/script.h"
 #include "recipes/donut_frying/drag_donut_frying_scene.h"
 
 namespace game {
@@ -14,21 +16,18 @@ using namespace kit;
 
 namespace {
 
-eng::TweenHandle fadeSprite(eng::ObjectRef o, float alpha, float seconds) {
-  eng::SceneObject* obj = o.get();
-  eng::SpriteRenderer* r = obj ? obj->get<eng::SpriteRenderer>() : nullptr;
-  return r ? obj->engine().tweens().fade(*r, alpha, seconds) : eng::TweenHandle{};
-}
-
-void addDragController(eng::ObjectRef o) {
-  if (eng::SceneObject* obj = o.get()) obj->add<DragDonutFryingScene>();
+// The oil's sprite fading, as a step of a script.
+Motion Fade(eng::ObjectRef o, float alpha, float seconds) {
+  return {o, "fade", [=] {
+            eng::SceneObject* obj = o.get();
+            eng::SpriteRenderer* r = obj ? obj->get<eng::SpriteRenderer>() : nullptr;
+            return r ? obj->engine().tweens().fade(*r, alpha, seconds) : eng::TweenHandle{};
+          }};
 }
 
 void reparent(eng::ObjectRef child, eng::ObjectRef parent) {
   if (eng::SceneObject* c = child.get()) c->setParent(parent.get(), /*keepWorld=*/true);
 }
-
-void enableFrying(eng::ObjectRef donut) { enableAnimator(donut, true); }
 
 }  // namespace
 
@@ -48,7 +47,7 @@ void DonutFryingScene::bindFields(eng::FieldBinder& b) {
   b.component("sizzling", sizzling);
   b.component("normalButtonSound", normalButtonSound);
   b.component("nextButtonSound", nextButtonSound);
-  b.object("adBg", adBg);
+  ad.bind(b);
 }
 
 const eng::MethodTable* DonutFryingScene::methods() const {
@@ -65,22 +64,18 @@ const eng::MethodTable* DonutFryingScene::methods() const {
   return &t;
 }
 
-void DonutFryingScene::awake() { showAdBackground(engine(), adBg); }
+void DonutFryingScene::awake() { ad.awake(engine()); }
 
 // The tray slides in and settles; then the first donut may be dragged.
 void DonutFryingScene::start() {
-  liftListenerPause(engine());
+  startRecipeScene(engine());
   instance = this;
-  engine().setTimeScale(1);
   showBanner();
-  moveTo(doughnutTray, -2.9759f, 2.976863f, 0.5f).onComplete(*this, [this] {
-    scaleY(doughnutTray, 0.95f, 0.2f).onComplete(*this, [this] {
-      scaleY(doughnutTray, 1, 0.2f).onComplete(*this, [this] {
-        addDragController(doughnut1);
-        setActive(doughnut1Indicator, true);
-      });
-    });
-  });
+  script(*this)
+      .moveTo(doughnutTray, -2.9759f, 2.976863f, 0.5f)
+      .scaleY(doughnutTray, 0.95f, 0.2f)
+      .scaleY(doughnutTray, 1, 0.2f)
+      .call([this] { makeDraggable<DragDonutFryingScene>(doughnut1, doughnut1Indicator); });
 }
 
 void DonutFryingScene::onDestroy() {
@@ -89,41 +84,35 @@ void DonutFryingScene::onDestroy() {
 
 // A donut dropped on the pan moves to its place over it, grows and settles into the pan, whose child it
 // becomes (keeping where it is) so that it follows the pan's moves from then on.
-void DonutFryingScene::intoPan(eng::ObjectRef donut, float x, std::function<void()> then) {
-  moveTo(donut, x, -4, 0.5f).onComplete(*this, [this, donut, then = std::move(then)] {
-    scaleTo(donut, {1.5f, 1.5f, 0}, 0.5f).onComplete(*this, [this, donut, then] {
-      setSortingOrder(donut, 14);
-      reparent(donut, pan);
-      then();
-    });
+Script DonutFryingScene::intoPan(eng::ObjectRef donut, float x) {
+  return script(*this).moveTo(donut, x, -4, 0.5f).scaleTo(donut, {1.5f, 1.5f, 0}, 0.5f).call([this, donut] {
+    setSortingOrder(donut, 14);
+    reparent(donut, pan);
   });
 }
 
 void DonutFryingScene::Donut1Collision() {
   setActive(doughnut1Indicator, false);
-  intoPan(doughnut1, 2.4f, [this] {
-    addDragController(doughnut2);
-    setActive(doughnut2Indicator, true);
-  });
+  intoPan(doughnut1, 2.4f).call([this] { makeDraggable<DragDonutFryingScene>(doughnut2, doughnut2Indicator); });
 }
 
+// The second donut in: the tray leaves, the stove is lit, the pan rises over the flame as the oil comes
+// in, and once it is in the donuts fry for a fixed time.
 void DonutFryingScene::Donut2Collision() {
   setActive(doughnut2Indicator, false);
-  intoPan(doughnut2, 4.82f,
-          [this] { moveX(doughnutTray, -40, 0.5f).onComplete(*this, [this] { stoveSwitchedOn(); }); });
-}
-
-// The pan rises over the lit burner and the oil comes in; once it is in, the donuts fry for a fixed time.
-void DonutFryingScene::stoveSwitchedOn() {
-  moveY(pan, 0, 0.5f);
-  play(stoveOn);
-  play(stoveBurning);
-  fadeSprite(panOil, 1, 0.5f).onComplete(*this, [this] {
-    play(sizzling);
-    enableFrying(doughnut1);
-    enableFrying(doughnut2);
-    engine().scheduler().invoke(*this, "Fried", 4.2f);
-  });
+  intoPan(doughnut2, 4.82f)
+      .moveX(doughnutTray, -40, 0.5f)
+      .call([this] {
+        play(stoveOn);
+        play(stoveBurning);
+      })
+      .together(MoveY(pan, 0, 0.5f), Fade(panOil, 1, 0.5f))
+      .call([this] {
+        play(sizzling);
+        enableAnimator(doughnut1, true);
+        enableAnimator(doughnut2, true);
+      })
+      .invoke("Fried", 4.2f);
 }
 
 // Frying ends: smoke, the pan settles, the oil goes. The burner and the sizzle stop whether or not sound
@@ -131,10 +120,9 @@ void DonutFryingScene::stoveSwitchedOn() {
 void DonutFryingScene::Fried() {
   play(smokeParticle1);
   play(smokeParticle2);
-  moveY(pan, -0.28f, 0.5f);
   stop(sizzling);
   stop(stoveBurning);
-  fadeSprite(panOil, 0, 0.5f).onComplete(*this, [this] { engine().scheduler().invoke(*this, "SceneChange", 1.5f); });
+  script(*this).together(MoveY(pan, -0.28f, 0.5f), Fade(panOil, 0, 0.5f)).invoke("SceneChange", 1.5f);
 }
 
 void DonutFryingScene::SceneChange() {

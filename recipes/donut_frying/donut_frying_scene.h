@@ -9,6 +9,8 @@
 #include "engine/components/audio_source.h"
 #include "engine/components/particle_system.h"
 #include "engine/core/component.h"
+#include "kit/frame.h"
+#include "kit/script.h"
 
 namespace game {
 
@@ -22,7 +24,7 @@ class DonutFryingScene : public eng::Component {
   eng::ObjectRef doughnut1Indicator, doughnut2Indicator;
   eng::Ref<eng::ParticleSystem> smokeParticle1, smokeParticle2;
   eng::Ref<eng::AudioSource> stoveOn, stoveBurning, sizzling, normalButtonSound, nextButtonSound;
-  eng::ObjectRef adBg;
+  kit::AdBackground ad;  // adBg
 
   // --- called by DragDonutFryingScene when a donut touches the pan
   void Donut1Collision();
@@ -41,8 +43,7 @@ class DonutFryingScene : public eng::Component {
   const char* typeName() const override { return "DonutFryingScene"; }
 
  private:
-  void intoPan(eng::ObjectRef donut, float x, std::function<void()> then);
-  void stoveSwitchedOn();
+  kit::Script intoPan(eng::ObjectRef donut, float x);
 };
 
 }  // namespace game

@@ -23,8 +23,8 @@ std::function<void()> step(void (Scene::*method)()) {
 kit::DragTable makeTable() {
   kit::DragTable t;
   t.press = {
-      {.key = "Donut1", .guard = {}, .order = {}, .hint = hint(&Scene::doughnut1Indicator), .also = {}},
-      {.key = "Donut2", .guard = {}, .order = {}, .hint = hint(&Scene::doughnut2Indicator), .also = {}},
+      {.key = "Donut1", .hint = hint(&Scene::doughnut1Indicator)},
+      {.key = "Donut2", .hint = hint(&Scene::doughnut2Indicator)},
   };
   t.drag = {
       {.key = "Donut1",

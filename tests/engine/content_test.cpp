@@ -120,7 +120,17 @@ TEST_F(ContentFixture, BadScenesAreReportedWithFileAndPlaceAndNeverCrash) {
       // Parts that use themselves, directly or through another, and parts that multiply.
       {R"({"objects": [{"use": "parts/loop_a"}]})", "part parts/loop_a uses itself (in part parts/loop_b)"},
       {R"({"objects": [{"use": "parts/twice_0"}]})", "expands to more than 20000 objects"},
+      // Misspelt keys, and a part's parameters given wrong.
+      {R"({"objects": [{"name": "A", "components": [{"type": "SpriteRenderer", "ordr": 2}]}]})",
+       "/objects/0/components/0/ordr: unknown setting 'ordr'"},
+      {R"({"objects": [{"name": "D"}, {"name": "O", "components": [{"type": "Oven", "fields": {"door": "D", "heet": 2}}]}]})",
+       "/objects/1/components/0/fields/heet"},
+      {R"({"objects": [{"use": "parts/oven_box", "with": {"heat": 2, "colour": 1}}]})", "/objects/0/with/colour"},
+      {R"({"objects": [{"use": "parts/oven_box"}]})", "needs a value for 'heat'"},
   };
+  write("scenes/parts/oven_box.json",
+        R"({"name": "Box", "params": {"heat": null}, "children": [{"name": "Door"}],
+            "components": [{"type": "Oven", "fields": {"door": "./Door", "heat": "$heat"}}]})");
   write("scenes/parts/loop_a.json", R"({"name": "A", "children": [{"use": "parts/loop_b"}]})");
   write("scenes/parts/loop_b.json", R"({"name": "B", "children": [{"use": "parts/loop_a"}]})");
   // Each part holds the next one twice: 2^20 objects if nothing stopped it.
@@ -140,6 +150,35 @@ TEST_F(ContentFixture, BadScenesAreReportedWithFileAndPlaceAndNeverCrash) {
     EXPECT_TRUE(log.contains(c.expected)) << c.text << "\n first line: " << (log.lines.empty() ? "" : log.lines[0].text);
     EXPECT_TRUE(log.contains("bad.json")) << c.text;
   }
+}
+
+// A part used twice, each time below another parent and with its own parameters: its "./" bindings name
+// its own objects, "$name" and "${name}" take the values given, and the scene adds children of its own.
+TEST_F(ContentFixture, APartTakesItsParametersAndBindsWithinItself) {
+  write("scenes/parts/oven_box.json",
+        R"({"name": "$label", "params": {"heat": null, "label": "Box"}, "children": [{"name": "Door"}],
+            "components": [{"type": "Oven", "fields": {"door": "./Door", "heat": "$heat"}},
+                           {"type": "Text", "text": "${heat} degrees"}]})");
+  write("scenes/kitchen.json", R"({"objects": [
+      {"name": "Left", "children": [{"use": "parts/oven_box", "with": {"heat": 180}}]},
+      {"name": "Right", "children": [{"use": "parts/oven_box", "with": {"heat": 90, "label": "Small"},
+                                      "addChildren": [{"name": "Handle"}]}]}]})");
+  SceneLoader::forgetParsed();
+  LogCapture log;
+  auto e = engine();
+  e->addScene(0, "Kitchen", sceneFromFile("kitchen"));
+  e->loadScene(0);
+  e->frame(1.0 / 60);
+  ASSERT_EQ(log.count(LogLevel::Error), 0) << log.lines.front().text;
+  SceneObject* left = e->findByName("Left")->findPath("Box");
+  SceneObject* right = e->findByName("Right")->findPath("Small");
+  ASSERT_TRUE(left && right);
+  EXPECT_EQ(left->get<Oven>()->door.get(), left->findPath("Door"));
+  EXPECT_EQ(right->get<Oven>()->door.get(), right->findPath("Door"));
+  EXPECT_FLOAT_EQ(left->get<Oven>()->heat, 180);
+  EXPECT_FLOAT_EQ(right->get<Oven>()->heat, 90);
+  EXPECT_EQ(right->get<Text>()->text, "90 degrees");
+  EXPECT_NE(right->findPath("Handle"), nullptr);
 }
 
 TEST_F(ContentFixture, BrokenOrMissingSpriteDrawsAPlaceholderLoggedOnce) {

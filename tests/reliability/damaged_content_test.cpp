@@ -118,7 +118,15 @@ std::vector<ContentCase> cases() {
        {"03_cake_baking.json", "nests more than"}, false},
       {"HugeText", kCake,
        [](const std::string& t) {
-         return editJson(t, [](json& j) { (*firstComponent(j["objects"], "Text"))["text"] = std::string(200000, 'x'); });
+         return editJson(t, [](json& j) {
+           // The scene's own texts may all be in parts it uses: then a text object of its own.
+           json* text = firstComponent(j["objects"], "Text");
+           if (!text) {
+             j["objects"].push_back({{"name", "Note"}, {"components", json::array({{{"type", "Text"}}})}});
+             text = &j["objects"].back()["components"][0];
+           }
+           (*text)["text"] = std::string(200000, 'x');
+         });
        },
        {"03_cake_baking.json", "/text", "at most"}, false},
       {"ClipTooShort", "clips/cake_hint_milk.json",

@@ -89,11 +89,14 @@ TEST_F(KillFixture, KilledAtRandomMomentsLeavesAWholeOldOrNewState) {
     SCOPED_TRACE("round " + std::to_string(round));
     auto [pid, ackFd] = spawn([&](int fd) { writeForever(file, fd); });
     ASSERT_GT(pid, 0);
+    // Most kills land after the writer's first write, however slow a loaded machine makes it: wait for
+    // its first acknowledgement (one round in four is killed at once, during start-up or the first write).
+    int acked = known;
+    int32_t ack;
+    if (round % 4 != 0 && ::read(ackFd, &ack, sizeof ack) == sizeof ack) acked = ack;
     std::this_thread::sleep_for(std::chrono::microseconds(delayUs(rng)));
     killAndReap(pid);
 
-    int acked = known;
-    int32_t ack;
     while (::read(ackFd, &ack, sizeof ack) == sizeof ack) acked = ack;
     ::close(ackFd);
 

@@ -11,7 +11,13 @@ namespace {
 using reliability::Levels;
 namespace scene = game::scene;
 
+// Thirty passes take seconds in a plain build; under the sanitizers (ten times slower or more, and run
+// again in CI) three passes still compare two full passes with the first.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kPasses = 3;
+#else
 constexpr int kPasses = 30;
+#endif
 // The caches (sprites, parsed scenes, clips, sounds) are full after the first pass; what is left is
 // noise of a few kilobytes that does not grow with the number of passes (about 9 KB over 29 passes
 // when this was written; one leaked object per pass would add more than that).
@@ -19,7 +25,7 @@ constexpr long long kHeapSlackBytes = 64 * 1024;
 
 class Soak : public reliability::ReliabilityGame {};
 
-TEST_F(Soak, TheStoryPlayedThirtyTimesComesBackToTheSameLevelEachPass) {
+TEST_F(Soak, TheStoryPlayedRoundAndRoundComesBackToTheSameLevelEachPass) {
   adConfig.consent = adsim::ConsentMode::Required;
   adConfig.countdownSeconds = 5;
   adSim().setTrace([](const adsim::TraceEvent&) {});  // the fixture's own record would grow every pass

@@ -121,7 +121,9 @@ TEST_F(AdScreen, BannersTakeTheirSlotsAndTheirPresses) {
   } cases[] = {
       // 1 dp = 3 canvas units: 320x50 dp is 960x150, 300x250 dp is 900x750.
       {{1280, 720}, adnet::AdSize::banner(), adnet::AdPosition::Bottom, {0, -465}, {960, 150}},
-      {{1280, 720}, adnet::AdSize::mediumRectangle(), adnet::AdPosition::Bottom, {0, -165}, {900, 750}},
+      // A medium rectangle at the bottom rises by its border's overhang (35 + 1 of its 450), 60 units here,
+      // so the border round it is not cut off by the screen's edge.
+      {{1280, 720}, adnet::AdSize::mediumRectangle(), adnet::AdPosition::Bottom, {0, -105}, {900, 750}},
       {{1280, 720}, adnet::AdSize::banner(), adnet::AdPosition::TopRight, {480, 465}, {960, 150}},
       {{1024, 768}, adnet::AdSize::smartBanner(), adnet::AdPosition::Top, {0, 465}, {1440, 150}},
       {{1280, 720}, adnet::AdSize::mediumRectangle(), adnet::AdPosition::Center, {0, 0}, {900, 750}},

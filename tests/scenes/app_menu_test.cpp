@@ -3,6 +3,8 @@
 #include "app/my_button.h"
 #include "app/parental_gate.h"
 #include "app/selection_handler.h"
+#include "engine/prefs/pref_store.h"
+#include "kit/drag_controller.h"
 #include "app/setting_handler.h"
 #include "engine/components/animator.h"
 #include "engine/components/colliders.h"
@@ -141,8 +143,8 @@ TEST_F(ShellMenu, RateUsOpensTheStorePageOfThisGame) {
     const char* id;
     const char* url;
   } cases[] = {
-      {"com.sweetsteps.game", "https://play.google.com/store/apps/details?id=com.sweetsteps.game"},
-      {"a b&c=d#e/f", "https://play.google.com/store/apps/details?id=a%20b%26c%3Dd%23e%2Ff"},
+      {"com.sweetsteps.game", "https://store.example.com/store/apps/details?id=com.sweetsteps.game"},
+      {"a b&c=d#e/f", "https://store.example.com/store/apps/details?id=a%20b%26c%3Dd%23e%2Ff"},
   };
   for (auto c : cases) {
     SCOPED_TRACE(c.id);
@@ -241,7 +243,7 @@ TEST(ShellLinks, OnlySecureAddressesWithAPlainHostAreOpened) {
   };
   for (auto c : cases) EXPECT_EQ(game::isSecureWebUrl(c.url), c.ok) << c.url;
   EXPECT_EQ(game::storeDetailsUrl("evil.example/x?id=", "id"), "");
-  EXPECT_EQ(game::storeDetailsUrl("play.google.com", ""), "");
+  EXPECT_EQ(game::storeDetailsUrl("store.example.com", ""), "");
   EXPECT_EQ(log.count(eng::LogLevel::Error), 2);
   eng::Log::setConsole(true);
 }
@@ -322,6 +324,45 @@ TEST_F(ShellTapButton, AMissingReceiverIsLogged) {
   tap(screenOf(*spot));
   EXPECT_EQ(errorCount(), 2);
   EXPECT_TRUE(log->contains("Spot: tap button has no target object")) << errorsText();
+}
+
+}  // namespace
+
+namespace {
+
+// The grown-ups' page, behind the gate: play without dragging is stored and applied at once; start
+// again forgets every stored unlock only after its confirmation, and keeps the switches.
+TEST_F(ShellMenu, GrownUpsPageStoresTapsAndStartAgainForgetsUnlocks) {
+  reachMenu();
+  eng::PrefStore& prefs = *game::Services::get().prefs;
+  prefs.setInt("LockCake1", 1);
+  prefs.setInt("LockShake2", 1);
+  tapObject("PrivacyButton");
+  seconds(0.5f);
+  tapObject("GrownUpsButton");
+  EXPECT_FALSE(activeAt("GrownUps/Panel")) << "not before the gate";
+  tapGateDigits(gateCode());
+  ASSERT_TRUE(activeAt("GrownUps/Panel"));
+
+  tapPath("GrownUps/Panel/Board/Taps");
+  EXPECT_TRUE(kit::DragController::playByTaps);
+  EXPECT_EQ(prefs.getInt("TapToMove"), 1);
+
+  tapPath("GrownUps/Panel/Board/StartAgain");
+  ASSERT_TRUE(activeAt("GrownUps/Panel/Board/Confirm"));
+  tapPath("GrownUps/Panel/Board/Confirm/No");
+  EXPECT_EQ(prefs.getInt("LockCake1"), 1);
+  tapPath("GrownUps/Panel/Board/StartAgain");
+  tapPath("GrownUps/Panel/Board/Confirm/Yes");
+  EXPECT_FALSE(prefs.hasKey("LockCake1"));
+  EXPECT_FALSE(prefs.hasKey("LockShake2"));
+  EXPECT_EQ(prefs.getInt("Sound"), 2);
+  EXPECT_EQ(prefs.getInt("TapToMove"), 1);
+
+  tapPath("GrownUps/Panel/Board/Close");
+  EXPECT_FALSE(activeAt("GrownUps/Panel"));
+  kit::DragController::playByTaps = false;
+  EXPECT_EQ(errorCount(), 0) << errorsText();
 }
 
 }  // namespace

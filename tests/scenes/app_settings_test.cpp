@@ -118,15 +118,16 @@ TEST_F(ShellSettings, MusicOffSilencesByVolumeAndOnRestartsFromTheBeginning) {
 }
 
 // With music on, each new scene puts the music back to its level (the kitchen tune's in a recipe, full
-// volume elsewhere), except in the three minigames, which mute it themselves. A tune changes only where
-// the scene's tune differs: the menu tune comes back once after the cake, the kitchen tune starts once.
+// volume elsewhere), except in the three minigames and the party, which mute it for their own tunes. A
+// tune changes only where the scene's tune differs: the menu tune comes back once after the cake, the
+// kitchen tune starts once.
 TEST_F(ShellSettings, NewScenesRestoreTheMusicVolumeExceptTheMinigames) {
   const struct {
     int scene;
-    float volume;  // 0: the minigame keeps it down
+    float volume;  // 0: the scene keeps it down
   } cases[] = {{scene::CakeBaking, 0.33f},      {scene::MainMenu, 1},
                {scene::MiniGamePuzzle, 0},      {scene::MiniGameMatchSame, 0},
-               {scene::MiniGameDifference, 0},  {scene::Party, 1}};
+               {scene::MiniGameDifference, 0},  {scene::Party, 0}};
   reachMenu();
   for (auto c : cases) {
     SCOPED_TRACE("scene " + std::to_string(c.scene));

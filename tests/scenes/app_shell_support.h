@@ -46,9 +46,9 @@ class ShellTest : public GameFixture {
       std::string unit = t.substr(16);
       if (unit == "Interstitial_Android")
         out.push_back("secondary");
-      else if (unit == "pub-3000000000000000/2000000007")
+      else if (unit == "sim-unit/2000000007")
         out.push_back("app-open");
-      else if (unit.rfind("pub-3000000000000000/200000000", 0) == 0)
+      else if (unit.rfind("sim-unit/200000000", 0) == 0)
         out.push_back("primary");
       else
         out.push_back(unit);

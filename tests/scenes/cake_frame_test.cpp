@@ -150,9 +150,17 @@ TEST_F(CakeFrame, ChoosingAgainFreesTheOldOptionAndNextShowsOnlyAfterAChoice) {
   // The cream options can be chosen once the scroller has settled; the next button waits for a choice.
   ASSERT_TRUE(runUntil([&] { return tappable(options(1)[2].get()); }, 5));
   EXPECT_FALSE(shown(cake().decoration.nextButton));
+  // Once they react, a hint points at the options; the chosen one wears a ring, not the grey of a switch.
+  auto chosenRing = [&](int i) { return shown(options(1)[static_cast<size_t>(i)]->object().findChild("Chosen")->ref()); };
+  eng::SceneObject* hint = cake().decoration.layers[1].scroller.get()->findChild("Hint");
+  EXPECT_TRUE(shown(hint->ref()));
   tapOption(1, 2);
   seconds(0.5f);
   tapOption(1, 0);
+  EXPECT_FALSE(shown(hint->ref()));
+  EXPECT_TRUE(chosenRing(0));
+  EXPECT_FALSE(chosenRing(2));
+  EXPECT_EQ(options(1)[0]->disabledTint.r, 1);
   EXPECT_TRUE(options(1)[2]->interactable);
   EXPECT_FALSE(options(1)[0]->interactable);
   EXPECT_TRUE(options(1)[1]->interactable);

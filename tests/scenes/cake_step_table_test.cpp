@@ -10,6 +10,8 @@ namespace {
 using test::anim;
 using test::invoke;
 using test::order;
+using test::sound;
+using test::sprite;
 using test::state;
 using test::StepRow;
 using test::tween;
@@ -87,6 +89,7 @@ std::vector<StepRow> introAndPreparation() {
       tween("Blender", "position", {2.4, -0.71, 0}, 0.8f),
       tween("Bowl", "position", {1.24, -0.99, 0}, 0.8f),
       tween("Blender", "position", {-0.55, -1.69, 0}, 0.8f),
+      sprite("BlenderButton", "cake/blender_button_on"),
       anim("Blender", true),
       anim("Bowl", true),
       invoke("Controller", "MixtureBlended", 5),
@@ -100,12 +103,14 @@ std::vector<StepRow> introAndPreparation() {
       tween("Tin", "position", {-0.47, 0.39, 0}, 0.8f),
       state("Door", "MicrowaveDoorClose"),
       tween("Microwave", "position.y", -1.75, 0.8f),
+      sprite("OnButton", "cake/microwave_button_on"),
       tween("StopWatch", "position", {-599, 200, 0}, 0.8f),
       tween("StopWatch", "position", {-599, 280, 0}, 0.8f),
       anim("Tin", true),
       tween("StopWatch/Ring", "fill", 0, 15),
       tween("StopWatch", "position", {-684, 1423, 0}, 0.5f),
       tween("Microwave", "position.y", 0.64, 0.5f),
+      sprite("OnButton", "cake/microwave_button_off"),
       state("Door", "MicrowaveDoor"),
       invoke("Controller", "DoorDelay", 0.25f),
       tween("Tin", "position", {1.01, -3.4, 0}, 0.5f),
@@ -154,6 +159,10 @@ TEST_F(CakeStepTable, TheSceneRunsEveryStepWithItsValuesInOrder) {
   EXPECT_TRUE(trace.matches(introAndPreparation()));
   for (const auto& group : decoration(game::CakeBakingScene::finalCakeNumber, game::CakeBakingScene::finalCreamNumber))
     EXPECT_TRUE(trace.matches(group));
+  // A celebration after the milk, each egg, the sugar, the flour, the butter, the blender and the bake;
+  // the fanfare once at the end.
+  EXPECT_EQ(trace.count("sound", "ConfettiSound", "play"), 8);
+  EXPECT_EQ(trace.count("sound", "LevelCompleteSound", "play"), 1);
   EXPECT_EQ(errorCount(), 0) << errorsText();
 }
 

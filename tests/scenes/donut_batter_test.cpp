@@ -50,7 +50,7 @@ TEST_F(DonutBatter, LoadsAndRunsTheIntroWithNoError) {
   seconds(5);
   EXPECT_EQ(errorCount(), 0) << errorsText();
   ASSERT_NE(DonutBakingScene::instance, nullptr);
-  EXPECT_FALSE(shown(scene().instructionHolder));
+  EXPECT_FALSE(shown(scene().intro.instructionHolder));
 }
 
 // The controller keeps no step state: only the scene keeps later items away. Played to the end, at every
@@ -142,15 +142,15 @@ TEST_F(DonutBatter, ACoverTakesOneTapOnly) {
 TEST_F(DonutBatter, TheStopwatchCountsWholeSecondsAndTheNextButtonComesTwoSecondsAfterTheRing) {
   startBatter();
   DonutBakingScene& s = scene();
-  ASSERT_TRUE(playUntil([&] { return s.timeCheck; }, 120));
-  eng::Image& ring = *s.innerImage.get();
-  eng::Text& text = *s.watchText.get();
+  ASSERT_TRUE(playUntil([&] { return s.stopwatch.timeCheck; }, 120));
+  eng::Image& ring = *s.stopwatch.innerImage.get();
+  eng::Text& text = *s.stopwatch.watchText.get();
   int frame = 0, emptyAt = -1, nextAt = -1;
   std::string last = text.text;
   for (; frame < 60 * 16 && nextAt < 0; ++frame) {
     frames(1);
-    if (s.remainingTime > 0 && s.timeCheck) {
-      ASSERT_EQ(text.text, std::to_string(static_cast<int>(std::trunc(s.remainingTime)))) << "frame " << frame;
+    if (s.stopwatch.remainingTime > 0 && s.stopwatch.timeCheck) {
+      ASSERT_EQ(text.text, std::to_string(static_cast<int>(std::trunc(s.stopwatch.remainingTime)))) << "frame " << frame;
     }
     if (emptyAt < 0 && ring.fillAmount() <= 0) emptyAt = frame;
     if (nextAt < 0 && shown(s.nextButton)) nextAt = frame;

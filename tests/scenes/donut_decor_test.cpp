@@ -22,9 +22,7 @@ class DonutDecor : public test::GameFixture {
     decor = engine->findByName("Controller")->get<DonutDecorScene>();
     ASSERT_NE(decor, nullptr);
   }
-  std::vector<eng::Ref<eng::Button>>& buttons(int layer) const {
-    return layer == 0 ? decor->creamButtons : layer == 1 ? decor->nutButtons : decor->sprinkleButtons;
-  }
+  std::vector<eng::Ref<eng::Button>>& buttons(int layer) const { return decor->decoration.layers[layer].buttons; }
   eng::Button& button(int layer, int i) const { return *buttons(layer)[static_cast<size_t>(i)].get(); }
   void choose(int layer, int i) { tap(screenOf(button(layer, i).object())); }
   // Waits until the layer's options react (its panel has arrived and stopped bouncing).
@@ -32,8 +30,8 @@ class DonutDecor : public test::GameFixture {
     return runUntil([&] { return button(layer, 0).enabled(); }, 6);
   }
   void next() {
-    ASSERT_TRUE(shown(decor->nextButton));
-    tap(screenOf(*decor->nextButton.get()));
+    ASSERT_TRUE(shown(decor->decoration.nextButton));
+    tap(screenOf(*decor->decoration.nextButton.get()));
   }
   static bool shown(eng::ObjectRef r) { return r.get() && r.get()->activeInHierarchy(); }
   static int spriteOf(eng::ObjectRef r) { return r.get()->get<eng::SpriteRenderer>()->sprite; }
@@ -63,10 +61,10 @@ TEST_F(DonutDecor, TheCreamOptionsReactOnlyOnceThePanelHasSettledAfter4Point4Sec
 TEST_F(DonutDecor, ASecondThoughtMovesTheChosenLookAndTheNextButtonStays) {
   startDecor();
   ASSERT_TRUE(layerReady(0));
-  EXPECT_FALSE(shown(decor->nextButton));
+  EXPECT_FALSE(shown(decor->decoration.nextButton));
   choose(0, 1);
   seconds(0.5f);  // the squash, then the sparkle and the next button
-  EXPECT_TRUE(shown(decor->nextButton));
+  EXPECT_TRUE(shown(decor->decoration.nextButton));
   EXPECT_FALSE(button(0, 1).interactable);
 
   choose(0, 0);
@@ -76,7 +74,7 @@ TEST_F(DonutDecor, ASecondThoughtMovesTheChosenLookAndTheNextButtonStays) {
   EXPECT_TRUE(button(0, 2).interactable);
   EXPECT_EQ(spriteOf(decor->cream), decor->creamSprites[0]);
   EXPECT_EQ(DonutDecorScene::finalCreamNumber, 0);
-  EXPECT_TRUE(shown(decor->nextButton));
+  EXPECT_TRUE(shown(decor->decoration.nextButton));
   seconds(0.5f);
   EXPECT_EQ(decor->donut.get()->localScale(), (eng::Vec3{1, 0.95f, 0}));  // not back to (1, 1)
 
@@ -86,11 +84,31 @@ TEST_F(DonutDecor, ASecondThoughtMovesTheChosenLookAndTheNextButtonStays) {
   EXPECT_EQ(DonutDecorScene::finalCreamNumber, 0);
 
   next();
-  EXPECT_FALSE(shown(decor->nextButton));
-  EXPECT_EQ(decor->decorationActivityCounter, 1);
+  EXPECT_FALSE(shown(decor->decoration.nextButton));
+  EXPECT_EQ(decor->decoration.decorationActivityCounter, 1);
   ASSERT_TRUE(layerReady(1));
-  EXPECT_FALSE(shown(decor->nextButton));  // back only after a choice in the new layer
+  EXPECT_FALSE(shown(decor->decoration.nextButton));  // back only after a choice in the new layer
   EXPECT_FALSE(shown(decor->nuts));
+  EXPECT_EQ(errorCount(), 0) << errorsText();
+}
+
+// A quick second thought still squashing the donut when next is pressed: the nuts layer opens with no
+// next button, so it cannot be skipped without a choice.
+TEST_F(DonutDecor, ASquashStillRunningAfterNextDoesNotBringTheNextButtonBack) {
+  startDecor();
+  ASSERT_TRUE(layerReady(0));
+  choose(0, 1);
+  seconds(0.25f);
+  choose(0, 0);
+  ASSERT_TRUE(runUntil([&] { return shown(decor->decoration.nextButton); }, 1));
+  next();
+  seconds(1);
+  EXPECT_FALSE(shown(decor->decoration.nextButton));
+  EXPECT_EQ(decor->decoration.decorationActivityCounter, 1);
+  ASSERT_TRUE(layerReady(1));
+  choose(1, 0);
+  seconds(0.5f);
+  EXPECT_TRUE(shown(decor->decoration.nextButton));
   EXPECT_EQ(errorCount(), 0) << errorsText();
 }
 
@@ -107,7 +125,7 @@ TEST_F(DonutDecor, TheStaticsHoldTheLastChoiceOfEachLayerAfterTheSceneHasEnded) 
     }
     next();
   }
-  ASSERT_TRUE(runUntil([&] { return shown(decor->levelCompletePanel); }, 6));
+  ASSERT_TRUE(runUntil([&] { return shown(decor->levelEnd.levelCompletePanel); }, 6));
   EXPECT_EQ(decor->donut.get()->parent(), decor->cupCakePlate.get());
   tapObject("Dim");
   ASSERT_TRUE(runUntilScene(game::scene::MiniGameDifference, 10));

@@ -183,7 +183,7 @@ TEST_F(DonutDough, EachCutTakesThreeSevenSecondsAndTheTrayFillsToTheNextButton) 
       ++frame;
       EXPECT_NEAR(cutter.localScale().y, 1.06f, 1e-5f);
     }
-    // 3.7 s; a tween that a completion starts takes its first step on the next frame, which adds up to a
+    // 3.7 s; a tween started from a completion takes its first step on the next frame, which adds a
     // frame for each of the seven tweens after the first.
     EXPECT_GE(frame, 3.7 * 60 - 1);
     EXPECT_LE(frame, 3.7 * 60 + 7);

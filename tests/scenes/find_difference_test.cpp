@@ -224,12 +224,14 @@ TEST_P(FindDifferenceMusic, ReplacesTheGameMusicOnlyWhenMusicIsOn) {
   EXPECT_EQ(bg->volume, 0);  // muted for the minigame, or silenced by the switch
   EXPECT_EQ(audio.countPlays("find_difference_music"), musicOn ? 1 : 0);
   EXPECT_EQ(audio.countPlays("minigame_start"), musicOn ? 1 : 0);
-  eng::AudioSource* own = diff().bgSound.get();
   playIntro();
-  tapObject("NextButton");
+  tapObject("NextButton");  // the scene ends with this frame: only the game's music is still there
   EXPECT_EQ(bg->volume, musicOn ? 1 : 0);
-  EXPECT_FALSE(own->isPlaying());
   ASSERT_TRUE(runUntilScene(game::scene::MilkShake, 10));
+  int tuneStops = 0;
+  for (auto& e : audio.events)
+    tuneStops += e.kind == eng::RecordingAudioDevice::Event::Stop && e.clip == "find_difference_music";
+  EXPECT_EQ(tuneStops, musicOn ? 1 : 0);
   EXPECT_EQ(errorCount(), 0) << errorsText();
 }
 

@@ -1,11 +1,12 @@
 #pragma once
 // The puzzle played through pointer events: pieces and outlines by number, placing a piece by dragging
-// it onto its outline, and solving the whole picture in the order the pieces come out.
+// it onto its outline, and the whole picture solved by the autoplayer.
 #include "app/sound_manager.h"
 #include "engine/components/animator.h"
 #include "engine/components/sprite_renderer.h"
 #include "minigames/puzzle/minigame_puzzle.h"
 #include "tests/scenes/app_shell_support.h"
+#include "tests/support/scene_play.h"
 
 namespace test {
 
@@ -41,12 +42,11 @@ class PuzzleTest : public ShellTest {
     drag(screenOf(piece(k)), screenOf(outline(onto ? onto : k)));
     seconds(0.6f);
   }
+  // The autoplayer places every piece; back when the level-complete panel shows.
   void solve() {
-    for (int k : kOrder) {
-      ASSERT_TRUE(piece(k).activeInHierarchy()) << "piece " << k << " is not out";
-      dragPiece(k);
-      ASSERT_TRUE(placed(k)) << "piece " << k << " was not placed";
-    }
+    ScenePlay player(*engine, [this] { frames(1); });
+    ASSERT_TRUE(player.playUntil([&] { return activeAt("LevelComplete/Panel"); }, 60)) << errorsText();
+    for (int k = 1; k <= Puzzle::kPieces; ++k) ASSERT_TRUE(placed(k)) << "piece " << k << " was not placed";
   }
 };
 

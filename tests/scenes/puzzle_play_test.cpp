@@ -164,14 +164,14 @@ TEST_F(PuzzlePlay, WithMusicOnThePuzzlePlaysItsOwnTuneAndTheTapGivesTheGameItsMu
   EXPECT_EQ(music()->volume, 0);
   EXPECT_EQ(audio.countPlays("minigame_start"), 1);
   EXPECT_EQ(audio.countPlays("puzzle_music"), 1);
-  eng::AudioSource* own = at("Sounds/BgSound")->get<eng::AudioSource>();
+  // Held by handle: the tap ends the scene, and the tune's object goes with it.
+  eng::Ref<eng::AudioSource> own = eng::refTo(at("Sounds/BgSound")->get<eng::AudioSource>());
   EXPECT_TRUE(own->isPlaying());
 
   solve();
-  ASSERT_TRUE(runUntil([&] { return activeAt("LevelComplete/Panel"); }, 5));
   tapPath("LevelComplete/Panel/Dim");
   EXPECT_EQ(music()->volume, 1);
-  EXPECT_FALSE(own->isPlaying());
+  EXPECT_TRUE(!own || !own->isPlaying());
 }
 
 TEST_F(PuzzlePlay, WithMusicOffNeitherMusicStepRunsAndTheTapLeavesTheVolumeAlone) {
@@ -185,7 +185,6 @@ TEST_F(PuzzlePlay, WithMusicOffNeitherMusicStepRunsAndTheTapLeavesTheVolumeAlone
   EXPECT_EQ(audio.countPlays("puzzle_music"), 0);
 
   solve();
-  ASSERT_TRUE(runUntil([&] { return activeAt("LevelComplete/Panel"); }, 5));
   music()->setVolume(0.25f);  // whatever it is, the tap must not touch it
   tapPath("LevelComplete/Panel/Dim");
   EXPECT_EQ(music()->volume, 0.25f);
@@ -214,6 +213,23 @@ TEST_F(PuzzlePlay, TheSettingsPanelHoldsTheInstructionCardBack) {
   EXPECT_NE(piece(1).get<game::DragPuzzleScene>(), nullptr);
   dragPiece(1);
   EXPECT_TRUE(placed(1));
+}
+
+}  // namespace
+
+namespace {
+
+// Leaving through Home while a piece is landing: its tweens and the pending check die with the scene.
+TEST_F(PuzzlePlay, LeavingMidPlacementLeavesNothingBehind) {
+  startPuzzle();
+  drag(screenOf(piece(1)), screenOf(outline(1)));
+  openSettings();
+  tapSettings("Home");
+  ASSERT_TRUE(runUntilScene(game::scene::Loading, 1));
+  EXPECT_EQ(game::MinigamePuzzle::instance, nullptr);
+  ASSERT_TRUE(runUntilScene(game::scene::MainMenu, 6));
+  seconds(1);
+  EXPECT_EQ(errorCount(), 0) << errorsText();
 }
 
 }  // namespace

@@ -40,13 +40,16 @@ inline StepRow invoke(std::string object, std::string method, float delay) {
 inline StepRow anim(std::string object, bool on) { return {"anim", std::move(object), on ? "on" : "off"}; }
 inline StepRow state(std::string object, std::string s) { return {"anim", std::move(object), std::move(s)}; }
 inline StepRow order(std::string object, int sortingOrder) { return {"order", std::move(object), "", sortingOrder}; }
+inline StepRow sprite(std::string object, std::string name) { return {"sprite", std::move(object), std::move(name)}; }
+inline StepRow sound(std::string object, std::string action) { return {"sound", std::move(object), std::move(action)}; }
 
 class StepTrace {
  public:
   StepTrace() {
     eng::Trace::global().setSink([this](const nlohmann::json& e) {
       const std::string ev = e.value("event", "");
-      if (ev == "tween" || ev == "invoke" || ev == "anim" || ev == "order") events_.push_back(e);
+      if (ev == "tween" || ev == "invoke" || ev == "anim" || ev == "order" || ev == "sprite" || ev == "sound")
+        events_.push_back(e);
     });
   }
   ~StepTrace() { eng::Trace::global().setSink(nullptr); }
@@ -54,6 +57,15 @@ class StepTrace {
   StepTrace& operator=(const StepTrace&) = delete;
 
   const std::vector<nlohmann::json>& events() const { return events_; }
+  // How many events of a kind an object had ("sound" plays of "ConfettiSound": what == "play").
+  int count(const std::string& event, const std::string& object, const std::string& what = {}) const {
+    int n = 0;
+    for (const auto& e : events_)
+      if (e.value("event", "") == event && endsWith(e.value("path", ""), object) &&
+          (what.empty() || e.value("action", e.value("sprite", "")) == what))
+        ++n;
+    return n;
+  }
 
   ::testing::AssertionResult matches(const std::vector<StepRow>& rows) const {
     size_t from = 0;
@@ -94,6 +106,8 @@ class StepTrace {
       return e.value("prop", "") == row.what && near(e["to"], row.value) && near(e["seconds"], row.seconds);
     if (row.event == "invoke") return e.value("method", "") == row.what && near(e["delay"], row.seconds);
     if (row.event == "order") return near(e["order"], row.value);
+    if (row.event == "sprite") return e.value("sprite", "") == row.what;
+    if (row.event == "sound") return e.value("action", "") == row.what;
     if (e.contains("state")) return e["state"] == row.what;
     return e.contains("on") && (e["on"].get<bool>() ? "on" : "off") == row.what;
   }

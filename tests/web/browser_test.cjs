@@ -247,8 +247,19 @@ const tests = {
     await g.page.mouse.click(privacy.x, privacy.y);
     const visit = await g.waitFor('VisitWeb');
     await g.page.waitForTimeout(500);
-    const tab = g.context.waitForEvent('page', {timeout: 5000});
     await g.page.mouse.click(visit.x, visit.y);
+    // The parental gate: the question names three numbers in words; a grown-up taps them.
+    await g.page.waitForFunction(() => (Module.sweetTextOf('Question') || '').includes('tap '), null, {timeout: 5000});
+    assert((await g.page.evaluate(() => (Module.sweetLinks || []).length)) === 0, 'the link opened before the gate');
+    const words = ['zero', 'one', 'two', 'three', 'four', 'five', 'six', 'seven', 'eight', 'nine'];
+    const question = await g.page.evaluate(() => Module.sweetTextOf('Question'));
+    const digits = question.split('tap ')[1].split(', ').map(w => words.indexOf(w.trim()));
+    const tab = g.context.waitForEvent('page', {timeout: 5000});
+    for (const d of digits) {
+      const key = await g.waitFor('Digit' + d);
+      await g.page.mouse.click(key.x, key.y);
+      await g.page.waitForTimeout(150);
+    }
     const opened = await tab;
     const links = await g.page.evaluate(() => Module.sweetLinks);
     assert(links.length === 1 && links[0].startsWith('https://'), 'links: ' + JSON.stringify(links));

@@ -47,14 +47,8 @@ ButtonRole stageRoleOf(eng::Engine& e, const eng::SceneObject& o, const std::str
     for (auto& b : s->layers[layer].buttons)
       if (b.get() && &b.get()->object() == &o) return ButtonRole::Option;
   }
-  // Until the cupcake and the donut decoration register their layers with the kit: their option and
-  // next operations.
-  if (!anyStage) {
-    if (method == "OnClick_Cream" || method == "OnClick_Nuts" || method == "OnClick_Sprinkles" ||
-        method == "OnClick_CupCakeSheet" || method == "OnClick_CupCakeCream" || method == "OnClick_CupCakeDecor")
-      return ButtonRole::Option;
-    if (method == "OnClick_DecorationNext") return ButtonRole::Next;
-  }
+  // A decoration stage that is not registered with the kit: its next button by its operation.
+  if (!anyStage && method == "OnClick_DecorationNext") return ButtonRole::Next;
   return ButtonRole::None;
 }
 
@@ -96,6 +90,17 @@ void Autoplayer::queueTap(eng::Vec2 px, const std::string& what) {
 }
 
 void Autoplayer::queueDrag(eng::Vec2 from, eng::Vec2 to, const std::string& what, bool letGoEarly) {
+  if (options_.taps) {
+    // Two taps: the object lifts, then travels to the second tap. Letting go early taps short of it.
+    if (letGoEarly) to = {(from.x + to.x) / 2, (from.y + to.y) / 2};
+    queueTap(from, "lift " + what);
+    for (int i = 0; i < 8; ++i) gesture_.push_back({Step::Wait, from});
+    queueTap(to, what);
+    for (int i = 0; i < 30; ++i) gesture_.push_back({Step::Wait, to});
+    ++drags_;
+    last_ = "taps " + what;
+    return;
+  }
   gesture_.push_back({Step::Down, from});
   gesture_.push_back({Step::Wait, from});
   int steps = 24;

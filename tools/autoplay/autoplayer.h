@@ -41,6 +41,9 @@ class Autoplayer {
     // Frames a full-screen advertisement is left up before its close button is pressed: a rewarded one
     // can be closed at once but rewards only once its countdown is over.
     int adPatienceFrames = 0;
+    // Plays without dragging: every drag becomes two taps, on the object and where it should go (the
+    // game's "play without dragging" setting must be on).
+    bool taps = false;
   };
   Autoplayer(eng::Engine& engine, adsim::ScreenPresenter* presenter, Options options);
 

@@ -265,7 +265,6 @@ struct SceneFigures {
   long long drawnFrames = 0, allocatingFrames = 0, allocations = 0;
   size_t maxObjects = 0;
   long long maxRssKb = 0;
-  bool placeholder = false;
 };
 
 // Frames after a switch that count as the switch: what a player sees while the new scene comes in.
@@ -301,7 +300,6 @@ int childStory(const std::string& content, const std::vector<std::string>& args,
     if (frames > 0 && ms > worst) worst = ms, worstFrame = frames, worstScene = s.after;
     if (s.before != s.after) {
       switches.push_back({{"from", s.before}, {"to", s.after}, {"first", ms}, {"worst", ms}, {"worst_at", 0}});
-      scenes[s.after].placeholder = e.findByName("Placeholder") != nullptr;
       switchFrame = frames;
       continue;
     }
@@ -337,7 +335,7 @@ int childStory(const std::string& content, const std::vector<std::string>& args,
               {"stuck_scene", g.engine().activeSceneIndex()}, {"width", width}, {"height", height},
               {"worst_frame", {{"ms", worst}, {"frame", worstFrame}, {"scene", worstScene}}}};
   for (auto& [index, f] : scenes)
-    out["scenes"].push_back({{"index", index}, {"name", game::sceneEntry(index).name}, {"placeholder", f.placeholder},
+    out["scenes"].push_back({{"index", index}, {"name", game::sceneEntry(index).name},
                              {"objects", f.maxObjects}, {"rss_kb", f.maxRssKb}, {"update", f.update.summary()},
                              {"render", f.render.summary()}, {"total", f.total.summary()},
                              {"allocations", {{"frames", f.drawnFrames}, {"allocating", f.allocatingFrames}, {"count", f.allocations}}}});
@@ -602,11 +600,11 @@ int runParent(const std::vector<std::string>& args, const std::string& content) 
   for (const json& r : played)
     if (r["errors"].get<int>() > 0) notes.push_back(std::to_string(r["errors"].get<int>()) + " error line(s) logged during a run");
 
-  // The busiest scene: the most objects among the scenes that are built.
+  // The busiest scene: the most objects.
   int busiest = 3;
   size_t most = 0;
   for (auto& sc : first["scenes"])
-    if (!sc["placeholder"].get<bool>() && sc["objects"].get<size_t>() > most) most = sc["objects"], busiest = sc["index"];
+    if (sc["objects"].get<size_t>() > most) most = sc["objects"], busiest = sc["index"];
   std::string busyName = game::sceneEntry(busiest).name;
 
   // No hitch: the worst frame of each whole story.
@@ -638,8 +636,6 @@ int runParent(const std::vector<std::string>& args, const std::string& content) 
       }
     }
     for (auto& [to, v] : worst) {
-      const json* sc = sceneOf(first, to);
-      if (sc && (*sc)["placeholder"].get<bool>()) continue;
       rows.push_back({std::string("Switch into ") + game::sceneEntry(to).name + ": worst of its first " +
                           std::to_string(kSwitchFrames) + " frames",
                       spread("%.1f ms", v) + fmt(", first frame %.1f ms", median(firstFrame[to])), "50 ms",
@@ -648,7 +644,6 @@ int runParent(const std::vector<std::string>& args, const std::string& content) 
   }
   // Engine update, scene preparation included, every built scene, from the run with the median peak.
   for (auto& sc : first["scenes"]) {
-    if (sc["placeholder"].get<bool>()) continue;
     int index = sc["index"];
     std::vector<double> med, p99, worst;
     for (const json& r : played)

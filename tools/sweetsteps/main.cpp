@@ -17,6 +17,7 @@
 #include "platform/sdl/platform_options.h"
 #include "platform/sdl/sdl_app.h"
 #include "platform/sdl/sdl_device.h"
+#include "kit/drag_controller.h"
 #include "tools/autoplay/autoplayer.h"
 #include "tools/sweetsteps/ad_trace.h"
 #include "tools/sweetsteps/bench_mode.h"
@@ -97,8 +98,10 @@ int main(int argc, char** argv) {
   if (run.autoplay) {
     adScreen.setAutoClose(false);
     adScreen.setAutoConsent(std::nullopt);
-    autoplayer = std::make_unique<tools::Autoplayer>(engine, &adScreen,
-                                                     tools::Autoplayer::Options{run.clumsy, run.seed});
+    tools::Autoplayer::Options o{run.clumsy, run.seed};
+    o.taps = run.taps;
+    if (run.taps) kit::DragController::playByTaps = true;  // as a grown-up would have set it
+    autoplayer = std::make_unique<tools::Autoplayer>(engine, &adScreen, o);
   }
   bool sawParty = false;
   for (;;) {

@@ -35,7 +35,7 @@ const char* runOptionsHelp() {
          "  --seconds S          stop after S seconds on the frame clock\n"
          "  --screenshot FILE    write the last frame as PNG\n"
          "  --screenshot-dir DIR --screenshot-every S   a PNG every S seconds, named by frame number\n"
-         "  --autoplay[=clumsy]  let the autoplayer play\n"
+         "  --autoplay[=clumsy|=taps]  let the autoplayer play (taps: without dragging, the setting on)\n"
          "  --ads=PROFILE        simulated ad networks: fill, nofill, slow, flaky\n"
          "  --content DIR        content folder\n"
          "  --trace FILE         write a JSON-lines trace of the run\n";
@@ -85,8 +85,12 @@ bool parseRunOptions(std::vector<std::string>& args, RunOptions& o, std::string*
     } else if (a == "--autoplay") {
       o.autoplay = true;
       if (hasInline) {
-        if (value != "clumsy") return *error = "--autoplay takes no value or =clumsy", false;
-        o.clumsy = true;
+        if (value == "clumsy")
+          o.clumsy = true;
+        else if (value == "taps")
+          o.taps = true;
+        else
+          return *error = "--autoplay takes no value, =clumsy or =taps", false;
       }
     } else if (a == "--ads") {
       if (!take(o.ads)) return false;

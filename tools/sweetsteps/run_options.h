@@ -23,6 +23,7 @@ struct RunOptions {
   double shotEvery = 0;
   bool autoplay = false;
   bool clumsy = false;
+  bool taps = false;  // --autoplay=taps
   std::string ads = "fill";      // fill | nofill | slow | flaky
   std::string contentDir;
   std::string trace;             // JSON-lines trace file

@@ -18,6 +18,7 @@
 
 #include "ads/ad_services.h"
 #include "app/game.h"
+#include "engine/components/ui_elements.h"
 #include "engine/components/ui_rect.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -28,6 +29,7 @@
 #include "platform/adsim/screen_presenter.h"
 #include "platform/sdl/platform_options.h"
 #include "platform/sdl/sdl_app.h"
+#include "kit/drag_controller.h"
 #include "tools/autoplay/autoplayer.h"
 #include "tools/sweetsteps/run_options.h"
 #include "tools/web/web_device.h"
@@ -135,6 +137,17 @@ EMSCRIPTEN_KEEPALIVE int sweet_web_fingers() { return g_game && g_game->ready ? 
 // Where the first active object of that name is, in the page's CSS pixels from the canvas's top-left
 // corner (a world object through the camera, a user-interface one through its canvas): sets
 // Module.sweetLocated = {x, y} and returns 1, or returns 0 when there is no such object.
+// The words of the first active object of that name that carries a text: Module.sweetText (returns 1),
+// or 0. The browser tests read the parental gate's question with it, as a grown-up would.
+EMSCRIPTEN_KEEPALIVE int sweet_web_text(const char* name) {
+  if (!g_game || !g_game->ready || !name) return 0;
+  const eng::SceneObject* o = g_game->engine.findByName(name);
+  const eng::Text* t = o ? o->get<eng::Text>() : nullptr;
+  if (!t) return 0;
+  EM_ASM({ Module.sweetText = UTF8ToString($0); }, t->text.c_str());
+  return 1;
+}
+
 EMSCRIPTEN_KEEPALIVE int sweet_web_locate(const char* name) {
   if (!g_game || !g_game->ready || !name) return 0;
   eng::Engine& e = g_game->engine;
@@ -218,9 +231,12 @@ int main(int argc, char** argv) {
   };
   // ?autoplay: the autoplayer plays (answering consent and closing advertisements itself); a person's
   // input still works alongside it.
-  if (run.autoplay)
-    w.autoplayer = std::make_unique<tools::Autoplayer>(w.engine, w.adScreen.get(),
-                                                       tools::Autoplayer::Options{run.clumsy, run.seed});
+  if (run.autoplay) {
+    tools::Autoplayer::Options o{run.clumsy, run.seed};
+    o.taps = run.taps;
+    if (run.taps) kit::DragController::playByTaps = true;  // as a grown-up would have set it
+    w.autoplayer = std::make_unique<tools::Autoplayer>(w.engine, w.adScreen.get(), o);
+  }
   w.ready = true;
   return 0;
 }

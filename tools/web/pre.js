@@ -1,7 +1,7 @@
 // Runs inside the game's module before it starts (linked with --pre-js).
 //  * The URL's known parameters become the game's switches (anything else in the URL is ignored):
 //      ?scene=N  ?seed=N  ?ads=fill|nofill|slow|flaky  ?consent=required|not-required|stored
-//      ?adseed=N  ?offline  ?autoplay[=clumsy]
+//      ?adseed=N  ?offline  ?autoplay[=clumsy|=taps]
 //  * /prefs is the browser's persistent storage (IndexedDB): read before main() runs, written back
 //    whenever the game has changed a file there (main_web.cpp notices and calls sweetSavePrefs).
 //  * Sound starts at the first tap or key, as browsers require.
@@ -26,7 +26,10 @@
     if (v !== null && /^[A-Za-z0-9-]{1,24}$/.test(v)) args.push(valued[name] + '=' + v);
   });
   if (params.has('offline')) args.push('--offline');
-  if (params.has('autoplay')) args.push(params.get('autoplay') === 'clumsy' ? '--autoplay=clumsy' : '--autoplay');
+  if (params.has('autoplay')) {
+    var mode = params.get('autoplay');
+    args.push(mode === 'clumsy' || mode === 'taps' ? '--autoplay=' + mode : '--autoplay');
+  }
   Module['arguments'] = args;
 })();
 
@@ -81,6 +84,10 @@ Module['preRun'].push(function () {
 
 // Test and page hooks over the game's exported functions.
 Module['sweetScene'] = function () { return Module['calledRun'] ? Module['_sweet_web_scene']() : -1; };
+Module['sweetTextOf'] = function (name) {
+  if (!Module['calledRun'] || !Module['ccall']('sweet_web_text', 'number', ['string'], [name])) return null;
+  return Module['sweetText'];
+};
 Module['sweetFrames'] = function () { return Module['calledRun'] ? Module['_sweet_web_frames']() : 0; };
 Module['sweetPref'] = function (key) { return Module['calledRun'] ? Module['ccall']('sweet_web_pref', 'number', ['string'], [key]) : 0; };
 Module['sweetFingers'] = function () { return Module['calledRun'] ? Module['_sweet_web_fingers']() : 0; };

@@ -1,0 +1,38 @@
+#pragma once
+// The grown-ups' page, reached from the privacy panel through the parental gate: "play without
+// dragging" (each drag can also be made by two taps; stored as "TapToMove") and "start again" (after a
+// confirmation, every stored unlock is forgotten; sound, music and the advertising answer stay).
+#include "engine/components/audio_source.h"
+#include "engine/components/ui_elements.h"
+#include "engine/core/component.h"
+
+namespace game {
+
+class GrownUpPanel : public eng::Component {
+ public:
+  static constexpr const char* kTapToMoveKey = "TapToMove";
+
+  eng::ObjectRef panel;       // inactive while closed
+  eng::ObjectRef confirmRow;  // the "are you sure" row of start again
+  eng::Ref<eng::Text> tapsState;
+  eng::Ref<eng::AudioSource> normalButton;
+
+  // The stored setting, applied to the drag controllers (at start-up and when changed).
+  static void applyStoredSetting();
+
+  void OnClick_GrownUps();
+  void OnClick_ToggleTaps();
+  void OnClick_StartAgain();
+  void OnClick_StartAgainYes();
+  void OnClick_StartAgainNo();
+  void OnClick_GrownUpsClose();
+
+  void bindFields(eng::FieldBinder& b) override;
+  const eng::MethodTable* methods() const override;
+  const char* typeName() const override { return "GrownUpPanel"; }
+
+ private:
+  void showState();
+};
+
+}  // namespace game
