@@ -17,9 +17,11 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -540,6 +542,36 @@ std::vector<double> benchRuns(const std::vector<json>& files, const std::string&
   return out;
 }
 
+// Google Benchmark writes NaN for a spread of zeros (a coefficient of variation of 0 / 0), which is not
+// JSON: such numbers are read as null.
+json readBenchJson(const std::string& path) {
+  std::ifstream in(path);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string clean;
+  clean.reserve(text.size());
+  bool quoted = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (quoted) {
+      clean += c;
+      if (c == '\\' && i + 1 < text.size()) clean += text[++i];
+      else if (c == '"') quoted = false;
+      continue;
+    }
+    if (c == '"') quoted = true;
+    bool replaced = false;
+    for (std::string_view word : {"-Infinity", "Infinity", "NaN", "-nan", "nan", "-inf", "inf"})
+      if (text.compare(i, word.size(), word) == 0) {
+        clean += "null";
+        i += word.size() - 1;
+        replaced = true;
+        break;
+      }
+    if (!replaced) clean += c;
+  }
+  return json::parse(clean, nullptr, false);
+}
+
 json benchEntry(const std::vector<json>& files, const std::string& name) {
   for (auto& f : files)
     if (f.contains("benchmarks"))
@@ -776,8 +808,8 @@ int runParent(const std::vector<std::string>& args, const std::string& content) 
 
   std::vector<json> benchFiles;
   for (const std::string& f : options(args, "--bench-json")) {
-    std::ifstream in(f);
-    benchFiles.push_back(json::parse(in, nullptr, false));
+    benchFiles.push_back(readBenchJson(f));
+    if (!benchFiles.back().contains("benchmarks")) notes.push_back("cannot read the benchmark results " + f + ": their rows are left out");
   }
   auto perTween = [&](const std::string& name) {
     std::vector<double> v = benchRuns(benchFiles, name);
