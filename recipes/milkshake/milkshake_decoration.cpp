@@ -4,7 +4,6 @@
 #include "kit/recipe_frame.h"
 #include "kit/script.h"
 #include "recipes/milkshake/milkshake_scene.h"
-#include "recipes/milkshake/shake_kit.h"
 
 namespace game {
 
@@ -52,7 +51,7 @@ void MilkShakeScene::OnClick_Straw(int strawIndex) {
 
 void MilkShakeScene::OnClick_Cream(int creamIndex) {
   if (!choose(creamIndex, {1, creamSprites, cream, finalCreamNumber, decorCream, "cream"})) return;
-  script(*this).scaleY(cream, 0.95f, 0.2f).together(shake::ScaleAll(cream, 1, 0.2f)).call([this] { chosen(1); });
+  script(*this).scaleY(cream, 0.95f, 0.2f).together(Scale(cream, {1, 1, 1}, 0.2f)).call([this] { chosen(1); });
 }
 
 void MilkShakeScene::OnClick_Sticker(int stickerIndex) {
