@@ -158,8 +158,8 @@ class DecorationStage {
   std::function<void()> showcase_;
 };
 
-// The level's end: LevelComplete (banner away, fanfare, the panel) and OnTap (on to the next scene
-// through the loading screen).
+// The level's end: LevelComplete (banner away, fanfare, the panel) and the panel's tap (on to the next
+// scene through the loading screen).
 struct LevelEnd {
   explicit LevelEnd(int nextScene) : nextScene(nextScene) {}
   int nextScene;
@@ -167,7 +167,7 @@ struct LevelEnd {
   eng::Ref<eng::AudioSource> levelCompleteSound, normalButtonSound;
   void bind(eng::FieldBinder& b);
   void complete() const;             // LevelComplete
-  void tap(eng::Engine& e) const;    // OnTap
+  void tap(eng::Engine& e) const;    // the panel's tap
 };
 
 // The scripts the parts are made of (also used by kit/first_edition.h).
@@ -200,10 +200,16 @@ void addOperations(eng::MethodTable& m, DecorationStage S::*stage) {
     if (const char* off = S::kDecorationLayers[i].animationOff)
       m.addCall(off, [stage, i](eng::Component& c) { (static_cast<S&>(c).*stage).endLayerAnimation(i); });
 }
+// The level-complete panel's tap, named `tap` as the `tap` of the scene's parts/level_complete.
 template <class S>
-void addOperations(eng::MethodTable& m, LevelEnd S::*end) {
+void addTapOperation(eng::MethodTable& m, LevelEnd S::*end, const char* tap) {
+  m.addCall(tap, [end](eng::Component& c) { (static_cast<S&>(c).*end).tap(c.engine()); });
+}
+// LevelComplete and the panel's tap; a scene whose part names another tap passes it.
+template <class S>
+void addOperations(eng::MethodTable& m, LevelEnd S::*end, const char* tap = "OnTap") {
   m.addCall("LevelComplete", [end](eng::Component& c) { (static_cast<S&>(c).*end).complete(); });
-  m.addCall("OnTap", [end](eng::Component& c) { (static_cast<S&>(c).*end).tap(c.engine()); });
+  addTapOperation(m, end, tap);
 }
 
 }  // namespace kit

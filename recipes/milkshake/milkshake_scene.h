@@ -86,7 +86,6 @@ class MilkShakeScene : public eng::Component {
   void OnClick_Cream(int creamIndex);
   void OnClick_Sticker(int stickerIndex);
   void OnClick_DecorationNext();
-  void OnClick_Tap();
   // --- called by DragMilkShakeScene on a drop
   void Strawberry1Collision();
   void Strawberry2Collision();
