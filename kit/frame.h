@@ -170,7 +170,7 @@ struct LevelEnd {
   void tap(eng::Engine& e) const;    // the panel's tap
 };
 
-// The scripts the parts are made of (also used by kit/first_edition.h).
+// The scripts the parts are made of.
 Script introScript(eng::Component& owner, eng::ObjectRef mainBoard, eng::ObjectRef title);
 Script stopwatchScript(eng::Component& owner, eng::ObjectRef stopWatch, eng::Ref<eng::Image> innerImage,
                        float seconds, std::function<void()> onRunning, std::function<void()> onFilled);

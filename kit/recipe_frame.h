@@ -12,7 +12,6 @@
 #include "engine/components/ui_elements.h"
 #include "engine/core/component.h"
 #include "engine/tween/tween_manager.h"
-#include "kit/first_edition.h"
 
 namespace kit {
 
