@@ -45,7 +45,10 @@ int AudioLibrary::add(const std::string& name, const PcmBuffer* pcm, const std::
 int AudioLibrary::clip(std::string_view name) {
   if (name.empty()) return -1;
   auto it = clips_.find(std::string(name));
-  if (it != clips_.end()) return it->second.id;
+  if (it != clips_.end()) {
+    it->second.epoch = epoch_;
+    return it->second.id;
+  }
   if (pending_ && pending_->name == name) {
     prepare(name, ~std::size_t{0});
     return clip(name);

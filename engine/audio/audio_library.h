@@ -27,8 +27,9 @@ class AudioLibrary {
   bool prepare(std::string_view name, std::size_t workSamples, std::size_t* work = nullptr);
   // Forgets every clip (after the audio device changes).
   void reset();
-  // Long sounds (music) take megabytes each: those no voice plays, made before the last scene switch (not
-  // for the scene on screen) and not kept, are freed (and made again if asked for later).
+  // Long sounds (music) take megabytes each: those no voice plays, not made or asked for since before the
+  // last scene switch (so neither by the scene on screen nor the one before it) and not kept, are freed
+  // (and made again if asked for later).
   void releaseIdleLongSounds();
   void sceneSwitched() { ++epoch_; }
   // A sound that stays made (a track the background music comes back to).
@@ -41,7 +42,7 @@ class AudioLibrary {
   struct Clip {
     int id = -1;
     double seconds = 0;
-    int epoch = 0;  // the scene switches counted when it was made
+    int epoch = 0;  // the scene switches counted when it was last made or asked for
   };
   std::unordered_map<std::string, Clip> clips_;
   std::unordered_set<std::string> kept_;

@@ -30,6 +30,12 @@ bool Mixer::dropClip(int clip) {
   return true;
 }
 
+size_t Mixer::clipBytes() const {
+  size_t n = 0;
+  for (const auto& c : clips_) n += c.capacity() * sizeof(int16_t);
+  return n;
+}
+
 double Mixer::clipSeconds(int clip) const {
   if (clip < 0 || clip >= static_cast<int>(clips_.size())) return 0;
   return static_cast<double>(clips_[static_cast<size_t>(clip)].size() / static_cast<size_t>(channels_)) / rate_;

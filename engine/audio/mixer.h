@@ -27,6 +27,7 @@ class Mixer {
   // Frees the samples of a clip no voice plays (true), after which it plays nothing; false while in use.
   bool dropClip(int clip);
   double clipSeconds(int clip) const;
+  size_t clipBytes() const;  // the samples of every clip held
 
   // Voice ids carry a generation, so an id kept after its sound ended never touches a later sound.
   int play(int clip, float volume, bool loop, bool ignoresPause);  // -1: no free voice or no such clip

@@ -94,7 +94,7 @@ class Engine {
   // estimated from the work done (pixels rasterized, samples synthesized), so that a headless run repeats
   // exactly whatever else the machine is doing (the default).
   void setPreparationByWallClock(bool on) { prepByWallClock_ = on; }
-  static constexpr double kPreparationMsPerFrame = 6;
+  static constexpr double kPreparationMsPerFrame = 4;
   size_t preparationsPending() const { return prepQueue_.size() - prepNext_; }
 
   // --- frame

@@ -1,5 +1,7 @@
 #include "platform/sdl/heap_release.h"
 
+#include <cstdlib>  // defines __GLIBC__ where it is the C library
+
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -8,7 +10,7 @@ namespace plat {
 
 void fixHeapThresholds() {
 #if defined(__GLIBC__)
-  mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+  mallopt(M_MMAP_THRESHOLD, 64 * 1024);
   mallopt(M_TRIM_THRESHOLD, 1024 * 1024);
 #endif
 }

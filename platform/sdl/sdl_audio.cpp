@@ -158,6 +158,13 @@ bool SdlAudio::isPlaying(int voice) const {
   return on;
 }
 
+size_t SdlAudio::clipBytes() const {
+  lock();
+  size_t n = mixer_->clipBytes();
+  unlock();
+  return n;
+}
+
 bool SdlAudio::dropClip(int clip) {
   lock();
   bool dropped = mixer_->dropClip(clip);

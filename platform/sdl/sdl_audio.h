@@ -34,6 +34,7 @@ class SdlAudio : public eng::AudioDevice {
 
   // False when running silent.
   bool hasOutput() const { return device_ != 0; }
+  size_t clipBytes() const;  // the samples held
 
   int addClip(const std::string& name, const eng::PcmBuffer& pcm) override;
   int play(int clip, float volume, bool loop, bool ignoresListenerPause) override;

@@ -76,6 +76,7 @@ void SdlRenderer::render(const eng::DrawList& list) {
     }
   }
   sprites_.trim(frame_);
+  if (textSwitchFrame_ && frame_ == textSwitchFrame_ + 1) texts_.releaseUnusedSince(textSwitchFrame_);
 }
 
 bool SdlRenderer::prepareSprite(int sprite, float pixelWidth, float pixelHeight, double& pixels) {
@@ -274,6 +275,7 @@ SdlRenderer::Stats SdlRenderer::stats() const {
   s.spriteTextures = sprites_.textures();
   s.spriteBytes = sprites_.bytes();
   s.textTextures = texts_.textures();
+  s.textBytes = texts_.bytes();
   return s;
 }
 

@@ -38,7 +38,10 @@ class SdlRenderer {
   // band at a time for a large one: true once it is ready; adds the pixels rasterized to `pixels`.
   bool prepareSprite(int sprite, float pixelWidth, float pixelHeight, double& pixels);
   // A new scene was entered: what it does not draw in its first frames is released.
-  void sceneChanged() { sprites_.sceneChanged(frame_ + 1); }
+  void sceneChanged() {
+    sprites_.sceneChanged(frame_ + 1);
+    textSwitchFrame_ = frame_ + 1;
+  }
   // Rasterizing time per frame on the wall clock (a window) or estimated from pixels (headless).
   void setBudgetByWallClock(bool on) { sprites_.setBudgetByWallClock(on); }
 
@@ -55,7 +58,7 @@ class SdlRenderer {
   struct Stats {
     int rasterizations = 0;  // SVG rasterizations so far
     int textRenders = 0;     // strings rendered by SDL_ttf so far
-    size_t spriteTextures = 0, spriteBytes = 0, textTextures = 0;
+    size_t spriteTextures = 0, spriteBytes = 0, textTextures = 0, textBytes = 0;
   };
   Stats stats() const;
   SDL_Renderer* sdl() const { return renderer_; }
@@ -77,6 +80,7 @@ class SdlRenderer {
   SpriteTextures sprites_;
   TextTextures texts_;
   uint64_t frame_ = 0;
+  uint64_t textSwitchFrame_ = 0;  // the texts not drawn since are released a frame later
   float scale_ = 1;                // output pixels per DrawList pixel
   float sx_ = 1, sy_ = 1;          // the same across and down
   eng::Vec2 target_;               // DrawList pixels

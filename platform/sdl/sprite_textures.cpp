@@ -172,19 +172,8 @@ SpriteTexture SpriteTextures::get(int id, const eng::SpriteInfo* info, float pxW
       }
     } else if (!hasAny(id)) {
       // First sight of a large picture: its exact size at once (no bucket texture first). A very large one
-      // is drawn from a quick quarter-size texture while its full size is made over the next frames.
-      if (exact.w * exact.h > 2 * kBandPixels && startJob(exact, *info, exact.w, exact.h)) {
-        jobs_.back().upgrade = true;
-        jobs_.back().lastWanted = frame;
-        int qw = std::max(1, exact.w / 2), qh = std::max(1, exact.h / 2);
-        int b = bucketOf(std::max(qw / std::max(info->size.x, 1e-3f), qh / std::max(info->size.y, 1e-3f)));
-        if (const Entry* e = rasterizeInto({id, b, 0, 0}, *info, qw, qh, frame)) {
-          SpriteTexture stand = e->tex;
-          stand.exact = false;
-          return stand;
-        }
-        return placeholderTexture();
-      }
+      // is drawn from a quick texture while its full size is made over the next frames.
+      if (exact.w * exact.h > 2 * kBandPixels) return quickStandIn(exact, *info, exact.w, exact.h, frame);
       if (const Entry* e = rasterizeInto(exact, *info, exact.w, exact.h, frame)) return e->tex;
       return placeholderTexture();
     } else if (settled(exact, frame)) {
@@ -218,7 +207,24 @@ SpriteTexture SpriteTextures::get(int id, const eng::SpriteInfo* info, float pxW
       stand.exact = false;  // drawn stretched over the quad, whatever size it was made at
       return stand;
     }
+  if (w * h > 2 * kBandPixels && !hasAny(id)) return quickStandIn(key, *info, w, h, frame);
   if (const Entry* e = rasterizeInto(key, *info, w, h, frame)) return e->tex;
+  return placeholderTexture();
+}
+
+SpriteTexture SpriteTextures::quickStandIn(const Key& key, const eng::SpriteInfo& info, int w, int h, uint64_t frame) {
+  if (Job* j = startJob(key, info, w, h)) {
+    j->upgrade = true;
+    j->lastWanted = frame;
+  }
+  // A third of the size across: a ninth of the pixels to rasterize now, for the few frames it shows.
+  int qw = std::max(1, w / 3), qh = std::max(1, h / 3);
+  int b = bucketOf(std::max(qw / std::max(info.size.x, 1e-3f), qh / std::max(info.size.y, 1e-3f)));
+  if (const Entry* e = rasterizeInto({key.id, b, 0, 0}, info, qw, qh, frame)) {
+    SpriteTexture stand = e->tex;
+    stand.exact = false;
+    return stand;
+  }
   return placeholderTexture();
 }
 

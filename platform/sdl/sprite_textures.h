@@ -16,8 +16,8 @@
 // switch, what the new scene has not drawn and nobody prepared goes.
 //
 // Large pictures (backgrounds) are rasterized in bands of rows, one band per call, when prepared ahead;
-// one first needed while drawing, with nothing to stand in for it, is drawn at a quarter of its pixels
-// for the few frames its full-size texture takes to rasterize band by band. No frame rasterizes a whole
+// one first needed while drawing, with nothing to stand in for it, is drawn from a texture a third of its
+// size across for the few frames its full-size texture takes to rasterize band by band. No frame rasterizes a whole
 // background at once.
 #include <algorithm>
 #include <cstddef>
@@ -118,7 +118,7 @@ class SpriteTextures {
     int nextRow = 0, bandRows = 1;
     int epoch = 0;
     uint64_t lastWanted = 0;  // the last frame that drew from a stand-in for it
-    bool upgrade = false;  // replaces a quick quarter-size texture drawn meanwhile
+    bool upgrade = false;  // a stand-in is drawn meanwhile
   };
   SpriteTexture placeholderTexture();
   const Entry* find(const Key& key, uint64_t frame);
@@ -132,7 +132,7 @@ class SpriteTextures {
   const Entry* nearest(int id, int w, int h, uint64_t frame);
   bool overRasterBudget(uint64_t frame) const { return rasterFrame_ == frame && rasterMs_ > kRasterBudgetMs; }
   void account(uint64_t frame, uint64_t startedCounter, double pixels);
-  static constexpr double kRasterBudgetMs = 8;
+  static constexpr double kRasterBudgetMs = 5;
   static constexpr int kBandPixels = 96 * 1024;  // a band: a few milliseconds of rasterizing
   uint64_t rasterFrame_ = ~0ull;
   double rasterMs_ = 0;
@@ -144,6 +144,8 @@ class SpriteTextures {
   const Entry* rasterizeInto(const Key& key, const eng::SpriteInfo& info, int w, int h, uint64_t frame);
   const Entry* store(const Key& key, const eng::SpriteInfo& info, SDL_Surface* surface, uint64_t frame, bool fresh);
   void fail(int id, const eng::SpriteInfo& info, const std::string& error);
+  // Starts making a large picture band by band and gives a small quick texture of it to draw meanwhile.
+  SpriteTexture quickStandIn(const Key& key, const eng::SpriteInfo& info, int w, int h, uint64_t frame);
   Job* jobFor(const Key& key);
   Job* startJob(const Key& key, const eng::SpriteInfo& info, int w, int h);
   // Rasterizes the job's next band; true when the picture is whole (the job is then done and stored).
@@ -162,7 +164,7 @@ class SpriteTextures {
   std::unordered_set<int> failed_;                    // sprite ids that draw the placeholder
   std::unordered_set<int> reported_;                  // sprite ids already logged
   std::vector<Job> jobs_;
-  size_t budget_ = 20u << 20;
+  size_t budget_ = 16u << 20;
   int epoch_ = 0;                   // scene switches seen
   uint64_t switchFrame_ = 0, releaseFrame_ = 0;
   bool wallClock_ = false;

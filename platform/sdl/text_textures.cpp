@@ -40,6 +40,7 @@ void TextTextures::clear() {
   for (auto& [k, e] : entries_)
     if (e.tex.texture) SDL_DestroyTexture(e.tex.texture);
   entries_.clear();
+  bytes_ = 0;
 }
 
 bool TextTextures::setFontFile(const std::string& path) {
@@ -102,8 +103,7 @@ TextTextures::Text TextTextures::get(std::string_view text, int px, int wrapPx, 
       return e.tex;
     }
     // A hash collision: the newer text takes the slot.
-    if (e.tex.texture) SDL_DestroyTexture(e.tex.texture);
-    entries_.erase(it);
+    erase(it);
   }
 
   TTF_Font* f = font(px, frame);
@@ -125,6 +125,7 @@ TextTextures::Text TextTextures::get(std::string_view text, int px, int wrapPx, 
     e.tex.texture = SDL_CreateTextureFromSurface(renderer_, surface);
     e.tex.w = surface->w;
     e.tex.h = surface->h;
+    if (e.tex.texture) bytes_ += static_cast<size_t>(e.tex.w) * e.tex.h * 4;
     SDL_FreeSurface(surface);
     if (e.tex.texture) SDL_SetTextureBlendMode(e.tex.texture, SDL_BLENDMODE_BLEND);
   }
@@ -142,9 +143,29 @@ void TextTextures::evict(uint64_t frame) {
       if (it->second.lastUsed < frame && (oldest == entries_.end() || it->second.lastUsed < oldest->second.lastUsed))
         oldest = it;
     if (oldest == entries_.end()) return;
-    if (oldest->second.tex.texture) SDL_DestroyTexture(oldest->second.tex.texture);
-    entries_.erase(oldest);
+    erase(oldest);
   }
+}
+
+void TextTextures::erase(std::unordered_map<uint64_t, Entry>::iterator it) {
+  if (it->second.tex.texture) {
+    SDL_DestroyTexture(it->second.tex.texture);
+    bytes_ -= static_cast<size_t>(it->second.tex.w) * it->second.tex.h * 4;
+  }
+  entries_.erase(it);
+}
+
+void TextTextures::releaseUnusedSince(uint64_t frame) {
+  for (auto it = entries_.begin(); it != entries_.end();) {
+    auto next = std::next(it);
+    if (it->second.lastUsed < frame) erase(it);
+    it = next;
+  }
+  std::erase_if(fonts_, [frame](const Font& f) {
+    if (f.lastUsed >= frame) return false;
+    TTF_CloseFont(f.font);
+    return true;
+  });
 }
 
 }  // namespace plat

@@ -35,6 +35,9 @@ class TextTextures {
 
   void setLimit(size_t entries) { limit_ = entries; }
   size_t textures() const { return entries_.size(); }
+  size_t bytes() const { return bytes_; }
+  // Drops the texts and font sizes not used since `frame` (a scene switch: the last scene's words).
+  void releaseUnusedSince(uint64_t frame);
   int renders() const { return renders_; }
   void clear();
 
@@ -53,6 +56,7 @@ class TextTextures {
   };
   TTF_Font* font(int px, uint64_t frame);
   void evict(uint64_t frame);
+  void erase(std::unordered_map<uint64_t, Entry>::iterator it);
 
   SDL_Renderer* renderer_;
   std::string fontPath_;
@@ -60,6 +64,7 @@ class TextTextures {
   std::vector<Font> fonts_;
   std::unordered_map<uint64_t, Entry> entries_;
   size_t limit_ = 256;
+  size_t bytes_ = 0;
   int renders_ = 0;
   bool ttfReady_ = false;
   bool fontReported_ = false;

@@ -429,7 +429,10 @@ TEST(SynthSteps, IdleMusicOfEarlierScenesIsFreedAndMadeAgainWhenAskedFor) {
   lib.keep("music_kitchen");
   device.play(playing, 1, true, true);
   lib.sceneSwitched();
-  int fresh = lib.clip("music_minigame");  // made for the scene now on screen
+  int fresh = lib.clip("music_minigame");  // made for the scene on screen (which is then entered again)
+  lib.sceneSwitched();
+  lib.releaseIdleLongSounds();
+  EXPECT_EQ(lib.clip("music_minigame"), fresh);
   lib.sceneSwitched();
   lib.releaseIdleLongSounds();
   EXPECT_EQ(lib.clip("music_menu"), playing);

@@ -1,6 +1,9 @@
 #include "tools/sweetsteps/bench_mode.h"
 
 #include <dlfcn.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <fcntl.h>
 #include <sched.h>
 #include <spawn.h>
@@ -260,6 +263,8 @@ void emit(const json& j) {
   std::fflush(stdout);
 }
 
+double mbOfKb(double kb) { return kb * 1024 / 1e6; }
+
 struct SceneFigures {
   Samples update, render, total;
   long long drawnFrames = 0, allocatingFrames = 0, allocations = 0;
@@ -288,13 +293,32 @@ int childStory(const std::string& content, const std::vector<std::string>& args,
   json switches = json::array();
   bool seenParty = false, seenStop = false, complete = false;
   const long long maxFrames = 60LL * 60 * 15;  // 15 minutes of play: a story that takes longer is stuck
-  long long frames = 0, switchFrame = -1;
+  long long frames = 0, switchFrame = -1, peakSeenKb = 0;
+  json peakAt = json::object();
   double worst = 0;
   long long worstFrame = -1;
   int worstScene = -1;
   for (; frames < maxFrames && !complete; ++frames) {
     BenchGame::Step s = g.step();
     eng::Engine& e = g.engine();
+    {  // every frame (outside the timing)
+      long long kb = residentKb();
+      scenes[s.after].maxRssKb = std::max(scenes[s.after].maxRssKb, kb);
+      // What the memory held at the highest point seen.
+      if (g.app() && kb > peakSeenKb) {
+        peakSeenKb = kb;
+        auto st = g.app()->renderer().stats();
+        peakAt = {{"rss_mb", mbOfKb(static_cast<double>(kb))}, {"scene", s.after}, {"sprite_mb", st.spriteBytes / 1e6},
+                  {"text_mb", st.textBytes / 1e6}, {"sprites", st.spriteTextures}, {"texts", st.textTextures},
+                  {"sound_mb", g.app()->audio() ? g.app()->audio()->clipBytes() / 1e6 : 0.0}};
+#if defined(__GLIBC__)
+        struct mallinfo2 mi = mallinfo2();
+        peakAt["heap_in_use_mb"] = static_cast<double>(mi.uordblks) / 1e6;
+        peakAt["heap_free_mb"] = static_cast<double>(mi.fordblks) / 1e6;
+        peakAt["mapped_mb"] = static_cast<double>(mi.hblkhd) / 1e6;
+#endif
+      }
+    }
     double ms = s.updateMs + s.renderMs;
     // The very first frame is the cold start, a figure of its own.
     if (frames > 0 && ms > worst) worst = ms, worstFrame = frames, worstScene = s.after;
@@ -313,7 +337,6 @@ int childStory(const std::string& content, const std::vector<std::string>& args,
     }
     SceneFigures& f = scenes[s.after];
     f.maxObjects = std::max(f.maxObjects, e.liveObjects());
-    if (frames % 30 == 0) f.maxRssKb = std::max(f.maxRssKb, residentKb());
     if (s.paused) continue;
     f.update.add(s.updateMs);
     if (mode != Mode::Engine) {
@@ -333,7 +356,7 @@ int childStory(const std::string& content, const std::vector<std::string>& args,
   }
   json out = {{"complete", complete}, {"frames", frames}, {"errors", g.errors}, {"switches", switches},
               {"stuck_scene", g.engine().activeSceneIndex()}, {"width", width}, {"height", height},
-              {"worst_frame", {{"ms", worst}, {"frame", worstFrame}, {"scene", worstScene}}}};
+              {"worst_frame", {{"ms", worst}, {"frame", worstFrame}, {"scene", worstScene}}}, {"at_peak", peakAt}};
   for (auto& [index, f] : scenes)
     out["scenes"].push_back({{"index", index}, {"name", game::sceneEntry(index).name},
                              {"objects", f.maxObjects}, {"rss_kb", f.maxRssKb}, {"update", f.update.summary()},
@@ -552,8 +575,6 @@ void printTable(const std::vector<Row>& rows) {
   for (auto& r : rows) line(r.figure, r.value, r.budget, r.verdict);
 }
 
-double mbOfKb(double kb) { return kb * 1024 / 1e6; }
-
 const json* sceneOf(const json& run, int index) {
   if (!run.contains("scenes")) return nullptr;
   for (auto& s : run["scenes"])
@@ -717,9 +738,15 @@ int runParent(const std::vector<std::string>& args, const std::string& content) 
       peaks.push_back(mbOfKb(r["peak_rss_kb"].get<double>()));
       if (r.contains("textures")) sprites = r["textures"]["sprite_bytes"].get<double>() / 1e6;
     }
+    const json& at = first["at_peak"];
+    std::string held;
+    if (at.contains("sprite_mb"))
+      held = "; at its highest (" + std::string(game::sceneEntry(at["scene"].get<int>()).name) + ") " +
+             fmt("sprite textures %.1f MB, ", at["sprite_mb"].get<double>()) + fmt("texts %.1f MB, ", at["text_mb"].get<double>()) +
+             fmt("sounds %.1f MB", at["sound_mb"].get<double>());
     rows.push_back({std::string("Peak resident memory, ") + (first["complete"].get<bool>() ? "whole" : "partial") +
                         " story as played (window and sound), 1280x720",
-                    spread("%.1f MB", peaks) + fmt("; sprite textures %.1f MB at the end", sprites), "60 MB",
+                    spread("%.1f MB", peaks) + held + fmt("; sprite textures %.1f MB at the end", sprites), "60 MB",
                     verdict(highest(peaks) <= 60)});
   }
   {
