@@ -123,7 +123,8 @@ class DecorationStage {
   static constexpr float kShownY = -51;
   static constexpr float kAwayY = -1300;
 
-  explicit DecorationStage(const LayerNames (&names)[3]);
+  // `settleSeconds`: how long a layer's strip bounces after it has arrived before its options react.
+  explicit DecorationStage(const LayerNames (&names)[3], float settleSeconds = 1.6f);
   ~DecorationStage();
   DecorationStage(const DecorationStage&) = delete;
   DecorationStage& operator=(const DecorationStage&) = delete;
@@ -143,8 +144,19 @@ class DecorationStage {
   // A layer's animation-off: the scroller stops bouncing and its options can be chosen.
   void endLayerAnimation(int layer);
   // A choice in `layer`: the chosen option shows as chosen and cannot be chosen again while it is the
-  // choice, and the next button shows.
+  // choice, and the next button shows (not for an option of a strip on its way out: the layer it would
+  // offer next in has nothing chosen yet, and after the last layer next is not offered again).
   void chosen(int layer, int index);
+  // A choice whose next button waits for the choice's own animation (a squash): take the moment when the
+  // choice is made and pass it to showNextAfter when the animation has ended. The next button shows then
+  // only while the choice's layer is on show and next has not been pressed since: neither a quick second
+  // thought nor an option of a strip on its way out may bring it back in a layer where nothing has been
+  // chosen yet, or over the showcase after the last layer.
+  struct Moment {
+    int layer, presses;
+  };
+  Moment choiceMoment(int layer) const { return {layer, nextPresses_}; }
+  void showNextAfter(Moment m);
   // Whether `index` names one of `count` variants (logs the fault when it does not).
   bool validOption(int index, size_t count, const char* what) const;
 
@@ -154,6 +166,9 @@ class DecorationStage {
 
  private:
   eng::Component* owner_ = nullptr;
+  float settleSeconds_;
+  int nextPresses_ = 0;
+  bool finished_ = false;  // next pressed in the last layer: the showcase is on its way
   eng::Ref<eng::AudioSource> nextSound_;
   std::function<void()> showcase_;
 };
@@ -174,7 +189,8 @@ struct LevelEnd {
 Script introScript(eng::Component& owner, eng::ObjectRef mainBoard, eng::ObjectRef title);
 Script stopwatchScript(eng::Component& owner, eng::ObjectRef stopWatch, eng::Ref<eng::Image> innerImage,
                        float seconds, std::function<void()> onRunning, std::function<void()> onFilled);
-void swapDecorationLayers(eng::Component& owner, eng::ObjectRef away, eng::ObjectRef next, const char* animationOff);
+void swapDecorationLayers(eng::Component& owner, eng::ObjectRef away, eng::ObjectRef next, const char* animationOff,
+                          float settleSeconds = 1.6f);
 
 // Makes `object` the next thing to drag: a fresh drag controller of the scene's kind and its hint.
 template <class DragType>

@@ -142,12 +142,9 @@ const eng::MethodTable* MilkShakeScene::methods() const {
     eng::MethodTable m;
     kit::addOperations(m, &S::intro);        // InstructionRemove
     kit::addOperations(m, &S::celebration);  // LockParticleCheck
-    // The milkshake's own next button and LevelComplete (its layers settle for 2.1 s, the ad background
-    // goes with the banner); its panel's tap is OnClick_Tap.
-    m.addCall("StrawAnimOff", [](eng::Component& c) { static_cast<S&>(c).decoration.endLayerAnimation(0); });
-    m.addCall("CreamAnimOff", [](eng::Component& c) { static_cast<S&>(c).decoration.endLayerAnimation(1); });
-    m.addCall("StickerAnimOff", [](eng::Component& c) { static_cast<S&>(c).decoration.endLayerAnimation(2); });
-    m.add("OnClick_DecorationNext", &S::OnClick_DecorationNext);
+    kit::addOperations(m, &S::decoration);   // OnClick_DecorationNext and the layers' animation-off
+    // The milkshake's own LevelComplete (the ad background goes with the banner); its panel's tap is
+    // OnClick_Tap.
     m.add("LevelComplete", &S::LevelComplete);
     kit::addTapOperation(m, &S::levelEnd, "OnClick_Tap");
     m.add("OnClick_Fruit", &S::OnClick_Fruit);
@@ -185,6 +182,7 @@ void MilkShakeScene::start() {
   engine().setTimeScale(1);
   kit::showBanner();
   intro.start(*this, [this] { bringFruitChoice(); });
+  decoration.setShowcase([this] { showcase(); });
 }
 
 void MilkShakeScene::update(float) { vibration.update(engine()); }
