@@ -145,6 +145,8 @@ class DecorationStage {
   // A choice in `layer`: the chosen option shows as chosen and cannot be chosen again while it is the
   // choice, and the next button shows.
   void chosen(int layer, int index);
+  // The same without the next button, for a scene that shows it after the choice's own animation.
+  void showChosen(int layer, int index);
   // Whether `index` names one of `count` variants (logs the fault when it does not).
   bool validOption(int index, size_t count, const char* what) const;
 
