@@ -105,18 +105,18 @@ void DonutDecorScene::choose(const Layer& l, int index) {
   setSprite(l.shown, (*l.sprites)[static_cast<size_t>(index)]);
   *l.finalChoice = index;
   setActive(l.shown, true);
-  // A squash of an earlier choice may still be running when the child presses next; it must not bring
-  // the next button back in the following layer, where nothing has been chosen yet.
-  int pressesBefore = nextPresses_;
-  script(*this).scaleTo(donut, {0.95f, 0.95f, 0}, 0.2f).scaleTo(donut, {1, 0.95f, 0}, 0.2f).call([this, pressesBefore] {
-    play(sparkle);
-    if (nextPresses_ == pressesBefore) setActive(decoration.nextButton, true);
-  });
+  // The squash may end after next has been pressed: the stage shows next only if the choice still counts.
+  script(*this)
+      .scaleTo(donut, {0.95f, 0.95f, 0}, 0.2f)
+      .scaleTo(donut, {1, 0.95f, 0}, 0.2f)
+      .call([this, choice = decoration.choiceMoment(l.index)] {
+        play(sparkle);
+        decoration.showNextAfter(choice);
+      });
 }
 
 // Cream to nuts, nuts to sprinkles; after the sprinkles the donut goes with its plate to be shown off.
 void DonutDecorScene::OnClick_DecorationNext() {
-  ++nextPresses_;
   if (decoration.decorationActivityCounter == 2)
     if (eng::SceneObject* d = donut.get()) d->setParent(cupCakePlate.get(), /*keepWorld=*/true);
   decoration.next();

@@ -125,6 +125,38 @@ TEST_F(DonutDecor, ASquashStillRunningAfterNextDoesNotBringTheNextButtonBack) {
   EXPECT_EQ(errorCount(), 0) << errorsText();
 }
 
+// An option of the strip on its way out still takes a tap; its squash ends in the next layer and must
+// not show the next button there either. After the last layer a late squash must not offer next again
+// over the showcase.
+TEST_F(DonutDecor, AChoiceFromTheLeavingStripOrAfterTheLastNextShowsNoNextButton) {
+  startDecor();
+  ASSERT_TRUE(layerReady(0));
+  choose(0, 1);
+  ASSERT_TRUE(runUntil([&] { return shown(decor->decoration.nextButton); }, 1));
+  next();
+  frames(2);
+  choose(0, 0);
+  frames(2);
+  EXPECT_EQ(DonutDecorScene::finalCreamNumber, 0);  // the leaving strip took the tap
+  seconds(1);
+  EXPECT_EQ(decor->decoration.decorationActivityCounter, 1);
+  EXPECT_FALSE(shown(decor->decoration.nextButton));
+
+  ASSERT_TRUE(layerReady(1));
+  choose(1, 0);
+  ASSERT_TRUE(runUntil([&] { return shown(decor->decoration.nextButton); }, 1));
+  next();
+  ASSERT_TRUE(layerReady(2));
+  choose(2, 1);
+  ASSERT_TRUE(runUntil([&] { return shown(decor->decoration.nextButton); }, 1));
+  choose(2, 0);
+  frames(2);
+  next();
+  seconds(1);
+  EXPECT_FALSE(shown(decor->decoration.nextButton));
+  EXPECT_EQ(errorCount(), 0) << errorsText();
+}
+
 // The party shows the donut from the three statics; they outlive the scene and only a new choice
 // overwrites one.
 TEST_F(DonutDecor, TheStaticsHoldTheLastChoiceOfEachLayerAfterTheSceneHasEnded) {

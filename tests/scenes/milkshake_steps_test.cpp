@@ -183,4 +183,48 @@ TEST_F(MilkShakeSteps, TheShakeIsWrittenAtThePourAndTheDecorationKeepsItsRules) 
   EXPECT_EQ(errorCount(), 0) << errorsText();
 }
 
+// A choice's squash that ends after next has been pressed (a quick second thought, or an option of a
+// strip on its way out) must not bring the next button back in the following layer, where nothing has
+// been chosen yet: that layer could be skipped with its choice unwritten. After the last layer, next is
+// not offered again.
+TEST_F(MilkShakeSteps, ALateSquashDoesNotBringTheNextButtonBackInTheFollowingLayer) {
+  startWith(Strawberry);
+  game::MilkShakeScene& s = shake();
+  kit::DecorationStage& d = s.decoration;
+  auto option = [&](int layer, int i) -> const eng::SceneObject& { return d.layers[layer].buttons[i].get()->object(); };
+  ASSERT_TRUE(playUntil([&] { return d.layers[0].buttons[0].get()->enabled(); }, 200));
+
+  // Straws: a second thought while the first squash runs, next as soon as it shows.
+  tapOn(option(0, 0));
+  seconds(0.25f);
+  tapOn(option(0, 1));
+  ASSERT_TRUE(runUntil([&] { return shown(d.nextButton); }, 1));
+  tapOn(*d.nextButton.get());
+  seconds(1);
+  EXPECT_EQ(d.decorationActivityCounter, 1);
+  EXPECT_FALSE(shown(d.nextButton));
+
+  // Creams: a choice, next, and at once another cream from the strip that is leaving.
+  ASSERT_TRUE(runUntil([&] { return d.layers[1].buttons[0].get()->enabled(); }, 3));
+  tapOn(option(1, 0));
+  ASSERT_TRUE(runUntil([&] { return shown(d.nextButton); }, 1));
+  tapOn(*d.nextButton.get());
+  tapOn(option(1, 1));
+  EXPECT_EQ(game::MilkShakeScene::finalCreamNumber, 1);  // the leaving strip took the tap
+  seconds(1);
+  EXPECT_EQ(d.decorationActivityCounter, 2);
+  EXPECT_FALSE(shown(d.nextButton));
+
+  // Stickers (no squash): a sticker from the last strip while it leaves offers no second next over
+  // the showcase.
+  ASSERT_TRUE(runUntil([&] { return d.layers[2].buttons[0].get()->enabled(); }, 3));
+  tapOn(option(2, 0));
+  ASSERT_TRUE(shown(d.nextButton));
+  tapOn(*d.nextButton.get());
+  tapOn(option(2, 1));
+  EXPECT_EQ(game::MilkShakeScene::finalStickerNumber, 1);
+  EXPECT_FALSE(shown(d.nextButton));
+  EXPECT_EQ(errorCount(), 0) << errorsText();
+}
+
 }  // namespace
