@@ -149,8 +149,11 @@ TEST_F(CupcakeSteps, TheMixerVibratesExceptUnderTheSettingsPanel) {
   int resumed = device.vibrations;
   frames(30);
   EXPECT_EQ(device.vibrations, resumed + 30);
-  // The mixer stops 5.1 s of game time after the tap.
-  ASSERT_TRUE(runUntil([&] { return !cupcake().vibration.vibrationCheck; }, 6));
+  // The mixer stops 5.1 s of game time after the tap, and its sound lasts as long as it runs.
+  eng::AudioSource* sound = cupcake().blenderSound.get();
+  ASSERT_TRUE(sound && sound->isPlaying());
+  ASSERT_TRUE(runUntil([&] { return !cupcake().vibration.vibrationCheck || !sound->isPlaying(); }, 6));
+  EXPECT_FALSE(cupcake().vibration.vibrationCheck) << "the mixer went on in silence";
   int after = device.vibrations;
   frames(60);
   EXPECT_EQ(device.vibrations, after);
