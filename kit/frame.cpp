@@ -209,6 +209,11 @@ void DecorationStage::endLayerAnimation(int layer) {
 void DecorationStage::chosen(int layer, int index) {
   if (layer < 0 || layer > 2) return;
   showNextAfter(choiceMoment(layer));
+  showChosen(layer, index);
+}
+
+void DecorationStage::showChosen(int layer, int index) {
+  if (layer < 0 || layer > 2) return;
   Layer& l = layers[layer];
   markChosen(l.buttons, index);
   setActive(childOf(l.scroller.get(), "Hint"), false);

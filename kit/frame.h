@@ -147,6 +147,8 @@ class DecorationStage {
   // choice, and the next button shows (not for an option of a strip on its way out: the layer it would
   // offer next in has nothing chosen yet, and after the last layer next is not offered again).
   void chosen(int layer, int index);
+  // The same without the next button, for a scene that shows it after the choice's own animation.
+  void showChosen(int layer, int index);
   // A choice whose next button waits for the choice's own animation (a squash): take the moment when the
   // choice is made and pass it to showNextAfter when the animation has ended. The next button shows then
   // only while the choice's layer is on show and next has not been pressed since: neither a quick second

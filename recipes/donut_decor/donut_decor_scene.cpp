@@ -96,12 +96,12 @@ void DonutDecorScene::OnClick_Cream(int index) { choose(layer(0), index); }
 void DonutDecorScene::OnClick_Nuts(int index) { choose(layer(1), index); }
 void DonutDecorScene::OnClick_Sprinkles(int index) { choose(layer(2), index); }
 
-// The option goes on the donut at once and cannot be chosen again while it is the choice; the donut
-// squashes, and then it sparkles and the next button shows.
+// The option goes on the donut at once and shows as chosen (its ring; it cannot be chosen again while it
+// is the choice); the donut squashes, and then it sparkles and the next button shows.
 void DonutDecorScene::choose(const Layer& l, int index) {
   if (!decoration.validOption(index, l.sprites->size(), l.what)) return;
   play(*l.sound);
-  markChosen(decoration.layers[l.index].buttons, index);
+  decoration.showChosen(l.index, index);
   setSprite(l.shown, (*l.sprites)[static_cast<size_t>(index)]);
   *l.finalChoice = index;
   setActive(l.shown, true);
