@@ -318,6 +318,7 @@ void AdsNetwork::requestInterstitial(int n) {
               if (ad) ad->destroy();
               return;
             }
+            // Kept word for word, colon and all: the log's readers match this line as it is.
             Log::info("Interstitial " + tag + " loaded with response : ");
             slot(n) = ad;
             ad->onFullScreenContentClosed(Callback<>(lifetime_, [this, n, tag] {
@@ -401,7 +402,7 @@ void AdsNetwork::CreateAndLoadRewardedAd() {
               return;
             }
             if (ad && !error) {
-              Log::info("Rewarded ad loaded with response : ");
+              Log::info("Rewarded ad loaded with response : ");  // word for word, as the interstitials'
               rewardedAd = ad;
               isRewardedAdLoaded = true;
               ad->onFullScreenContentClosed(Callback<>(lifetime_, [this] {

@@ -63,6 +63,7 @@ void BgSoundController::playClip(size_t index, float volume) {
 
 void BgSoundController::update(float) {
   if (instance != this) return;
+  musicSwitched(engine());
   int scene = engine().activeSceneIndex();
   if (scene == sceneSeen_) return;
   sceneSeen_ = scene;
@@ -70,6 +71,43 @@ void BgSoundController::update(float) {
     GamplayBGMusic();
   else if (scene == scene::MainMenu && audioSource.get() && audioSource.get()->isPlaying())
     NormalBgMusic();
+}
+
+void BgSoundController::setGameMusicVolume(eng::Engine& e, float volume) {
+  if (eng::SceneObject* o = e.findByName(kObjectName))
+    if (auto* music = o->get<eng::AudioSource>()) music->setVolume(volume);
+}
+
+void BgSoundController::playSceneTune(eng::Engine& e, const eng::Ref<eng::AudioSource>& tune,
+                                      const eng::Ref<eng::AudioSource>& startSound) {
+  if (!SoundManager::isMusic) return;
+  setGameMusicVolume(e, 0);
+  if (eng::AudioSource* s = startSound.get()) s->play();
+  eng::AudioSource* t = tune.get();
+  if (!t) return;
+  t->ignoreListenerPause = true;
+  t->loop = true;
+  t->play();
+  sceneTune_ = tune;
+  sceneTuneVolume_ = t->volume;
+}
+
+void BgSoundController::stopSceneTune(eng::Engine& e) {
+  eng::AudioSource* t = sceneTune_.get();
+  if (!t || !SoundManager::isMusic) return;
+  setGameMusicVolume(e, 1);
+  t->stop();
+  sceneTune_ = {};
+}
+
+void BgSoundController::musicSwitched(eng::Engine& e) {
+  eng::AudioSource* t = sceneTune_.get();
+  if (!t) {
+    sceneTune_ = {};
+    return;
+  }
+  t->setVolume(SoundManager::isMusic ? sceneTuneVolume_ : 0);
+  if (SoundManager::isMusic) setGameMusicVolume(e, 0);
 }
 
 void BgSoundController::GamplayBGMusic() { playClip(2, 0.33f); }

@@ -2,6 +2,11 @@
 // The background-music player: one per process, on the scene object named "BackgroundMusic", kept
 // across scene changes. Its sound source ignores the listener pause, so the music plays on while a
 // panel pauses the sound effects. The settings controllers start it and switch it by volume.
+//
+// A scene may play a tune of its own instead (the minigames, the party): it hands the tune over with
+// playSceneTune when it starts and calls stopSceneTune when it is left. While the tune plays, the game's
+// music is silent and the music switch reaches the tune instead (musicSwitched, also applied every
+// frame): music off is silence, music on is one tune.
 #include <string>
 #include <vector>
 
@@ -18,7 +23,21 @@ class BgSoundController : public eng::Component {
   eng::Ref<eng::AudioSource> audioSource;
 
   static BgSoundController* Instance() { return instance; }
-  static void resetStatics() { instance = nullptr; }
+  static void resetStatics() {
+    instance = nullptr;
+    sceneTune_ = {};
+  }
+
+  // With music on: the game's music is silenced, `startSound` (if any) plays and `tune` starts, looping
+  // through pauses at its own volume. With music off nothing starts and the scene stays silent.
+  static void playSceneTune(eng::Engine& e, const eng::Ref<eng::AudioSource>& tune,
+                            const eng::Ref<eng::AudioSource>& startSound = {});
+  // Leaving the scene with music on: the tune stops and the game's music comes back. With music off the
+  // tune (silent) goes with its scene, and the game's music stays silent.
+  static void stopSceneTune(eng::Engine& e);
+  // After the music switch has changed SoundManager::isMusic: a scene tune that plays is silenced or
+  // brought back, and with music on the game's music stays silent under it. Without one, nothing.
+  static void musicSwitched(eng::Engine& e);
 
   // The kitchen tune, quieter; and the menu tune at full volume.
   void GamplayBGMusic();
@@ -37,8 +56,11 @@ class BgSoundController : public eng::Component {
 
  private:
   void playClip(size_t index, float volume);
+  static void setGameMusicVolume(eng::Engine& e, float volume);
   int sceneSeen_ = -1;
   static inline BgSoundController* instance = nullptr;
+  static inline eng::Ref<eng::AudioSource> sceneTune_;  // forgotten when its scene has gone
+  static inline float sceneTuneVolume_ = 1;
 };
 
 }  // namespace game

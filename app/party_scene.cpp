@@ -115,27 +115,13 @@ void PartyScene::showDesserts() {
 // The settings controller has set the sound flags by now (its start runs in the same start pass, and
 // update() below follows the music switch from then on).
 void PartyScene::start() {
-  if (SoundManager::isMusic) {
-    setGameMusicVolume(0);
-    if (eng::AudioSource* own = partyMusic.get()) {
-      own->ignoreListenerPause = true;
-      own->loop = true;
-      own->play();
-    }
-    ownMusicOn_ = true;
-  }
+  BgSoundController::playSceneTune(engine(), partyMusic);
   kit::play(partyHorn);
   kit::play(confettiRain);
 }
 
-// The settings panel's music switch knows only the game's music: while the party's tune plays, it
-// silences or brings back that tune instead, so music off is silence and music on is never two tunes.
 // A panel that came due while the settings were open shows once they are closed.
 void PartyScene::update(float) {
-  if (ownMusicOn_) {
-    if (eng::AudioSource* own = partyMusic.get()) own->setVolume(SoundManager::isMusic ? 1.0f : 0.0f);
-    if (SoundManager::isMusic) setGameMusicVolume(0);
-  }
   if (panelWaiting_ && !SettingHandler::inputLocked()) SceneComplete();
 }
 
@@ -158,17 +144,8 @@ void PartyScene::OnClick_MainMenu() { leaveFor(scene::MainMenu); }
 void PartyScene::leaveFor(int buildIndex) {
   if (leaving_) return;
   leaving_ = true;
-  if (ownMusicOn_ && SoundManager::isMusic) {
-    setGameMusicVolume(1);
-    kit::stop(partyMusic);
-    ownMusicOn_ = false;
-  }
+  BgSoundController::stopSceneTune(engine());
   LoadingScreen::GoThrough(engine(), buildIndex);
-}
-
-void PartyScene::setGameMusicVolume(float volume) {
-  if (eng::SceneObject* o = engine().findByName(BgSoundController::kObjectName))
-    if (auto* music = o->get<eng::AudioSource>()) music->setVolume(volume);
 }
 
 }  // namespace game

@@ -61,9 +61,7 @@ class PartyScene : public eng::Component {
  private:
   void showDesserts();
   void leaveFor(int buildIndex);
-  void setGameMusicVolume(float volume);
   bool panelWaiting_ = false;  // SceneComplete came while the settings panel was open
-  bool ownMusicOn_ = false;
   bool leaving_ = false;
 };
 

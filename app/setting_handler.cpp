@@ -178,6 +178,8 @@ void SettingHandler::HandleMusic() {
     _GamePrefs::SetMusic(_GamePrefs::kOff);
     if (bg) bg->setVolume(0);
   }
+  // A scene's own tune, if one plays, is what the switch silences or brings back.
+  BgSoundController::musicSwitched(engine());
 }
 
 }  // namespace game

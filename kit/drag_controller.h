@@ -27,8 +27,8 @@ enum class ColliderKind { Box, Polygon };
 using Guard = std::function<bool()>;
 
 // What a press or a release does to an object of this tag (or name), in table order.
-// Rows are written with designated initializers, naming only what they use:
-//   {.key = "Milk", .order = 16, .hint = hint(&Scene::milkIndicator)}
+// Rows are written with designated initializers, naming only what they use, and the helpers of
+// kit/drag_rows.h:   {.key = "Milk", .order = 16, .hint = hint(&Scene::milkIndicator)}
 struct PressRow {
   std::string key{};
   Guard guard{};
@@ -38,7 +38,7 @@ struct PressRow {
 };
 
 // What a drag frame tests: own collider box against the first active object with the target tag.
-//   {.key = "Spoon", .guard = spoonCounterIs(0), .own = Polygon, .targetTag = "SugarBowl", .hit = ...}
+//   {.key = "Spoon", .guard = counterIs(&Scene::spoonCounter, 0), .own = Polygon, .targetTag = "SugarBowl", .hit = ...}
 struct HitRow {
   std::string key{};
   Guard guard{};

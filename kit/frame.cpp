@@ -131,8 +131,8 @@ std::vector<DecorationStage*>& stages() {
 }
 }  // namespace
 
-DecorationStage::DecorationStage(const LayerNames (&names)[3])
-    : layers{{names[0], {}, {}}, {names[1], {}, {}}, {names[2], {}, {}}} {
+DecorationStage::DecorationStage(const LayerNames (&names)[3], float settleSeconds)
+    : layers{{names[0], {}, {}}, {names[1], {}, {}}, {names[2], {}, {}}}, settleSeconds_(settleSeconds) {
   stages().push_back(this);
 }
 
@@ -158,11 +158,12 @@ void DecorationStage::bind(eng::Component& owner, eng::FieldBinder& b, const cha
   if (nextSound) b.component(nextSound, nextSound_);
 }
 
-void swapDecorationLayers(eng::Component& owner, eng::ObjectRef away, eng::ObjectRef next, const char* animationOff) {
+void swapDecorationLayers(eng::Component& owner, eng::ObjectRef away, eng::ObjectRef next, const char* animationOff,
+                          float settleSeconds) {
   eng::Component* o = &owner;
-  script(owner).start(MoveY(away, DecorationStage::kAwayY, 0.5f)).moveY(next, DecorationStage::kShownY, 0.5f).call([o, next, animationOff] {
+  script(owner).start(MoveY(away, DecorationStage::kAwayY, 0.5f)).moveY(next, DecorationStage::kShownY, 0.5f).call([o, next, animationOff, settleSeconds] {
     enableAnimator(next, true);
-    if (animationOff) o->engine().scheduler().invoke(*o, animationOff, 1.6f);
+    if (animationOff) o->engine().scheduler().invoke(*o, animationOff, settleSeconds);
   });
 }
 
@@ -170,15 +171,17 @@ void DecorationStage::next() {
   if (!owner_) return;
   setActive(nextButton, false);
   play(nextSound_);
+  ++nextPresses_;
   switch (decorationActivityCounter) {
     case 0:
     case 1:
       swapDecorationLayers(*owner_, layers[decorationActivityCounter].scroller,
                            layers[decorationActivityCounter + 1].scroller,
-                           layers[decorationActivityCounter + 1].names.animationOff);
+                           layers[decorationActivityCounter + 1].names.animationOff, settleSeconds_);
       ++decorationActivityCounter;
       break;
     case 2:
+      finished_ = true;
       script(*owner_).moveY(layers[2].scroller, kAwayY, 0.5f).call([this] {
         if (showcase_) showcase_();
       });
@@ -205,12 +208,21 @@ void DecorationStage::endLayerAnimation(int layer) {
 
 void DecorationStage::chosen(int layer, int index) {
   if (layer < 0 || layer > 2) return;
-  setActive(nextButton, true);
+  showNextAfter(choiceMoment(layer));
+  showChosen(layer, index);
+}
+
+void DecorationStage::showChosen(int layer, int index) {
+  if (layer < 0 || layer > 2) return;
   Layer& l = layers[layer];
   markChosen(l.buttons, index);
   setActive(childOf(l.scroller.get(), "Hint"), false);
   for (size_t i = 0; i < l.buttons.size(); ++i)
     if (eng::Button* b = l.buttons[i].get()) setActive(childOf(&b->object(), "Chosen"), static_cast<int>(i) == index);
+}
+
+void DecorationStage::showNextAfter(Moment m) {
+  if (m.layer == decorationActivityCounter && m.presses == nextPresses_ && !finished_) setActive(nextButton, true);
 }
 
 bool DecorationStage::validOption(int index, size_t count, const char* what) const {

@@ -123,7 +123,8 @@ class DecorationStage {
   static constexpr float kShownY = -51;
   static constexpr float kAwayY = -1300;
 
-  explicit DecorationStage(const LayerNames (&names)[3]);
+  // `settleSeconds`: how long a layer's strip bounces after it has arrived before its options react.
+  explicit DecorationStage(const LayerNames (&names)[3], float settleSeconds = 1.6f);
   ~DecorationStage();
   DecorationStage(const DecorationStage&) = delete;
   DecorationStage& operator=(const DecorationStage&) = delete;
@@ -143,8 +144,21 @@ class DecorationStage {
   // A layer's animation-off: the scroller stops bouncing and its options can be chosen.
   void endLayerAnimation(int layer);
   // A choice in `layer`: the chosen option shows as chosen and cannot be chosen again while it is the
-  // choice, and the next button shows.
+  // choice, and the next button shows (not for an option of a strip on its way out: the layer it would
+  // offer next in has nothing chosen yet, and after the last layer next is not offered again).
   void chosen(int layer, int index);
+  // The same without the next button, for a scene that shows it after the choice's own animation.
+  void showChosen(int layer, int index);
+  // A choice whose next button waits for the choice's own animation (a squash): take the moment when the
+  // choice is made and pass it to showNextAfter when the animation has ended. The next button shows then
+  // only while the choice's layer is on show and next has not been pressed since: neither a quick second
+  // thought nor an option of a strip on its way out may bring it back in a layer where nothing has been
+  // chosen yet, or over the showcase after the last layer.
+  struct Moment {
+    int layer, presses;
+  };
+  Moment choiceMoment(int layer) const { return {layer, nextPresses_}; }
+  void showNextAfter(Moment m);
   // Whether `index` names one of `count` variants (logs the fault when it does not).
   bool validOption(int index, size_t count, const char* what) const;
 
@@ -154,12 +168,15 @@ class DecorationStage {
 
  private:
   eng::Component* owner_ = nullptr;
+  float settleSeconds_;
+  int nextPresses_ = 0;
+  bool finished_ = false;  // next pressed in the last layer: the showcase is on its way
   eng::Ref<eng::AudioSource> nextSound_;
   std::function<void()> showcase_;
 };
 
-// The level's end: LevelComplete (banner away, fanfare, the panel) and OnTap (on to the next scene
-// through the loading screen).
+// The level's end: LevelComplete (banner away, fanfare, the panel) and the panel's tap (on to the next
+// scene through the loading screen).
 struct LevelEnd {
   explicit LevelEnd(int nextScene) : nextScene(nextScene) {}
   int nextScene;
@@ -167,14 +184,15 @@ struct LevelEnd {
   eng::Ref<eng::AudioSource> levelCompleteSound, normalButtonSound;
   void bind(eng::FieldBinder& b);
   void complete() const;             // LevelComplete
-  void tap(eng::Engine& e) const;    // OnTap
+  void tap(eng::Engine& e) const;    // the panel's tap
 };
 
-// The scripts the parts are made of (also used by kit/first_edition.h).
+// The scripts the parts are made of.
 Script introScript(eng::Component& owner, eng::ObjectRef mainBoard, eng::ObjectRef title);
 Script stopwatchScript(eng::Component& owner, eng::ObjectRef stopWatch, eng::Ref<eng::Image> innerImage,
                        float seconds, std::function<void()> onRunning, std::function<void()> onFilled);
-void swapDecorationLayers(eng::Component& owner, eng::ObjectRef away, eng::ObjectRef next, const char* animationOff);
+void swapDecorationLayers(eng::Component& owner, eng::ObjectRef away, eng::ObjectRef next, const char* animationOff,
+                          float settleSeconds = 1.6f);
 
 // Makes `object` the next thing to drag: a fresh drag controller of the scene's kind and its hint.
 template <class DragType>
@@ -200,10 +218,16 @@ void addOperations(eng::MethodTable& m, DecorationStage S::*stage) {
     if (const char* off = S::kDecorationLayers[i].animationOff)
       m.addCall(off, [stage, i](eng::Component& c) { (static_cast<S&>(c).*stage).endLayerAnimation(i); });
 }
+// The level-complete panel's tap, named `tap` as the `tap` of the scene's parts/level_complete.
 template <class S>
-void addOperations(eng::MethodTable& m, LevelEnd S::*end) {
+void addTapOperation(eng::MethodTable& m, LevelEnd S::*end, const char* tap) {
+  m.addCall(tap, [end](eng::Component& c) { (static_cast<S&>(c).*end).tap(c.engine()); });
+}
+// LevelComplete and the panel's tap; a scene whose part names another tap passes it.
+template <class S>
+void addOperations(eng::MethodTable& m, LevelEnd S::*end, const char* tap = "OnTap") {
   m.addCall("LevelComplete", [end](eng::Component& c) { (static_cast<S&>(c).*end).complete(); });
-  m.addCall("OnTap", [end](eng::Component& c) { (static_cast<S&>(c).*end).tap(c.engine()); });
+  addTapOperation(m, end, tap);
 }
 
 }  // namespace kit

@@ -38,6 +38,29 @@ void setActive(eng::ObjectRef o, bool on) {
   if (eng::SceneObject* obj = o.get()) obj->setActive(on);
 }
 
+void parentTo(eng::ObjectRef o, eng::ObjectRef parent) {
+  if (eng::SceneObject* obj = o.get()) obj->setParent(parent.get(), /*keepWorld=*/true);
+}
+void settle(eng::ObjectRef o, eng::Vec3 position, eng::Vec3 scale) {
+  if (eng::SceneObject* obj = o.get()) {
+    obj->engine().tweens().killTarget(o);
+    obj->setLocalPosition(position);
+    obj->setLocalScale(scale);
+  }
+}
+void enableBox(eng::ObjectRef o, bool on) {
+  if (eng::SceneObject* obj = o.get())
+    if (auto* box = obj->get<eng::BoxCollider>()) box->setEnabled(on);
+}
+void destroyBox(eng::ObjectRef o) {
+  if (eng::SceneObject* obj = o.get())
+    if (auto* box = obj->get<eng::BoxCollider>()) obj->remove(box);
+}
+bool hasBox(eng::ObjectRef o) {
+  eng::SceneObject* obj = o.get();
+  return obj && obj->get<eng::BoxCollider>();
+}
+
 void setSortingOrder(eng::ObjectRef o, int order) {
   eng::SceneObject* obj = o.get();
   auto* s = obj ? obj->get<eng::SpriteRenderer>() : nullptr;
@@ -95,6 +118,10 @@ eng::TweenHandle moveTo(eng::ObjectRef o, float x, float y, float seconds) {
   eng::SceneObject* obj = o.get();
   return obj ? tweensOf(obj)->moveLocal(*obj, {x, y, 0}, seconds) : eng::TweenHandle{};
 }
+eng::TweenHandle moveTo(eng::ObjectRef o, eng::Vec3 to, float seconds) {
+  eng::SceneObject* obj = o.get();
+  return obj ? tweensOf(obj)->moveLocal(*obj, to, seconds) : eng::TweenHandle{};
+}
 eng::TweenHandle moveX(eng::ObjectRef o, float x, float seconds) {
   eng::SceneObject* obj = o.get();
   return obj ? tweensOf(obj)->moveLocalX(*obj, x, seconds) : eng::TweenHandle{};
@@ -107,9 +134,22 @@ eng::TweenHandle rotateTo(eng::ObjectRef o, float angle, float seconds) {
   eng::SceneObject* obj = o.get();
   return obj ? tweensOf(obj)->rotate(*obj, {0, 0, angle}, seconds) : eng::TweenHandle{};
 }
+eng::TweenHandle rotateTo(eng::ObjectRef o, eng::Vec3 euler, float seconds) {
+  eng::SceneObject* obj = o.get();
+  return obj ? tweensOf(obj)->rotate(*obj, euler, seconds) : eng::TweenHandle{};
+}
 eng::TweenHandle scaleTo(eng::ObjectRef o, eng::Vec3 scale, float seconds) {
   eng::SceneObject* obj = o.get();
   return obj ? tweensOf(obj)->scale(*obj, scale, seconds) : eng::TweenHandle{};
+}
+eng::TweenHandle scaleX(eng::ObjectRef o, float x, float seconds) {
+  eng::SceneObject* obj = o.get();
+  return obj ? tweensOf(obj)->scaleX(*obj, x, seconds) : eng::TweenHandle{};
+}
+eng::TweenHandle fade(eng::ObjectRef o, float alpha, float seconds) {
+  eng::SceneObject* obj = o.get();
+  eng::SpriteRenderer* r = obj ? obj->get<eng::SpriteRenderer>() : nullptr;
+  return r ? tweensOf(obj)->fade(*r, alpha, seconds) : eng::TweenHandle{};
 }
 eng::TweenHandle scaleY(eng::ObjectRef o, float y, float seconds) {
   eng::SceneObject* obj = o.get();

@@ -12,7 +12,6 @@
 #include "engine/components/ui_elements.h"
 #include "engine/core/component.h"
 #include "engine/tween/tween_manager.h"
-#include "kit/first_edition.h"
 
 namespace kit {
 
@@ -30,14 +29,31 @@ void setSprite(eng::ObjectRef o, int sprite);
 void enableAnimator(eng::ObjectRef o, bool on);
 void playState(eng::ObjectRef o, const char* state);
 
+// The object re-parented keeping its place in the world; no parent detaches it.
+void parentTo(eng::ObjectRef o, eng::ObjectRef parent);
+inline void detach(eng::ObjectRef o) { parentTo(o, {}); }
+// Puts an object on its place and scale at once, ending its tweens: for moves that end in this frame but
+// may not have written their last step yet, before the object changes parent.
+void settle(eng::ObjectRef o, eng::Vec3 position, eng::Vec3 scale);
+// The object's box collider switched, taken away, or asked for (enabled or not).
+void enableBox(eng::ObjectRef o, bool on);
+void destroyBox(eng::ObjectRef o);
+bool hasBox(eng::ObjectRef o);
+
 // --- the tweens the recipe steps are written in. Positions and scales are local, rotations go to the
-// world angles (0, 0, a) the shortest way. With no object they make nothing, and nothing follows.
+// world angles (0, 0, a) the shortest way; with a Vec3 a position has its depth and a rotation goes to
+// the world Euler angles, each axis the shortest way. A fade takes the object's own sprite. With no
+// object (or no sprite to fade) they make nothing, and nothing follows.
 eng::TweenHandle moveTo(eng::ObjectRef o, float x, float y, float seconds);
+eng::TweenHandle moveTo(eng::ObjectRef o, eng::Vec3 to, float seconds);
 eng::TweenHandle moveX(eng::ObjectRef o, float x, float seconds);
 eng::TweenHandle moveY(eng::ObjectRef o, float y, float seconds);
 eng::TweenHandle rotateTo(eng::ObjectRef o, float angle, float seconds);
+eng::TweenHandle rotateTo(eng::ObjectRef o, eng::Vec3 euler, float seconds);
 eng::TweenHandle scaleTo(eng::ObjectRef o, eng::Vec3 scale, float seconds);
+eng::TweenHandle scaleX(eng::ObjectRef o, float x, float seconds);
 eng::TweenHandle scaleY(eng::ObjectRef o, float y, float seconds);
+eng::TweenHandle fade(eng::ObjectRef o, float alpha, float seconds);
 eng::TweenHandle punchScale(eng::ObjectRef o, eng::Vec3 punch, float seconds, int vibrato, float elasticity);
 
 // --- start of a recipe scene

@@ -9,6 +9,9 @@ namespace kit {
 Motion Move(eng::ObjectRef o, float x, float y, float s) {
   return {o, "move", [=] { return moveTo(o, x, y, s); }};
 }
+Motion Move(eng::ObjectRef o, eng::Vec3 to, float s) {
+  return {o, "move", [=] { return moveTo(o, to, s); }};
+}
 Motion MoveX(eng::ObjectRef o, float x, float s) {
   return {o, "move", [=] { return kit::moveX(o, x, s); }};
 }
@@ -18,11 +21,20 @@ Motion MoveY(eng::ObjectRef o, float y, float s) {
 Motion Rotate(eng::ObjectRef o, float a, float s) {
   return {o, "rotate", [=] { return rotateTo(o, a, s); }};
 }
+Motion Rotate(eng::ObjectRef o, eng::Vec3 euler, float s) {
+  return {o, "rotate", [=] { return rotateTo(o, euler, s); }};
+}
 Motion Scale(eng::ObjectRef o, eng::Vec3 v, float s) {
   return {o, "scale", [=] { return scaleTo(o, v, s); }};
 }
+Motion ScaleX(eng::ObjectRef o, float x, float s) {
+  return {o, "scale", [=] { return kit::scaleX(o, x, s); }};
+}
 Motion ScaleY(eng::ObjectRef o, float y, float s) {
   return {o, "scale", [=] { return kit::scaleY(o, y, s); }};
+}
+Motion Fade(eng::ObjectRef o, float alpha, float s) {
+  return {o, "fade", [=] { return fade(o, alpha, s); }};
 }
 Motion Punch(eng::ObjectRef o, eng::Vec3 p, float s, int vibrato, float elasticity) {
   return {o, "punch", [=] { return punchScale(o, p, s, vibrato, elasticity); }};

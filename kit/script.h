@@ -26,18 +26,24 @@
 namespace kit {
 
 // A tween described, made only when a script reaches it. Positions and scales are local, rotations go to
-// the world angles (0, 0, a) the shortest way.
+// the world angles (0, 0, a) the shortest way; with a Vec3, a position has its depth and a rotation goes
+// to the world Euler angles in degrees, each axis the shortest way (a knife turning in depth). A fade
+// takes the object's own sprite to the alpha.
 struct Motion {
   eng::ObjectRef object;  // what moves (for the message when it is missing)
   const char* what = "";
   std::function<eng::TweenHandle()> start;
 };
 Motion Move(eng::ObjectRef o, float x, float y, float seconds);
+Motion Move(eng::ObjectRef o, eng::Vec3 to, float seconds);
 Motion MoveX(eng::ObjectRef o, float x, float seconds);
 Motion MoveY(eng::ObjectRef o, float y, float seconds);
 Motion Rotate(eng::ObjectRef o, float angle, float seconds);
+Motion Rotate(eng::ObjectRef o, eng::Vec3 euler, float seconds);
 Motion Scale(eng::ObjectRef o, eng::Vec3 scale, float seconds);
+Motion ScaleX(eng::ObjectRef o, float x, float seconds);
 Motion ScaleY(eng::ObjectRef o, float y, float seconds);
+Motion Fade(eng::ObjectRef o, float alpha, float seconds);
 Motion Punch(eng::ObjectRef o, eng::Vec3 punch, float seconds, int vibrato, float elasticity);
 Motion Fill(eng::Ref<eng::Image> image, float amount, float seconds);
 
@@ -52,6 +58,7 @@ class Script {
   Script& rotateTo(eng::ObjectRef o, float angle, float seconds) { return together(Rotate(o, angle, seconds)); }
   Script& scaleTo(eng::ObjectRef o, eng::Vec3 s, float seconds) { return together(Scale(o, s, seconds)); }
   Script& scaleY(eng::ObjectRef o, float y, float seconds) { return together(ScaleY(o, y, seconds)); }
+  Script& fade(eng::ObjectRef o, float alpha, float seconds) { return together(Fade(o, alpha, seconds)); }
   Script& fill(eng::Ref<eng::Image> image, float amount, float seconds) {
     return together(Fill(std::move(image), amount, seconds));
   }

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "engine/audio/synth_def.h"
+#include "engine/content/assets.h"
 
 namespace eng {
 
@@ -336,15 +337,6 @@ void setError(std::string* error, std::string_view sourceName, const std::string
   if (error) *error = std::string(sourceName) + ": " + where + ": " + problem;
 }
 
-// nlohmann reports the byte it stopped at; people want a line and a column.
-std::string lineAndColumn(std::string_view text, std::size_t byte) {
-  std::size_t stop = std::min(byte > 0 ? byte - 1 : 0, text.size());
-  std::size_t line = 1, lineStart = 0;
-  for (std::size_t i = 0; i < stop; ++i)
-    if (text[i] == '\n') ++line, lineStart = i + 1;
-  return "line " + std::to_string(line) + ", column " + std::to_string(stop - lineStart + 1);
-}
-
 }  // namespace
 
 struct SoundSynthesis::Work {
@@ -441,23 +433,20 @@ std::optional<PcmBuffer> synthesizeSoundText(std::string_view jsonText, std::str
              "the text is " + std::to_string(jsonText.size()) + " bytes, at most " + std::to_string(synth::kMaxTextBytes));
     return std::nullopt;
   }
+  // Read as every content file is, so a bad one is told the same way: file, line and column, problem.
+  nlohmann::json def;
+  std::string problem;
+  bool read = false;
   try {
-    nlohmann::json def = nlohmann::json::parse(jsonText.begin(), jsonText.end());
-    return synthesizeSound(def, sourceName, error);
-  } catch (const nlohmann::json::parse_error& e) {
-    // what() is "[json.exception.parse_error.101] parse error at line 1, column 2: <what>"; keep <what>.
-    std::string what = e.what();
-    std::size_t colon = what.find(": ", what.find("parse error"));
-    if (colon != std::string::npos) what = what.substr(colon + 2);
-    // The message may quote a damaged byte; keep the log readable.
-    for (char& ch : what)
-      if (static_cast<unsigned char>(ch) < 0x20 || static_cast<unsigned char>(ch) >= 0x7f) ch = '?';
-    setError(error, sourceName, lineAndColumn(jsonText, e.byte), what);
+    read = parseJsonText(std::string(jsonText), std::string(sourceName), def, &problem);
   } catch (const std::bad_alloc&) {
-    setError(error, sourceName, "(top level)", "out of memory while reading");
-  } catch (const std::exception& e) {
-    setError(error, sourceName, "(top level)", std::string("cannot read: ") + e.what());
+    problem = std::string(sourceName) + ": (top level): out of memory while reading";
   }
+  if (read) return synthesizeSound(def, sourceName, error);
+  // The message may quote a damaged byte; keep the log readable.
+  for (char& ch : problem)
+    if (static_cast<unsigned char>(ch) < 0x20 || static_cast<unsigned char>(ch) >= 0x7f) ch = '?';
+  if (error) *error = problem;
   return std::nullopt;
 }
 

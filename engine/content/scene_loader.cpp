@@ -129,37 +129,80 @@ bool SceneLoader::build(const json& scene, const std::string& file) {
 }
 
 namespace {
-// "$name" stands for a parameter's value (any JSON); "${name}" inside a text for its text.
-void substitute(json& node, const json& values, std::vector<std::string>& missing) {
-  if (node.is_object() || node.is_array()) {
-    for (auto& v : node) substitute(v, values, missing);
+// What went wrong while the parameters were filled in.
+struct Substitution {
+  const json& values;
+  std::vector<std::string> missing;  // used, but not declared
+  std::vector<std::string> needed;   // used, and declared without a value
+  std::vector<std::string> loops;    // values that refer to each other without end
+};
+
+// A parameter's value as it goes in; a value may itself use parameters (a default built from others).
+bool valueOf(Substitution& s, const std::string& name, int depth, json& out);
+
+// "$name" stands for a parameter's value (any JSON); "${name}" inside a text for its text; in a list,
+// "$...name" for the items of a list value, spliced in.
+void substitute(json& node, Substitution& s, int depth) {
+  if (node.is_array()) {
+    json out = json::array();
+    for (auto& v : node) {
+      if (v.is_string() && v.get<std::string>().rfind("$...", 0) == 0) {
+        json items;
+        if (!valueOf(s, v.get<std::string>().substr(4), depth, items)) continue;
+        if (items.is_array())
+          for (auto& item : items) out.push_back(item);
+        else
+          out.push_back(items);
+        continue;
+      }
+      substitute(v, s, depth);
+      out.push_back(std::move(v));
+    }
+    node = std::move(out);
+    return;
+  }
+  if (node.is_object()) {
+    for (auto& v : node) substitute(v, s, depth);
     return;
   }
   if (!node.is_string()) return;
   std::string text = node.get<std::string>();
   if (text.size() > 1 && text[0] == '$' && text[1] != '{') {
-    std::string name = text.substr(1);
-    if (values.contains(name))
-      node = values[name];
-    else
-      missing.push_back(name);
+    json v;
+    if (valueOf(s, text.substr(1), depth, v)) node = std::move(v);
     return;
   }
   for (size_t at = text.find("${"); at != std::string::npos; at = text.find("${", at)) {
     size_t end = text.find('}', at);
     if (end == std::string::npos) break;
-    std::string name = text.substr(at + 2, end - at - 2);
-    if (!values.contains(name)) {
-      missing.push_back(name);
+    json v;
+    if (!valueOf(s, text.substr(at + 2, end - at - 2), depth, v)) {
       at = end;
       continue;
     }
-    const json& v = values[name];
     std::string with = v.is_string() ? v.get<std::string>() : v.dump();
     text.replace(at, end - at + 1, with);
     at += with.size();
   }
   node = text;
+}
+
+bool valueOf(Substitution& s, const std::string& name, int depth, json& out) {
+  if (!s.values.contains(name)) {
+    s.missing.push_back(name);
+    return false;
+  }
+  if (s.values[name].is_null()) {
+    s.needed.push_back(name);
+    return false;
+  }
+  if (depth >= 8) {
+    s.loops.push_back(name);
+    return false;
+  }
+  out = s.values[name];
+  substitute(out, s, depth + 1);
+  return true;
 }
 
 // Field bindings that start with "./" name objects below the part's own root.
@@ -220,11 +263,17 @@ json SceneLoader::mergePart(const json& part, const json& use, std::vector<std::
       }
     }
   }
-  for (auto& [k, v] : values.items())
-    if (v.is_null()) problem("/with", "the part needs a value for '" + k + "'");
-  std::vector<std::string> missing;
-  substitute(merged, values, missing);
-  for (const std::string& m : missing) problem("/use", "the part uses '" + m + "', which it does not declare");
+  // A parameter declared without a value must be given where the part uses it.
+  Substitution sub{values, {}, {}, {}};
+  substitute(merged, sub, 0);
+  auto once = [](std::vector<std::string>& names) {
+    std::sort(names.begin(), names.end());
+    names.erase(std::unique(names.begin(), names.end()), names.end());
+    return names;
+  };
+  for (const std::string& m : once(sub.needed)) problem("/with", "the part needs a value for '" + m + "'");
+  for (const std::string& m : once(sub.missing)) problem("/use", "the part uses '" + m + "', which it does not declare");
+  for (const std::string& m : once(sub.loops)) problem("/with", "the part's parameter '" + m + "' refers to itself");
   return merged;
 }
 

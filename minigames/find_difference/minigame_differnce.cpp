@@ -24,11 +24,6 @@ constexpr float kPopUpShownY = 0;
 constexpr float kPopUpAwayY = -1107;
 constexpr int kSpotsToComplete = 3;
 
-// The minigame's tune and its start sound go with the music switch, not the sound switch.
-void playMusic(const eng::Ref<eng::AudioSource>& s) {
-  if (eng::AudioSource* a = s.get()) a->play();
-}
-
 }  // namespace
 
 void MinigameDiffernce::bindFields(eng::FieldBinder& b) {
@@ -92,28 +87,13 @@ const eng::MethodTable* MinigameDiffernce::methods() const {
 // ---------------------------------------------------------------- start and introduction
 
 void MinigameDiffernce::start() {
-  if (eng::SceneObject* o = engine().findByName(BgSoundController::kObjectName))
-    gameMusic_ = eng::refTo(o->get<eng::AudioSource>());
   kit::liftListenerPause(engine());
   engine().setTimeScale(1);
-  if (SoundManager::isMusic) {
-    if (eng::AudioSource* music = gameMusic()) music->setVolume(0);
-    playMusic(bgRemoveSound);
-    playMusic(bgSound);
-    ownMusicOn_ = true;
-  }
+  // The minigame's tune and its start sound go with the music switch, not the sound switch.
+  BgSoundController::playSceneTune(engine(), bgSound, bgRemoveSound);
   kit::setActive(puzzle1, puzzleCounter == 0);
   kit::setActive(puzzle2, puzzleCounter == 1);
   introduction();
-}
-
-// The settings panel's music switch knows only the game's music. While the minigame's own tune plays, the
-// switch silences or brings back that tune instead: music off is silence, music on is never two tunes.
-void MinigameDiffernce::update(float) {
-  eng::AudioSource* own = bgSound.get();
-  if (!ownMusicOn_ || !own) return;
-  own->setVolume(SoundManager::isMusic ? 1.0f : 0.0f);
-  if (eng::AudioSource* music = gameMusic(); music && SoundManager::isMusic) music->setVolume(0);
 }
 
 // The instruction drops in and leaves, the stars pop in, then the pictures; the next button comes last.
@@ -187,11 +167,7 @@ void MinigameDiffernce::LevelComplete() {
 
 // The game's music comes back and the minigame's stops.
 void MinigameDiffernce::leaveMusic() {
-  if (SoundManager::isMusic) {
-    if (eng::AudioSource* music = gameMusic()) music->setVolume(1);
-    if (eng::AudioSource* own = bgSound.get()) own->stop();
-    ownMusicOn_ = false;
-  }
+  BgSoundController::stopSceneTune(engine());
   kit::play(normalButtonSound);
 }
 

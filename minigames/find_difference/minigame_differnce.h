@@ -58,7 +58,6 @@ class MinigameDiffernce : public eng::Component {
   void LevelComplete();
 
   void start() override;
-  void update(float dt) override;
   void bindFields(eng::FieldBinder& b) override;
   const eng::MethodTable* methods() const override;
   const char* typeName() const override { return "MinigameDiffernce"; }
@@ -67,11 +66,8 @@ class MinigameDiffernce : public eng::Component {
   void introduction();
   void spotFound(eng::ObjectRef spot);
   void leaveMusic();
-  eng::AudioSource* gameMusic() const { return gameMusic_.get(); }
-  eng::Ref<eng::AudioSource> gameMusic_;  // the game's music player, found by its name at the start
   bool levelCompleteShown_ = false;
-  bool leaving_ = false;     // a way out was taken; the loading screen is on its way
-  bool ownMusicOn_ = false;  // the minigame's tune was started and has not been stopped
+  bool leaving_ = false;  // a way out was taken; the loading screen is on its way
 };
 
 }  // namespace game

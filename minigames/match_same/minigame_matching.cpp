@@ -88,11 +88,6 @@ const eng::MethodTable* MinigameMatching::methods() const {
   return &t;
 }
 
-eng::AudioSource* MinigameMatching::backgroundMusic() const {
-  eng::SceneObject* o = engine().findByName(BgSoundController::kObjectName);
-  return o ? o->get<eng::AudioSource>() : nullptr;
-}
-
 // ---------------------------------------------------------------- start and lay-out
 
 void MinigameMatching::start() {
@@ -101,18 +96,7 @@ void MinigameMatching::start() {
   engine().setTimeScale(1);
 
   // The game's own music instead of the background music (the start sound goes with it).
-  if (SoundManager::isMusic) {
-    if (eng::AudioSource* bg = backgroundMusic()) {
-      bg->setVolume(0);
-      backgroundMusic_ = eng::refTo(bg);
-    }
-    if (eng::AudioSource* s = bgRemoveSound.get()) s->play();
-    if (eng::AudioSource* s = bgSound.get()) {
-      s->play();
-      ownMusicVolume_ = s->volume;
-      ownMusicOn_ = true;
-    }
-  }
+  BgSoundController::playSceneTune(engine(), bgSound, bgRemoveSound);
 
   if (objectCollection.empty() || spawnPoints.empty()) {
     eng::Log::error("Object collection or spawn points are not defined!");
@@ -260,23 +244,9 @@ void MinigameMatching::LevelComplete() {
 void MinigameMatching::OnTap() {
   if (leaving_) return;  // a second tap while the loading screen is on its way
   leaving_ = true;
-  if (SoundManager::isMusic) {
-    if (eng::AudioSource* bg = backgroundMusic()) bg->setVolume(1);
-    kit::stop(bgSound);
-    ownMusicOn_ = false;
-  }
+  BgSoundController::stopSceneTune(engine());
   kit::play(normalButtonSound);
   LoadingScreen::GoThrough(engine(), scene::DonutBaking);
-}
-
-// The settings panel's music switch knows only the background music. While this game's own tune plays,
-// the switch silences or brings back that tune instead, so music off is silence and music on never plays
-// two tunes at once.
-void MinigameMatching::update(float) {
-  eng::AudioSource* own = bgSound.get();
-  if (!ownMusicOn_ || !own) return;
-  own->setVolume(SoundManager::isMusic ? ownMusicVolume_ : 0);
-  if (eng::AudioSource* bg = backgroundMusic_.get(); bg && SoundManager::isMusic) bg->setVolume(0);
 }
 
 // Nothing may reach a controller that has gone: late taps and callbacks find no instance.

@@ -57,7 +57,6 @@ class MinigameMatching : public eng::Component {
   void OnTap();
 
   void start() override;
-  void update(float dt) override;
   void onDestroy() override;
   void bindFields(eng::FieldBinder& b) override;
   const eng::MethodTable* methods() const override;
@@ -73,11 +72,7 @@ class MinigameMatching : public eng::Component {
   void reopenPanel();
   kit::Motion flyHome(eng::ObjectRef bar);
   void switchButtons(bool on);
-  eng::AudioSource* backgroundMusic() const;
 
-  eng::Ref<eng::AudioSource> backgroundMusic_;  // muted while this game's own tune plays
-  bool ownMusicOn_ = false;
-  float ownMusicVolume_ = 1;
   bool leaving_ = false;
 };
 

@@ -1,5 +1,6 @@
 #include "minigames/puzzle/drag_puzzle_scene.h"
 
+#include "kit/drag_rows.h"
 #include "minigames/puzzle/minigame_puzzle.h"
 
 namespace game {
@@ -8,11 +9,8 @@ namespace {
 
 using Puzzle = MinigamePuzzle;
 
-// The rows reach the puzzle through its instance; with no puzzle running they do nothing.
 std::function<void()> outlineHint(int index, bool on) {
-  return [index, on] {
-    if (Puzzle::instance) Puzzle::instance->setOutlineHint(index, on);
-  };
+  return kit::onScene<Puzzle>([index, on](Puzzle& p) { p.setOutlineHint(index, on); });
 }
 
 using Handler = void (Puzzle::*)();
@@ -21,12 +19,6 @@ constexpr Handler kHandlers[Puzzle::kPieces] = {
     &Puzzle::collisonObject5, &Puzzle::collisonObject6,  &Puzzle::collisonObject7,  &Puzzle::collisonObject8,
     &Puzzle::collisonObject9, &Puzzle::collisonObject10, &Puzzle::collisonObject11, &Puzzle::collisonObject12,
 };
-
-std::function<void()> step(Handler handler) {
-  return [handler] {
-    if (Puzzle::instance) (Puzzle::instance->*handler)();
-  };
-}
 
 // One row per piece in each list, pieces 1 to 12: on press its outline blinks, a drag frame tests its own
 // polygon against the polygon of its own place, on release its outline stops. No sorting orders and
@@ -39,8 +31,11 @@ kit::DragTable makeTable() {
     const int i = k - 1;
     const std::string name = DragPuzzleScene::rowName(k);
     t.press.push_back({.key = name, .also = outlineHint(i, true)});
-    t.drag.push_back(
-        {.key = name, .own = Polygon, .targetTag = std::to_string(k), .target = Polygon, .hit = step(kHandlers[i])});
+    t.drag.push_back({.key = name,
+                      .own = Polygon,
+                      .targetTag = std::to_string(k),
+                      .target = Polygon,
+                      .hit = kit::step(kHandlers[i])});
     t.release.push_back({.key = name, .also = outlineHint(i, false)});
   }
   return t;

@@ -48,11 +48,6 @@ eng::ObjectRef at(const std::vector<eng::ObjectRef>& list, int index) {
   return index >= 0 && index < static_cast<int>(list.size()) ? list[static_cast<size_t>(index)] : eng::ObjectRef{};
 }
 
-// The puzzle's start sound and its tune go with the music switch, not the sound switch.
-void playMusic(const eng::Ref<eng::AudioSource>& s) {
-  if (eng::AudioSource* a = s.get()) a->play();
-}
-
 }  // namespace
 
 void MinigamePuzzle::bindFields(eng::FieldBinder& b) {
@@ -118,11 +113,6 @@ void MinigamePuzzle::onDestroy() {
   if (instance == this) instance = nullptr;
 }
 
-void MinigamePuzzle::setBackgroundMusicVolume(float volume) {
-  if (eng::SceneObject* o = engine().findByName(BgSoundController::kObjectName))
-    if (auto* music = o->get<eng::AudioSource>()) music->setVolume(volume);
-}
-
 void MinigamePuzzle::setOutlineHint(int index, bool on) {
   eng::ObjectRef outline = at(greyPieces, index);
   enableAnimator(outline, on);
@@ -137,11 +127,8 @@ void MinigamePuzzle::start() {
   liftListenerPause(engine());
   instance = this;
   engine().setTimeScale(1);
-  if (SoundManager::isMusic) {
-    setBackgroundMusicVolume(0);
-    playMusic(bgRemoveSound);
-    playMusic(bgSound);
-  }
+  // The puzzle's start sound and its tune go with the music switch, not the sound switch.
+  BgSoundController::playSceneTune(engine(), bgSound, bgRemoveSound);
   script(*this).moveY(instructionPanel, 0, 0.5f).invoke("InstructionOff", 2);
 }
 
@@ -189,10 +176,7 @@ void MinigamePuzzle::Delay() {
 }
 
 void MinigamePuzzle::OnTap() {
-  if (SoundManager::isMusic) {
-    setBackgroundMusicVolume(1);
-    stop(bgSound);
-  }
+  BgSoundController::stopSceneTune(engine());
   play(normalButton);
   // The load takes effect after this frame, so the index written next is the one the loading screen reads.
   engine().loadScene(scene::Loading);

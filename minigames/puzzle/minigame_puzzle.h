@@ -66,7 +66,6 @@ class MinigamePuzzle : public eng::Component {
 
  private:
   void placePiece(int k);
-  void setBackgroundMusicVolume(float volume);
 };
 
 }  // namespace game

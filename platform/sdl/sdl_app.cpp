@@ -9,6 +9,7 @@
 #include "engine/core/log.h"
 #include "engine/render/sprite_catalog.h"
 #include "platform/sdl/heap_release.h"
+#include "platform/sdl/view_fit.h"
 
 namespace plat {
 
@@ -40,6 +41,7 @@ SdlApp::SdlApp(const PlatformOptions& options, eng::Engine& engine) : options_(o
   if (!options_.headless) audio_ = std::make_unique<SdlAudio>();
 
   sink_ = [this](PointerPhase phase, int finger, eng::Vec2 p) {
+    p = {p.x - view_.x, p.y - view_.y};  // output pixels to the game's view
     switch (phase) {
       case PointerPhase::Down:
         engine_.pointerDown(finger, p);
@@ -130,7 +132,9 @@ eng::Vec2 SdlApp::screenSize() const {
 
 void SdlApp::resized() {
   eng::Vec2 s = screenSize();
-  engine_.setScreenSize(s.x, s.y);
+  view_ = fitView(static_cast<int>(s.x), static_cast<int>(s.y));
+  engine_.setScreenSize(static_cast<float>(view_.w), static_cast<float>(view_.h));
+  if (renderer_) renderer_->setView(view_);
 }
 
 bool SdlApp::pumpEvents() {

@@ -17,6 +17,7 @@
 #include "platform/sdl/sdl_device.h"
 #include "platform/sdl/sdl_pointer.h"
 #include "platform/sdl/sdl_renderer.h"
+#include "platform/sdl/view_fit.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -65,6 +66,8 @@ class SdlApp {
   double lastDelta() const { return lastDelta_; }
   uint64_t frames() const { return frames_; }
   eng::Vec2 screenSize() const;
+  // Where in the output the game is drawn (the engine's screen); bars fill the rest.
+  const ViewRect& view() const { return view_; }
   SdlRenderer& renderer() { return *renderer_; }
   SdlAudio* audio() { return audio_.get(); }  // null headless
   SdlDevice& device() { return *device_; }
@@ -89,6 +92,7 @@ class SdlApp {
   std::unique_ptr<SdlRenderer> renderer_;
   std::unique_ptr<SdlAudio> audio_;
   std::unique_ptr<SdlDevice> device_;
+  ViewRect view_;
   PointerRouter pointers_;
   PointerSink sink_;
   eng::DrawList list_;

@@ -45,8 +45,23 @@ void SdlRenderer::dropTextures() {
 
 void SdlRenderer::render(const eng::DrawList& list) {
   ++frame_;
-  int ow = 0, oh = 0;
-  SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+  int fullW = 0, fullH = 0;
+  SDL_GetRendererOutputSize(renderer_, &fullW, &fullH);
+  ViewRect view = view_.w > 0 && view_.h > 0 ? view_ : ViewRect{0, 0, fullW, fullH};
+  bool barred = view.x > 0 || view.y > 0 || view.w < fullW || view.h < fullH;
+  SDL_RenderSetScale(renderer_, 1, 1);
+  if (barred) {
+    // The bars beside a view narrower than the window.
+    SDL_RenderSetViewport(renderer_, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_Rect r{view.x, view.y, view.w, view.h};
+    SDL_RenderSetViewport(renderer_, &r);  // set at scale 1, so in output pixels
+  } else {
+    SDL_RenderSetViewport(renderer_, nullptr);
+  }
+  int ow = view.w, oh = view.h;
   float sx = list.screen.x > 0 ? ow / list.screen.x : 1, sy = list.screen.y > 0 ? oh / list.screen.y : 1;
   SDL_RenderSetScale(renderer_, sx, sy);
   sx_ = sx, sy_ = sy;
@@ -59,7 +74,11 @@ void SdlRenderer::render(const eng::DrawList& list) {
     SDL_Color clear = toSdl(list.clear);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
-    SDL_RenderClear(renderer_);
+    // A clear ignores the viewport: between bars, fill the view instead.
+    if (barred)
+      SDL_RenderFillRect(renderer_, nullptr);
+    else
+      SDL_RenderClear(renderer_);
   }
   for (const eng::DrawCmd& cmd : list.cmds) {
     if (!(cmd.color.a > 0)) continue;
@@ -230,11 +249,18 @@ bool SdlRenderer::readPixels(PixelImage& out) const {
   out.w = w;
   out.h = h;
   out.argb.assign(static_cast<size_t>(w) * h, 0);
-  if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, out.argb.data(), w * 4) != 0) {
-    eng::Log::error(std::string("renderer: cannot read pixels: ") + SDL_GetError());
-    return false;
-  }
-  return true;
+  // The whole output, bars included: reading goes through the viewport, so widen it for the read.
+  SDL_Rect view;
+  float sx = 1, sy = 1;
+  SDL_RenderGetViewport(renderer_, &view);
+  SDL_RenderGetScale(renderer_, &sx, &sy);
+  SDL_RenderSetScale(renderer_, 1, 1);
+  SDL_RenderSetViewport(renderer_, nullptr);
+  bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, out.argb.data(), w * 4) == 0;
+  if (!ok) eng::Log::error(std::string("renderer: cannot read pixels: ") + SDL_GetError());
+  SDL_RenderSetViewport(renderer_, &view);
+  SDL_RenderSetScale(renderer_, sx, sy);
+  return ok;
 }
 
 namespace {

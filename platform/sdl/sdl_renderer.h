@@ -12,6 +12,7 @@
 #include "platform/sdl/quad_geometry.h"
 #include "platform/sdl/sprite_textures.h"
 #include "platform/sdl/text_textures.h"
+#include "platform/sdl/view_fit.h"
 
 namespace plat {
 
@@ -44,6 +45,9 @@ class SdlRenderer {
   }
   // Rasterizing time per frame on the wall clock (a window) or estimated from pixels (headless).
   void setBudgetByWallClock(bool on) { sprites_.setBudgetByWallClock(on); }
+  // Draws the game into this part of the output and the rest dark (a window wider than the game's view);
+  // an empty rect, the default, is the whole output.
+  void setView(const ViewRect& v) { view_ = v; }
 
   bool setFontFile(const std::string& path);
   // After the GPU device was lost or reset: every texture is made again on its next use.
@@ -80,6 +84,7 @@ class SdlRenderer {
   SpriteTextures sprites_;
   TextTextures texts_;
   uint64_t frame_ = 0;
+  ViewRect view_;
   uint64_t textSwitchFrame_ = 0;  // the texts not drawn since are released a frame later
   float scale_ = 1;                // output pixels per DrawList pixel
   float sx_ = 1, sy_ = 1;          // the same across and down

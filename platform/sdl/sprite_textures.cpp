@@ -374,6 +374,9 @@ const SpriteTextures::Entry* SpriteTextures::nearest(int id, int w, int h, uint6
   long bestDiff = 0;
   for (auto& [key, e] : entries_) {
     if (key.id != id || !e.tex.texture) continue;
+    // Blown up more than four times (a speck made while a button grew from nothing), a texture would
+    // show as a blurred square of its colour: then the picture is made now instead.
+    if (e.tex.w * 4 < w || e.tex.h * 4 < h) continue;
     long diff = std::labs(static_cast<long>(e.tex.w) - w) + std::labs(static_cast<long>(e.tex.h) - h);
     if (!best || diff < bestDiff) best = &e, bestDiff = diff;
   }

@@ -129,8 +129,8 @@ class SpriteTextures {
   // The exact-size key when the sprite is large enough to gain from one (software renderer only).
   bool exactKey(int id, float pxW, float pxH, Key& key) const;
   bool hasAny(int id) const;
-  // The cached texture of this sprite closest in size to w x h, if any (stands in while the frame's
-  // rasterizing time is used up).
+  // The cached texture of this sprite closest in size to w x h and at least a quarter of it across, if
+  // any (stands in while the frame's rasterizing time is used up).
   const Entry* nearest(int id, int w, int h, uint64_t frame);
   // Rasterizing `pixels` more would take the frame past its rasterizing time (never for its first picture).
   bool wouldOverrun(uint64_t frame, double pixels) const;

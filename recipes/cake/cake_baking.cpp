@@ -10,12 +10,6 @@ namespace game {
 
 using namespace kit;
 
-namespace {
-void parentTo(eng::ObjectRef child, eng::SceneObject* parent) {
-  if (eng::SceneObject* c = child.get()) c->setParent(parent, true);
-}
-}  // namespace
-
 void CakeBakingScene::OnClick_BlenderButton() {
   setActive(blenderButton.hint, false);
   setSprite(blenderButton.button, blenderButtonOffSprite);
@@ -63,7 +57,7 @@ void CakeBakingScene::BowlInMicrowave() {
       .call([this] {
         play(microwaveDoorClose);
         playState(microwaveDoor, "MicrowaveDoorClose");
-        parentTo(microwaveBowl, microwave.get());
+        parentTo(microwaveBowl, microwave);
       })
       .moveY(microwave, -1.75f, 0.8f)
       .call([this] { microwaveOnButton.ready(); });
@@ -88,7 +82,7 @@ void CakeBakingScene::OnClick_MicrowaveOnButton() {
 void CakeBakingScene::DoorDelay() {
   script(*this)
       .moveTo(microwaveBowl, 1.01f, -3.4f, 0.5f)
-      .call([this] { parentTo(microwaveBowl, nullptr); })
+      .call([this] { detach(microwaveBowl); })
       .together(MoveX(microwave, -24.5f, 0.5f), Scale(microwaveBowl, {1.8f, 1.8f, 0}, 0.5f),
                 Move(microwaveBowl, 0, -2.15f, 0.5f))
       .call([this] {

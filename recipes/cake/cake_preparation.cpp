@@ -12,12 +12,6 @@ namespace game {
 
 using namespace kit;
 
-namespace {
-void parentTo(eng::ObjectRef child, eng::ObjectRef parent) {
-  if (eng::SceneObject* c = child.get()) c->setParent(parent.get(), true);
-}
-}  // namespace
-
 // When the instruction board has left: the bowl and the milk come in.
 void CakeBakingScene::firstObjects() {
   script(*this)

@@ -1,5 +1,6 @@
 #include "recipes/cake/drag_cake_baking_scene.h"
 
+#include "kit/drag_rows.h"
 #include "recipes/cake/cake_baking_scene.h"
 
 namespace game {
@@ -7,22 +8,9 @@ namespace game {
 namespace {
 
 using Scene = CakeBakingScene;
-
-// The rows reach the scene controller through its instance; with no cake scene running they do nothing.
-std::function<eng::ObjectRef()> hint(eng::ObjectRef Scene::*field) {
-  return [field] { return Scene::instance ? Scene::instance->*field : eng::ObjectRef{}; };
-}
-std::function<void()> step(void (Scene::*method)()) {
-  return [method] {
-    if (Scene::instance) (Scene::instance->*method)();
-  };
-}
-kit::Guard eggCounterIs(int n) {
-  return [n] { return Scene::instance && Scene::instance->eggCounter == n; };
-}
-kit::Guard spoonCounterIs(int n) {
-  return [n] { return Scene::instance && Scene::instance->spoonCounter == n; };
-}
+using kit::counterIs;
+using kit::hint;
+using kit::step;
 
 kit::DragTable makeTable() {
   using kit::ColliderKind::Polygon;
@@ -31,8 +19,14 @@ kit::DragTable makeTable() {
   t.press = {
       {.key = "Milk", .order = 16, .hint = hint(&Scene::milkIndicator)},
       {.key = "Egg", .order = 16, .hint = hint(&Scene::eggIndicator)},
-      {.key = "Spoon", .guard = spoonCounterIs(0), .order = 15, .hint = hint(&Scene::emptySpoonIndicator)},
-      {.key = "Spoon", .guard = spoonCounterIs(1), .order = 15, .hint = hint(&Scene::filledSpoonIndicator)},
+      {.key = "Spoon",
+       .guard = counterIs(&Scene::spoonCounter, 0),
+       .order = 15,
+       .hint = hint(&Scene::emptySpoonIndicator)},
+      {.key = "Spoon",
+       .guard = counterIs(&Scene::spoonCounter, 1),
+       .order = 15,
+       .hint = hint(&Scene::filledSpoonIndicator)},
       {.key = "Flour", .hint = hint(&Scene::flourIndication)},
       {.key = "Butter", .hint = hint(&Scene::butterIndication)},
       {.key = "Bowl", .hint = hint(&Scene::bowlIndication)},
@@ -41,11 +35,25 @@ kit::DragTable makeTable() {
   // Drag frames: own collider against the target's box; the step method; what goes with the controller.
   t.drag = {
       {.key = "Milk", .targetTag = "Bowl", .hit = step(&Scene::milkCollision), .removeBox = true},
-      {.key = "Egg", .guard = eggCounterIs(0), .targetTag = "Bowl", .hit = step(&Scene::eggCollision), .removeBox = true},
-      {.key = "Egg", .guard = eggCounterIs(1), .targetTag = "Bowl", .hit = step(&Scene::egg2Collision), .removeBox = true},
-      {.key = "Spoon", .guard = spoonCounterIs(0), .own = Polygon, .targetTag = "SugarBowl",
+      {.key = "Egg",
+       .guard = counterIs(&Scene::eggCounter, 0),
+       .targetTag = "Bowl",
+       .hit = step(&Scene::eggCollision),
+       .removeBox = true},
+      {.key = "Egg",
+       .guard = counterIs(&Scene::eggCounter, 1),
+       .targetTag = "Bowl",
+       .hit = step(&Scene::egg2Collision),
+       .removeBox = true},
+      {.key = "Spoon",
+       .guard = counterIs(&Scene::spoonCounter, 0),
+       .own = Polygon,
+       .targetTag = "SugarBowl",
        .hit = step(&Scene::spoonCollisionWithSugar)},
-      {.key = "Spoon", .guard = spoonCounterIs(1), .own = Polygon, .targetTag = "Bowl",
+      {.key = "Spoon",
+       .guard = counterIs(&Scene::spoonCounter, 1),
+       .own = Polygon,
+       .targetTag = "Bowl",
        .hit = step(&Scene::SpoonCollisionWithBowl)},
       {.key = "Flour", .targetTag = "Bowl", .hit = step(&Scene::flourCollision), .removeBox = true},
       {.key = "Butter", .targetTag = "Bowl", .hit = step(&Scene::ButterCollision), .removeBox = true},
@@ -56,8 +64,14 @@ kit::DragTable makeTable() {
   t.release = {
       {.key = "Milk", .order = 5, .hint = hint(&Scene::milkIndicator)},
       {.key = "Egg", .order = 3, .hint = hint(&Scene::eggIndicator)},
-      {.key = "Spoon", .guard = spoonCounterIs(0), .order = 5, .hint = hint(&Scene::emptySpoonIndicator)},
-      {.key = "Spoon", .guard = spoonCounterIs(1), .order = 15, .hint = hint(&Scene::filledSpoonIndicator)},
+      {.key = "Spoon",
+       .guard = counterIs(&Scene::spoonCounter, 0),
+       .order = 5,
+       .hint = hint(&Scene::emptySpoonIndicator)},
+      {.key = "Spoon",
+       .guard = counterIs(&Scene::spoonCounter, 1),
+       .order = 15,
+       .hint = hint(&Scene::filledSpoonIndicator)},
       {.key = "Flour", .hint = hint(&Scene::flourIndication)},
       {.key = "Butter", .hint = hint(&Scene::butterIndication)},
       {.key = "Bowl", .hint = hint(&Scene::bowlIndication)},

@@ -13,20 +13,6 @@ namespace game {
 
 using namespace kit;
 
-namespace {
-void parentTo(eng::ObjectRef child, eng::ObjectRef parent) {
-  if (eng::SceneObject* c = child.get()) c->setParent(parent.get(), true);
-}
-// The fade of an object's own sprite, as a script step.
-Motion Fade(eng::ObjectRef o, float alpha, float seconds) {
-  return {o, "fade", [=] {
-            eng::SceneObject* obj = o.get();
-            auto* r = obj ? obj->get<eng::SpriteRenderer>() : nullptr;
-            return r ? obj->engine().tweens().fade(*r, alpha, seconds) : eng::TweenHandle{};
-          }};
-}
-}  // namespace
-
 void cupCakeBakingScene::OnClick_BlenderButton() {
   blenderButton.tapped();
   setSprite(blenderButton.button, blenderOn);
@@ -148,7 +134,7 @@ void cupCakeBakingScene::DoorDelay() {
   play(smokeParticle);
   script(*this)
       .moveTo(cupCakeTray, -1.031f, -4.24f, 0.5f)
-      .call([this] { parentTo(cupCakeTray, {}); })
+      .call([this] { detach(cupCakeTray); })
       .moveX(microwave, -40, 0.5f)
       .call([this] { celebration.play(); })
       .moveY(cupCakeTray, -2.63f, 0.5f)

@@ -1,5 +1,6 @@
 #include "recipes/cupcake/drag_cup_cake_baking_scene.h"
 
+#include "kit/drag_rows.h"
 #include "recipes/cupcake/cup_cake_baking_scene.h"
 
 namespace game {
@@ -7,22 +8,9 @@ namespace game {
 namespace {
 
 using Scene = cupCakeBakingScene;
-
-// The rows reach the scene controller through its instance; with no cupcake scene running they do nothing.
-std::function<eng::ObjectRef()> hint(eng::ObjectRef Scene::*field) {
-  return [field] { return Scene::instance ? Scene::instance->*field : eng::ObjectRef{}; };
-}
-std::function<void()> step(void (Scene::*method)()) {
-  return [method] {
-    if (Scene::instance) (Scene::instance->*method)();
-  };
-}
-kit::Guard eggCounterIs(int n) {
-  return [n] { return Scene::instance && Scene::instance->eggCounter == n; };
-}
-kit::Guard spoonCounterIs(int n) {
-  return [n] { return Scene::instance && Scene::instance->spoonCounter == n; };
-}
+using kit::counterIs;
+using kit::hint;
+using kit::step;
 
 // Every row tests the object's box collider against the target's box.
 kit::DragTable makeTable() {
@@ -31,13 +19,13 @@ kit::DragTable makeTable() {
   t.press = {
       {.key = "Milk", .order = 16, .hint = hint(&Scene::milkIndicator)},
       {.key = "Flour", .order = 20, .hint = hint(&Scene::flourIndicator)},
-      {.key = "Egg", .guard = eggCounterIs(0), .order = 20, .hint = hint(&Scene::egg1Indicator)},
-      {.key = "Egg", .guard = eggCounterIs(1), .order = 20, .hint = hint(&Scene::egg2Indicator)},
+      {.key = "Egg", .guard = counterIs(&Scene::eggCounter, 0), .order = 20, .hint = hint(&Scene::egg1Indicator)},
+      {.key = "Egg", .guard = counterIs(&Scene::eggCounter, 1), .order = 20, .hint = hint(&Scene::egg2Indicator)},
       {.key = "Sugar", .order = 20, .hint = hint(&Scene::sugarIndicator)},
       {.key = "Butter", .hint = hint(&Scene::butterBowlIndicator)},
       {.key = "Bowl", .hint = hint(&Scene::bowlIndicator)},
-      {.key = "Spoon", .guard = spoonCounterIs(0), .hint = hint(&Scene::spoonIndicator1)},
-      {.key = "Spoon", .guard = spoonCounterIs(1), .hint = hint(&Scene::spoonIndicator2)},
+      {.key = "Spoon", .guard = counterIs(&Scene::spoonCounter, 0), .hint = hint(&Scene::spoonIndicator1)},
+      {.key = "Spoon", .guard = counterIs(&Scene::spoonCounter, 1), .hint = hint(&Scene::spoonIndicator2)},
       {.key = "Tray", .hint = hint(&Scene::trayIndicator)},
   };
   // Drag frames: the target, the step method, and whether the box collider goes with the controller.
@@ -45,33 +33,39 @@ kit::DragTable makeTable() {
       {.key = "Milk", .targetTag = "Bowl", .hit = step(&Scene::milkCollision), .removeBox = true},
       {.key = "Flour", .targetTag = "Bowl", .hit = step(&Scene::flourCollision), .removeBox = true},
       {.key = "Egg",
-       .guard = eggCounterIs(0),
+       .guard = counterIs(&Scene::eggCounter, 0),
        .targetTag = "Bowl",
        .hit = step(&Scene::Egg1Collision),
        .removeBox = true},
       {.key = "Egg",
-       .guard = eggCounterIs(1),
+       .guard = counterIs(&Scene::eggCounter, 1),
        .targetTag = "Bowl",
        .hit = step(&Scene::Egg2Collision),
        .removeBox = true},
       {.key = "Sugar", .targetTag = "Bowl", .hit = step(&Scene::sugarCollision), .removeBox = true},
       {.key = "Butter", .targetTag = "Bowl", .hit = step(&Scene::OnButterBowlCollision), .removeBox = true},
       {.key = "Bowl", .targetTag = "Blender", .hit = step(&Scene::BowlCollision)},
-      {.key = "Spoon", .guard = spoonCounterIs(0), .targetTag = "Bowl", .hit = step(&Scene::SpoonCollision1)},
-      {.key = "Spoon", .guard = spoonCounterIs(1), .targetTag = "Tray", .hit = step(&Scene::SpoonCollision2)},
+      {.key = "Spoon",
+       .guard = counterIs(&Scene::spoonCounter, 0),
+       .targetTag = "Bowl",
+       .hit = step(&Scene::SpoonCollision1)},
+      {.key = "Spoon",
+       .guard = counterIs(&Scene::spoonCounter, 1),
+       .targetTag = "Tray",
+       .hit = step(&Scene::SpoonCollision2)},
       {.key = "Tray", .targetTag = "Microwave", .hit = step(&Scene::OnTrayCollision), .removeBox = true},
   };
   // Release: a fixed sorting order (not the one the sprite had before the press), hint shown.
   t.release = {
       {.key = "Milk", .order = 5, .hint = hint(&Scene::milkIndicator)},
       {.key = "Flour", .order = 16, .hint = hint(&Scene::flourIndicator)},
-      {.key = "Egg", .guard = eggCounterIs(0), .order = 2, .hint = hint(&Scene::egg1Indicator)},
-      {.key = "Egg", .guard = eggCounterIs(1), .order = 2, .hint = hint(&Scene::egg2Indicator)},
+      {.key = "Egg", .guard = counterIs(&Scene::eggCounter, 0), .order = 2, .hint = hint(&Scene::egg1Indicator)},
+      {.key = "Egg", .guard = counterIs(&Scene::eggCounter, 1), .order = 2, .hint = hint(&Scene::egg2Indicator)},
       {.key = "Sugar", .order = 6, .hint = hint(&Scene::sugarIndicator)},
       {.key = "Butter", .hint = hint(&Scene::butterBowlIndicator)},
       {.key = "Bowl", .hint = hint(&Scene::bowlIndicator)},
-      {.key = "Spoon", .guard = spoonCounterIs(0), .hint = hint(&Scene::spoonIndicator1)},
-      {.key = "Spoon", .guard = spoonCounterIs(1), .hint = hint(&Scene::spoonIndicator2)},
+      {.key = "Spoon", .guard = counterIs(&Scene::spoonCounter, 0), .hint = hint(&Scene::spoonIndicator1)},
+      {.key = "Spoon", .guard = counterIs(&Scene::spoonCounter, 1), .hint = hint(&Scene::spoonIndicator2)},
       {.key = "Tray", .hint = hint(&Scene::trayIndicator)},
   };
   return t;

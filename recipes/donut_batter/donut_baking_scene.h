@@ -39,12 +39,8 @@ class DonutBakingScene : public eng::Component {
   // --- particles
   eng::Ref<eng::ParticleSystem> milkParticle, yeastParticle, flourParticle, sugarParticle, fireworks;
   // --- sounds
-  eng::Ref<eng::AudioSource> wrapperCutOff, milkSound, yeastSound, butterSound, blenderSound, wrapSound, confettiSound,
-      normalButtonSound, sugarSound, stopWatchSound, nextButtonSound;
-  // --- state (start values from the scene)
-  float remainingTime = 0;
-  bool timeCheck = false;
-  bool vibrationCheck = false;
+  eng::Ref<eng::AudioSource> wrapperCutOff, milkSound, yeastSound, butterSound, blenderSound, wrapSound,
+      normalButtonSound, sugarSound, nextButtonSound;
 
   // --- the covers' taps and the next button
   void OnClick_MilkCover();

@@ -1,43 +1,30 @@
 #include "recipes/donut_batter/drag_donut_baking_scene.h"
 
+#include "kit/drag_rows.h"
 #include "recipes/donut_batter/donut_baking_scene.h"
 
 namespace game {
 
 namespace {
 
-using kit::ColliderKind;
 using Scene = DonutBakingScene;
+using kit::hint;
+using kit::step;
 
-// The rows reach the scene controller through its instance; with no batter scene running they do nothing.
-std::function<eng::ObjectRef()> hint(eng::ObjectRef Scene::*field) {
-  return [field] { return Scene::instance ? Scene::instance->*field : eng::ObjectRef{}; };
-}
-std::function<void()> step(void (Scene::*method)()) {
-  return [method] {
-    if (Scene::instance) (Scene::instance->*method)();
-  };
-}
 kit::HitRow ontoBowl(const char* tag, void (Scene::*method)()) {
-  return {.key = tag,
-          .guard = {},
-          .own = ColliderKind::Box,
-          .targetTag = "Bowl",
-          .target = ColliderKind::Box,
-          .hit = step(method),
-          .removeBox = true};
+  return {.key = tag, .targetTag = "Bowl", .hit = step(method), .removeBox = true};
 }
 
 kit::DragTable makeTable() {
   kit::DragTable t;
   t.press = {
-      {.key = "Milk", .guard = {}, .order = 19, .hint = hint(&Scene::milkIndicator), .also = {}},
-      {.key = "Yeast", .guard = {}, .order = 19, .hint = hint(&Scene::yeastIndicator), .also = {}},
-      {.key = "Flour", .guard = {}, .order = 25, .hint = hint(&Scene::flourIndicator), .also = {}},
-      {.key = "Butter", .guard = {}, .order = {}, .hint = hint(&Scene::butterBowlIndicator), .also = {}},
-      {.key = "Sugar", .guard = {}, .order = {}, .hint = hint(&Scene::sugarIndicator), .also = {}},
-      {.key = "Blender", .guard = {}, .order = {}, .hint = hint(&Scene::blenderIndicator), .also = {}},
-      {.key = "Wrap", .guard = {}, .order = {}, .hint = hint(&Scene::wrapIndicator), .also = {}},
+      {.key = "Milk", .order = 19, .hint = hint(&Scene::milkIndicator)},
+      {.key = "Yeast", .order = 19, .hint = hint(&Scene::yeastIndicator)},
+      {.key = "Flour", .order = 25, .hint = hint(&Scene::flourIndicator)},
+      {.key = "Butter", .hint = hint(&Scene::butterBowlIndicator)},
+      {.key = "Sugar", .hint = hint(&Scene::sugarIndicator)},
+      {.key = "Blender", .hint = hint(&Scene::blenderIndicator)},
+      {.key = "Wrap", .hint = hint(&Scene::wrapIndicator)},
   };
   t.drag = {
       ontoBowl("Milk", &Scene::milkCollison),    ontoBowl("Yeast", &Scene::yeastCollison),
@@ -47,13 +34,13 @@ kit::DragTable makeTable() {
   };
   // Released short of the bowl: back to the rest place; the packs go back to sorting order 5.
   t.release = {
-      {.key = "Milk", .guard = {}, .order = 5, .hint = hint(&Scene::milkIndicator), .also = {}},
-      {.key = "Yeast", .guard = {}, .order = 5, .hint = hint(&Scene::yeastIndicator), .also = {}},
-      {.key = "Flour", .guard = {}, .order = 5, .hint = hint(&Scene::flourIndicator), .also = {}},
-      {.key = "Butter", .guard = {}, .order = {}, .hint = hint(&Scene::butterBowlIndicator), .also = {}},
-      {.key = "Sugar", .guard = {}, .order = {}, .hint = hint(&Scene::sugarIndicator), .also = {}},
-      {.key = "Blender", .guard = {}, .order = {}, .hint = hint(&Scene::blenderIndicator), .also = {}},
-      {.key = "Wrap", .guard = {}, .order = {}, .hint = hint(&Scene::wrapIndicator), .also = {}},
+      {.key = "Milk", .order = 5, .hint = hint(&Scene::milkIndicator)},
+      {.key = "Yeast", .order = 5, .hint = hint(&Scene::yeastIndicator)},
+      {.key = "Flour", .order = 5, .hint = hint(&Scene::flourIndicator)},
+      {.key = "Butter", .hint = hint(&Scene::butterBowlIndicator)},
+      {.key = "Sugar", .hint = hint(&Scene::sugarIndicator)},
+      {.key = "Blender", .hint = hint(&Scene::blenderIndicator)},
+      {.key = "Wrap", .hint = hint(&Scene::wrapIndicator)},
   };
   return t;
 }

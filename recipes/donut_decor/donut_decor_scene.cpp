@@ -96,27 +96,27 @@ void DonutDecorScene::OnClick_Cream(int index) { choose(layer(0), index); }
 void DonutDecorScene::OnClick_Nuts(int index) { choose(layer(1), index); }
 void DonutDecorScene::OnClick_Sprinkles(int index) { choose(layer(2), index); }
 
-// The option goes on the donut at once and cannot be chosen again while it is the choice; the donut
-// squashes, and then it sparkles and the next button shows.
+// The option goes on the donut at once and shows as chosen (its ring; it cannot be chosen again while it
+// is the choice); the donut squashes, and then it sparkles and the next button shows.
 void DonutDecorScene::choose(const Layer& l, int index) {
   if (!decoration.validOption(index, l.sprites->size(), l.what)) return;
   play(*l.sound);
-  markChosen(decoration.layers[l.index].buttons, index);
+  decoration.showChosen(l.index, index);
   setSprite(l.shown, (*l.sprites)[static_cast<size_t>(index)]);
   *l.finalChoice = index;
   setActive(l.shown, true);
-  // A squash of an earlier choice may still be running when the child presses next; it must not bring
-  // the next button back in the following layer, where nothing has been chosen yet.
-  int pressesBefore = nextPresses_;
-  script(*this).scaleTo(donut, {0.95f, 0.95f, 0}, 0.2f).scaleTo(donut, {1, 0.95f, 0}, 0.2f).call([this, pressesBefore] {
-    play(sparkle);
-    if (nextPresses_ == pressesBefore) setActive(decoration.nextButton, true);
-  });
+  // The squash may end after next has been pressed: the stage shows next only if the choice still counts.
+  script(*this)
+      .scaleTo(donut, {0.95f, 0.95f, 0}, 0.2f)
+      .scaleTo(donut, {1, 0.95f, 0}, 0.2f)
+      .call([this, choice = decoration.choiceMoment(l.index)] {
+        play(sparkle);
+        decoration.showNextAfter(choice);
+      });
 }
 
 // Cream to nuts, nuts to sprinkles; after the sprinkles the donut goes with its plate to be shown off.
 void DonutDecorScene::OnClick_DecorationNext() {
-  ++nextPresses_;
   if (decoration.decorationActivityCounter == 2)
     if (eng::SceneObject* d = donut.get()) d->setParent(cupCakePlate.get(), /*keepWorld=*/true);
   decoration.next();

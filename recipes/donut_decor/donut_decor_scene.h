@@ -71,7 +71,6 @@ class DonutDecorScene : public eng::Component {
   Layer layer(int i);
   void choose(const Layer& l, int index);
   void showcase();
-  int nextPresses_ = 0;  // presses of the next button so far
 };
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #include "recipes/donut_dough/drag_dough_making_scene.h"
 
+#include "kit/drag_rows.h"
 #include "recipes/donut_dough/donut_dough_scene.h"
 
 namespace game {
@@ -8,23 +9,11 @@ namespace {
 
 using Scene = DonutDoughScene;
 
-// With no dough scene running the rows do nothing.
-eng::ObjectRef cutterHint() { return Scene::instance ? Scene::instance->cutterIndicator : eng::ObjectRef{}; }
-
 kit::DragTable makeTable() {
   kit::DragTable t;
-  t.press = {{.key = "Cutter", .guard = {}, .order = {}, .hint = cutterHint, .also = {}}};
-  t.drag = {{.key = "Cutter",
-             .guard = {},
-             .own = kit::ColliderKind::Box,
-             .targetTag = "Dough",
-             .target = kit::ColliderKind::Box,
-             .hit =
-                 [] {
-                   if (Scene::instance) Scene::instance->CutterCollision();
-                 },
-             .removeBox = false}};
-  t.release = {{.key = "Cutter", .guard = {}, .order = {}, .hint = cutterHint, .also = {}}};
+  t.press = {{.key = "Cutter", .hint = kit::hint(&Scene::cutterIndicator)}};
+  t.drag = {{.key = "Cutter", .targetTag = "Dough", .hit = kit::step(&Scene::CutterCollision)}};
+  t.release = t.press;
   return t;
 }
 

@@ -14,23 +14,6 @@ namespace game {
 
 using namespace kit;
 
-namespace {
-
-// The oil's sprite fading, as a step of a script.
-Motion Fade(eng::ObjectRef o, float alpha, float seconds) {
-  return {o, "fade", [=] {
-            eng::SceneObject* obj = o.get();
-            eng::SpriteRenderer* r = obj ? obj->get<eng::SpriteRenderer>() : nullptr;
-            return r ? obj->engine().tweens().fade(*r, alpha, seconds) : eng::TweenHandle{};
-          }};
-}
-
-void reparent(eng::ObjectRef child, eng::ObjectRef parent) {
-  if (eng::SceneObject* c = child.get()) c->setParent(parent.get(), /*keepWorld=*/true);
-}
-
-}  // namespace
-
 void DonutFryingScene::bindFields(eng::FieldBinder& b) {
   b.object("doughnutTray", doughnutTray);
   b.object("doughnut1", doughnut1);
@@ -87,7 +70,7 @@ void DonutFryingScene::onDestroy() {
 Script DonutFryingScene::intoPan(eng::ObjectRef donut, float x) {
   return script(*this).moveTo(donut, x, -4, 0.5f).scaleTo(donut, {1.5f, 1.5f, 0}, 0.5f).call([this, donut] {
     setSortingOrder(donut, 14);
-    reparent(donut, pan);
+    parentTo(donut, pan);
   });
 }
 

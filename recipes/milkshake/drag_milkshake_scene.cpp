@@ -1,8 +1,8 @@
 #include "recipes/milkshake/drag_milkshake_scene.h"
 
+#include "kit/drag_rows.h"
 #include "kit/recipe_frame.h"
 #include "recipes/milkshake/milkshake_scene.h"
-#include "recipes/milkshake/shake_kit.h"
 
 namespace game {
 
@@ -10,42 +10,29 @@ namespace {
 
 using Scene = MilkShakeScene;
 
-// The rows reach the scene controller through its instance; with no milkshake scene running they do nothing.
-Scene* scene() { return Scene::instance; }
-std::function<eng::ObjectRef()> hint(eng::ObjectRef Scene::*field) {
-  return [field] { return scene() ? scene()->*field : eng::ObjectRef{}; };
-}
-std::function<void()> step(void (Scene::*method)()) {
-  return [method] {
-    if (scene()) (scene()->*method)();
-  };
-}
+using kit::counterIs;
+using kit::hint;
+using kit::step;
+
 // The knife may hit a fruit only in its turn, and only while the fruit still has its box collider
 // (enabled or not): a fully cut fruit loses it.
 kit::Guard strawberryTurn(int counter, eng::ObjectRef Scene::*fruit) {
-  return [counter, fruit] {
-    Scene* s = scene();
-    return s && s->strawberryCheck && s->strawberryCounter == counter && shake::hasBox(s->*fruit);
-  };
+  return kit::when<Scene>([counter, fruit](const Scene& s) {
+    return s.strawberryCheck && s.strawberryCounter == counter && kit::hasBox(s.*fruit);
+  });
 }
 kit::Guard bananaTurn(int counter, eng::ObjectRef Scene::*fruit) {
-  return [counter, fruit] {
-    Scene* s = scene();
-    return s && !s->strawberryCheck && s->bananaCounter == counter && shake::hasBox(s->*fruit);
-  };
-}
-kit::Guard spoonCounterIs(int n) {
-  return [n] { return scene() && scene()->spoonCounter == n; };
+  return kit::when<Scene>([counter, fruit](const Scene& s) {
+    return !s.strawberryCheck && s.bananaCounter == counter && kit::hasBox(s.*fruit);
+  });
 }
 // The spoon's sugar heap rides above the spoon: its sorting order goes with the spoon's.
 std::function<void()> sugarOrder(int order) {
-  return [order] {
-    if (scene()) kit::setSortingOrder(scene()->spoonSugar, order);
-  };
+  return kit::onScene<Scene>([order](Scene& s) { kit::setSortingOrder(s.spoonSugar, order); });
 }
 // The jug's hint is the one of the chosen fruit.
 eng::ObjectRef jugHint() {
-  Scene* s = scene();
+  const Scene* s = Scene::instance;
   if (!s) return {};
   return s->strawberryCheck ? s->strawberryJugIndicator : s->bananaJugIndicator;
 }
@@ -59,9 +46,9 @@ kit::DragTable makeTable() {
       {.key = "StrawberryPlate", .hint = hint(&Scene::cuttedStrawberryPlateIndicator)},
       {.key = "BananaPlate", .hint = hint(&Scene::cuttedBananaPlateIndicator)},
       {.key = "Milk", .hint = hint(&Scene::milkIndicator)},
-      {.key = "Spoon", .guard = spoonCounterIs(0), .order = 45, .hint = hint(&Scene::spoonIndicator1)},
+      {.key = "Spoon", .guard = counterIs(&Scene::spoonCounter, 0), .order = 45, .hint = hint(&Scene::spoonIndicator1)},
       {.key = "Spoon",
-       .guard = spoonCounterIs(1),
+       .guard = counterIs(&Scene::spoonCounter, 1),
        .order = 45,
        .hint = hint(&Scene::spoonIndicator2),
        .also = sugarOrder(47)},
@@ -98,12 +85,12 @@ kit::DragTable makeTable() {
       {.key = "BananaPlate", .targetTag = "Blender", .hit = step(&Scene::bananaPlateCollision)},
       {.key = "Milk", .targetTag = "Blender", .hit = step(&Scene::MilkCollision)},
       {.key = "Spoon",
-       .guard = spoonCounterIs(0),
+       .guard = counterIs(&Scene::spoonCounter, 0),
        .own = Polygon,
        .targetTag = "SugarBowl",
        .hit = step(&Scene::spoonCollision1)},
       {.key = "Spoon",
-       .guard = spoonCounterIs(1),
+       .guard = counterIs(&Scene::spoonCounter, 1),
        .own = Polygon,
        .targetTag = "Blender",
        .hit = step(&Scene::spoonCollision2)},
@@ -115,9 +102,9 @@ kit::DragTable makeTable() {
       {.key = "StrawberryPlate", .hint = hint(&Scene::cuttedStrawberryPlateIndicator)},
       {.key = "BananaPlate", .hint = hint(&Scene::cuttedBananaPlateIndicator)},
       {.key = "Milk", .hint = hint(&Scene::milkIndicator)},
-      {.key = "Spoon", .guard = spoonCounterIs(0), .order = 35, .hint = hint(&Scene::spoonIndicator1)},
+      {.key = "Spoon", .guard = counterIs(&Scene::spoonCounter, 0), .order = 35, .hint = hint(&Scene::spoonIndicator1)},
       {.key = "Spoon",
-       .guard = spoonCounterIs(1),
+       .guard = counterIs(&Scene::spoonCounter, 1),
        .order = 35,
        .hint = hint(&Scene::spoonIndicator2),
        .also = sugarOrder(37)},

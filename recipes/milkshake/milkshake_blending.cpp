@@ -4,7 +4,6 @@
 #include "kit/recipe_frame.h"
 #include "kit/script.h"
 #include "recipes/milkshake/milkshake_scene.h"
-#include "recipes/milkshake/shake_kit.h"
 
 namespace game {
 
@@ -51,9 +50,9 @@ void MilkShakeScene::AnimationDelay() {
   eng::ObjectRef plate = strawberryCheck ? cuttedStrawberryPlate : cuttedBananaPlate;
   enableAnimator(plate, false);
   for (eng::ObjectRef piece : strawberryCheck ? cuttedStrawberryPieces : cuttedBananaPieces)
-    shake::parentTo(piece, blenderJug);
+    parentTo(piece, blenderJug);
   script(*this)
-      .together(shake::Rotate(plate, {0, 0, 0}, 0.5f), Move(plate, -40, 2.48f, 0.5f))
+      .together(Rotate(plate, {0, 0, 0}, 0.5f), Move(plate, -40, 2.48f, 0.5f))
       .call([this] { celebrate(); })
       .invoke("AnimationCompleted", 0.5f);
 }
@@ -70,19 +69,19 @@ void MilkShakeScene::MilkCollision() {
   setActive(milkIndicator, false);
   script(*this)
       .moveTo(milk, 0.67f, 2.93f, 0.5f)
-      .together(shake::Rotate(milk, {0, 0, -53.12f}, 0.5f))
+      .together(Rotate(milk, {0, 0, -53.12f}, 0.5f))
       .call([this] {
         setSortingOrder(milk, 23);
         play(milkSound);
         play(milkParticle);
       })
-      .together(shake::Fade(jugMilk, 1, 2))
+      .together(Fade(jugMilk, 1, 2))
       .call([this] {
         setSortingOrder(milk, 30);
         stop(milkParticle);
         celebrate();
       })
-      .together(shake::Rotate(milk, {0, 0, 0}, 0.5f))
+      .together(Rotate(milk, {0, 0, 0}, 0.5f))
       .moveTo(milk, -42.54f, 0.3f, 0.5f)
       .moveTo(sugarBowl, -3.47f, -2.7f, 0.5f)
       .moveTo(spoon, -4.3f, 2.46f, 0.5f)
@@ -95,11 +94,11 @@ void MilkShakeScene::spoonCollision1() {
   setActive(spoonIndicator1, false);
   setSortingOrder(spoon, 35);
   script(*this)
-      .together(shake::Move(spoon, {-4.69f, -0.73f, -0.11f}, 0.5f))
+      .together(Move(spoon, {-4.69f, -0.73f, -0.11f}, 0.5f))
       .call([this] { play(sugarInSpoon); })
-      .together(shake::Rotate(spoon, {0, -196.632f, 60.541f}, 0.7f))
+      .together(Rotate(spoon, {0, -196.632f, 60.541f}, 0.7f))
       .call([this] { setActive(spoonSugar, true); })
-      .together(shake::Rotate(spoon, {-16.493f, -195.696f, -7.264f}, 0.7f))
+      .together(Rotate(spoon, {-16.493f, -195.696f, -7.264f}, 0.7f))
       .call([this] { celebrate(); })
       .moveTo(spoon, -4.3f, 2.46f, 0.5f)
       .call([this] {
@@ -114,7 +113,7 @@ void MilkShakeScene::spoonCollision2() {
   setSortingOrder(blenderJugFront, 50);
   script(*this)
       .moveTo(spoon, 1.701092f, 2.994779f, 0.5f)
-      .together(shake::Rotate(spoon, {-8.224f, -201.142f, 17.729f}, 0.5f))
+      .together(Rotate(spoon, {-8.224f, -201.142f, 17.729f}, 0.5f))
       .call([this] {
         play(sugarInBlender);
         play(sugarParticle);
@@ -160,14 +159,14 @@ void MilkShakeScene::FruitsBlended() {
       .scaleY(blenderCap, 1.1f, 0.2f)
       .scaleY(blenderCap, 1.2f, 0.2f)
       .moveTo(blenderCap, 0, 15, 0.5f)
-      .call([this] { shake::detach(blenderJug); })
+      .call([this] { detach(blenderJug); })
       .moveTo(blender, 40, -2.66f, 0.5f)
       .moveTo(blenderJug, 3.3f, -1.77f, 0.5f)
       .moveTo(glass, -3.3f, -1.6f, 0.8f)
       .scaleY(glass, 0.95f, 0.2f)
       .scaleY(glass, 1, 0.2f)
       .call([this] {
-        shake::enableBox(blenderJug, true);
+        enableBox(blenderJug, true);
         arm(blenderJug, strawberryCheck ? strawberryJugIndicator : bananaJugIndicator);
         setActive(strawberryCheck ? glassStrawberry : glassBanana, true);
       });
@@ -182,7 +181,7 @@ void MilkShakeScene::jugCollision() {
   eng::ObjectRef shakeInGlass = strawberryCheck ? glassStrawberry : glassBanana;
   script(*this)
       .moveTo(blenderJug, -0.8809289f, 1.306486f, 0.5f)
-      .together(shake::Rotate(blenderJug, {0, 0, 39.437f}, 0.5f))
+      .together(Rotate(blenderJug, {0, 0, 39.437f}, 0.5f))
       .call([this, &stream] {
         play(shakePouringSound);
         play(stream);
@@ -190,7 +189,7 @@ void MilkShakeScene::jugCollision() {
       })
       .moveY(shakeInGlass, strawberryCheck ? 0.5f : 0.55f, 2)
       .call([&stream] { stop(stream); })
-      .together(shake::Rotate(blenderJug, {0, 0, 0}, 0.5f))
+      .together(Rotate(blenderJug, {0, 0, 0}, 0.5f))
       .moveTo(blenderJug, 30, -2.1f, 0.5f)
       .together(Move(glass, -0.14f, -1.18f, 0.5f), Scale(glass, {1.2f, 1.2f, 0}, 0.5f))
       .call([this] { celebrate(); })

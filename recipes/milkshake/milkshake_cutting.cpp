@@ -6,13 +6,10 @@
 #include "kit/recipe_frame.h"
 #include "kit/script.h"
 #include "recipes/milkshake/milkshake_scene.h"
-#include "recipes/milkshake/shake_kit.h"
 
 namespace game {
 
 using namespace kit;
-using shake::detach;
-using shake::parentTo;
 
 namespace {
 constexpr eng::Vec3 kKnifeRest{4.5f, 0.28f, 0};
@@ -25,8 +22,8 @@ void MilkShakeScene::bringFruitChoice() {
   script(*this)
       .moveY(fruitPanel, -155, 0.5f)
       .moveY(fruitPanel, -71, 0.25f)
-      .together(shake::ScaleX(fruitPanel, 1.4f, 0.25f))
-      .together(shake::ScaleX(fruitPanel, 1.25f, 0.25f));
+      .together(ScaleX(fruitPanel, 1.4f, 0.25f))
+      .together(ScaleX(fruitPanel, 1.25f, 0.25f));
 }
 
 void MilkShakeScene::OnClick_Fruit(bool strawberry) {
@@ -41,15 +38,15 @@ void MilkShakeScene::OnClick_Fruit(bool strawberry) {
   script(*this)
       .moveY(fruitSelection, -2500, 1)
       .moveTo(cuttingBoard, 1.89f, -3.05f, 0.5f)
-      .together(shake::ScaleX(cuttingBoard, 0.85f, 0.2f))
-      .together(shake::ScaleX(cuttingBoard, 0.9f, 0.2f))
+      .together(ScaleX(cuttingBoard, 0.85f, 0.2f))
+      .together(ScaleX(cuttingBoard, 0.9f, 0.2f))
       .moveTo(plate, -4.48f, -2.96f, 0.5f)
       .scaleY(plate, 0.85f, 0.2f)
       .scaleY(plate, 0.9f, 0.2f)
-      .together(shake::Move(fruit, kAbove, 0.5f))
-      .together(shake::Move(fruit, kOnBoard, 0.5f))
+      .together(Move(fruit, kAbove, 0.5f))
+      .together(Move(fruit, kOnBoard, 0.5f))
       .call([this] { celebrate(); })
-      .together(shake::Move(knife, kKnifeRest, 0.5f))
+      .together(Move(knife, kKnifeRest, 0.5f))
       .call([this] { arm(knife, knifeIndicator); });
 }
 
@@ -116,7 +113,7 @@ void MilkShakeScene::cutStrawberry(int which) {
         .moveTo(leaf, 1.63f, -0.47f, 0.5f)
         .moveTo(leaf, 40, -0.47f, 0.5f)
         .call([leaf] { detach(leaf); })
-        .together(shake::Move(knife, kKnifeRest, 0.5f))
+        .together(Move(knife, kKnifeRest, 0.5f))
         .call([this] {
           arm(knife, knifeIndicator);
           collisionCounter = 1;
@@ -126,13 +123,13 @@ void MilkShakeScene::cutStrawberry(int which) {
   // The strawberry is halved.
   eng::ObjectRef next = s.next ? this->*s.next : eng::ObjectRef{};
   Script halve = script(*this);
-  halve.together(shake::Move(knife, {2.29f, -2.327f, 0}, 0.5f), shake::Rotate(knife, {0, 49.799f, 0}, 0.5f))
+  halve.together(Move(knife, {2.29f, -2.327f, 0}, 0.5f), Rotate(knife, {0, 49.799f, 0}, 0.5f))
       .call([this, fruit] {
         play(knifeSound);
         enableAnimator(fruit, true);
       })
       .moveY(knife, -4.41f, 0.5f)
-      .together(shake::Move(knife, s.knifeReturn, 0.5f), shake::Rotate(knife, {0, 0, 0}, 0.5f))
+      .together(Move(knife, s.knifeReturn, 0.5f), Rotate(knife, {0, 0, 0}, 0.5f))
       .call([fruit, part1, part2, &s] {
         enableAnimator(fruit, false);
         detach(part1);
@@ -142,13 +139,13 @@ void MilkShakeScene::cutStrawberry(int which) {
           setSortingOrder(part2, s.halvesOrder);
         }
       })
-      .together(shake::Move(part1, s.part1Target, 0.5f), shake::Move(part2, s.part2Target, 0.5f),
+      .together(Move(part1, s.part1Target, 0.5f), Move(part2, s.part2Target, 0.5f),
                 Scale(part1, {0.8f, 0.8f, 0}, 0.5f), Scale(part2, {0.8f, 0.8f, 0}, 0.5f))
       .call([this, part1, part2, &s] {
         // The four tweens end in this frame, but the others may not have written their last step when
         // the last listed completes: a move finishing under the board would land its target there.
-        shake::settle(part1, s.part1Target, {0.8f, 0.8f, 0});
-        shake::settle(part2, s.part2Target, {0.8f, 0.8f, 0});
+        settle(part1, s.part1Target, {0.8f, 0.8f, 0});
+        settle(part2, s.part2Target, {0.8f, 0.8f, 0});
         parentTo(part1, cuttingBoard);
         parentTo(part2, cuttingBoard);
         celebrate();
@@ -157,11 +154,11 @@ void MilkShakeScene::cutStrawberry(int which) {
     halve.invoke("AfterCutting", 1);  // the knife is not armed again
     return;
   }
-  halve.together(shake::Move(next, kOnBoard, 0.5f)).call([this, next, fruit] {
-    shake::enableBox(next, true);
+  halve.together(Move(next, kOnBoard, 0.5f)).call([this, next, fruit] {
+    enableBox(next, true);
     arm(knife, knifeIndicator);
     collisionCounter = 0;
-    shake::destroyBox(fruit);
+    destroyBox(fruit);
     ++strawberryCounter;
   });
 }
@@ -190,7 +187,7 @@ void MilkShakeScene::cutBanana(int which) {
   const eng::Vec3 knifeReturn = last ? eng::Vec3{40, 0.28f, 0} : kKnifeRest;
   const std::vector<eng::ObjectRef>& parts = which == 1 ? banana1Parts : banana2Parts;
   script(*this)
-      .together(shake::Rotate(knife, {0, 48.398f, 0}, 0.5f), Move(knife, kBananaCuts[c].x, -2.2f, 0.5f))
+      .together(Rotate(knife, {0, 48.398f, 0}, 0.5f), Move(knife, kBananaCuts[c].x, -2.2f, 0.5f))
       .call([this] { play(knifeSound); })
       .moveY(knife, kBananaCuts[c].y, 0.5f)
       .call([this, which, c, &parts] {
@@ -210,7 +207,7 @@ void MilkShakeScene::cutBanana(int which) {
         }
         celebrate();
       })
-      .together(shake::Rotate(knife, {0, 0, 0}, 0.5f), shake::Move(knife, knifeReturn, 0.5f))
+      .together(Rotate(knife, {0, 0, 0}, 0.5f), Move(knife, knifeReturn, 0.5f))
       .call([this, which, c] {
         if (c < 2) {
           arm(knife, knifeIndicator);
@@ -230,14 +227,14 @@ void MilkShakeScene::firstBananaCut() {
       .call([this] {
         for (eng::ObjectRef s : banana1Parts) parentTo(s, cuttingBoard);
         for (eng::ObjectRef s : banana2Parts) setSortingOrder(s, 8);
-        shake::destroyBox(banana1);
+        destroyBox(banana1);
       })
-      .together(shake::Move(banana2, kAbove, 0.5f))
-      .together(shake::Move(banana2, kOnBoard, 0.5f))
+      .together(Move(banana2, kAbove, 0.5f))
+      .together(Move(banana2, kOnBoard, 0.5f))
       .call([this] {
         arm(knife, knifeIndicator);
         bananaCounter = 2;
-        shake::enableBox(banana2, true);
+        enableBox(banana2, true);
         bananaCollisionCounter = 0;
       });
 }
@@ -247,7 +244,7 @@ void MilkShakeScene::secondBananaCut() {
       .together(Scale(banana2, {0.7f, 0.7f, 0}, 0.5f), Move(banana2, 9.09f, 0.53f, 0.5f))
       .call([this] {
         for (eng::ObjectRef s : banana2Parts) parentTo(s, cuttingBoard);
-        shake::destroyBox(banana2);
+        destroyBox(banana2);
       })
       .invoke("AfterCutting", 1);  // the knife is not armed again
 }

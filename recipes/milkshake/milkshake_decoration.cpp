@@ -4,25 +4,19 @@
 #include "kit/recipe_frame.h"
 #include "kit/script.h"
 #include "recipes/milkshake/milkshake_scene.h"
-#include "recipes/milkshake/shake_kit.h"
 
 namespace game {
 
 using namespace kit;
 
-namespace {
-// A layer's strip has bounced in: its options answer 2.1 s after it arrived.
-constexpr float kLayerSettles = 2.1f;
-constexpr float kShownY = DecorationStage::kShownY, kAwayY = DecorationStage::kAwayY;
-}  // namespace
 
 void MilkShakeScene::DecorScene() {
   eng::ObjectRef strawScroller = decoration.layers[0].scroller;
   script(*this)
       .moveTo(glass, -3.71f, -1.18f, 0.5f)
-      .moveY(strawScroller, kShownY, 1)
+      .moveY(strawScroller, DecorationStage::kShownY, 1)
       .call([strawScroller] { enableAnimator(strawScroller, true); })
-      .invoke("StrawAnimOff", kLayerSettles);
+      .invoke(kDecorationLayers[0].animationOff, kLayerSettles);
 }
 
 // A layer's choice, in this order: its sound, the chosen look moved to option i, the final choice, and
@@ -39,44 +33,35 @@ bool MilkShakeScene::choose(int i, Layer layer) {
 
 // A squash still running when the next button is pressed ends in the following layer: it must not show
 // the next button there before a choice in that layer (the layer would be skipped, its choice unwritten).
-void MilkShakeScene::chosen(int layer) {
+void MilkShakeScene::chosen(DecorationStage::Moment choice) {
   play(sparkle);
-  if (decoration.decorationActivityCounter == layer) setActive(decoration.nextButton, true);
+  decoration.showNextAfter(choice);
 }
 
 void MilkShakeScene::OnClick_Straw(int strawIndex) {
   if (!choose(strawIndex, {0, strawSprites, straw, finalStrawNumber, decorStraw, "straw"})) return;
   // The straw keeps (1, 0.95, 0) afterwards; a later choice squashes it again from there.
-  script(*this).scaleTo(straw, {0.95f, 0.95f, 0}, 0.2f).scaleTo(straw, {1, 0.95f, 0}, 0.2f).call([this] { chosen(0); });
+  script(*this)
+      .scaleTo(straw, {0.95f, 0.95f, 0}, 0.2f)
+      .scaleTo(straw, {1, 0.95f, 0}, 0.2f)
+      .call([this, choice = decoration.choiceMoment(0)] { chosen(choice); });
 }
 
 void MilkShakeScene::OnClick_Cream(int creamIndex) {
   if (!choose(creamIndex, {1, creamSprites, cream, finalCreamNumber, decorCream, "cream"})) return;
-  script(*this).scaleY(cream, 0.95f, 0.2f).together(shake::ScaleAll(cream, 1, 0.2f)).call([this] { chosen(1); });
+  script(*this)
+      .scaleY(cream, 0.95f, 0.2f)
+      .scaleTo(cream, {1, 1, 1}, 0.2f)
+      .call([this, choice = decoration.choiceMoment(1)] { chosen(choice); });
 }
 
 void MilkShakeScene::OnClick_Sticker(int stickerIndex) {
-  if (choose(stickerIndex, {2, stickerSprites, sticker, finalStickerNumber, decorSticker, "sticker"})) chosen(2);
+  if (choose(stickerIndex, {2, stickerSprites, sticker, finalStickerNumber, decorSticker, "sticker"}))
+    chosen(decoration.choiceMoment(2));
 }
 
-// The next button: the layer on show goes as the next one comes in and settles; after the stickers the
-// glass goes to the middle.
-void MilkShakeScene::OnClick_DecorationNext() {
-  setActive(decoration.nextButton, false);
-  int& counter = decoration.decorationActivityCounter;
-  if (counter == 0 || counter == 1) {
-    eng::ObjectRef away = decoration.layers[counter].scroller, next = decoration.layers[counter + 1].scroller;
-    const char* animOff = kDecorationLayers[counter + 1].animationOff;
-    ++counter;
-    script(*this)
-        .together(MoveY(away, kAwayY, 0.5f), MoveY(next, kShownY, 0.5f))
-        .call([next] { enableAnimator(next, true); })
-        .invoke(animOff, kLayerSettles);
-  } else if (counter == 2) {
-    script(*this).moveY(decoration.layers[2].scroller, kAwayY, 0.5f).call([this] { showcase(); });
-  }
-}
-
+// The next button is the kit's (DecorationStage::next): the strip on show goes as the next one comes in
+// and settles for kLayerSettles; after the stickers the glass goes to the middle.
 // The finished glass in the middle, then the confetti rain and, 3 s later, the level end.
 void MilkShakeScene::showcase() {
   script(*this)

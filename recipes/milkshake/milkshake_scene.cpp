@@ -142,13 +142,11 @@ const eng::MethodTable* MilkShakeScene::methods() const {
     eng::MethodTable m;
     kit::addOperations(m, &S::intro);        // InstructionRemove
     kit::addOperations(m, &S::celebration);  // LockParticleCheck
-    // The milkshake's own next button and level end (its layers settle for 2.1 s, its tap is OnClick_Tap).
-    m.addCall("StrawAnimOff", [](eng::Component& c) { static_cast<S&>(c).decoration.endLayerAnimation(0); });
-    m.addCall("CreamAnimOff", [](eng::Component& c) { static_cast<S&>(c).decoration.endLayerAnimation(1); });
-    m.addCall("StickerAnimOff", [](eng::Component& c) { static_cast<S&>(c).decoration.endLayerAnimation(2); });
-    m.add("OnClick_DecorationNext", &S::OnClick_DecorationNext);
+    kit::addOperations(m, &S::decoration);   // OnClick_DecorationNext and the layers' animation-off
+    // The milkshake's own LevelComplete (the ad background goes with the banner); its panel's tap is
+    // OnClick_Tap.
     m.add("LevelComplete", &S::LevelComplete);
-    m.add("OnClick_Tap", &S::OnClick_Tap);
+    kit::addTapOperation(m, &S::levelEnd, "OnClick_Tap");
     m.add("OnClick_Fruit", &S::OnClick_Fruit);
     m.add("OnClick_Button", &S::OnClick_Button);
     m.add("OnClick_Straw", &S::OnClick_Straw);
@@ -184,6 +182,7 @@ void MilkShakeScene::start() {
   engine().setTimeScale(1);
   kit::showBanner();
   intro.start(*this, [this] { bringFruitChoice(); });
+  decoration.setShowcase([this] { showcase(); });
 }
 
 void MilkShakeScene::update(float) { vibration.update(engine()); }
@@ -201,7 +200,5 @@ void MilkShakeScene::LevelComplete() {
   levelEnd.complete();
   kit::setActive(ad.adBg, false);
 }
-
-void MilkShakeScene::OnClick_Tap() { levelEnd.tap(engine()); }
 
 }  // namespace game

@@ -34,6 +34,7 @@ class MilkShakeScene : public eng::Component {
   static void resetStatics();
 
   // --- the frame every recipe shares
+  static constexpr float kLayerSettles = 2.1f;  // a strip's options answer 2.1 s after it arrived
   static constexpr kit::LayerNames kDecorationLayers[3] = {
       {"strawScroller", "strawButtons", "OnClick_Straw", "StrawAnimOff"},
       {"creamScroller", "creamButtons", "OnClick_Cream", "CreamAnimOff"},
@@ -42,7 +43,7 @@ class MilkShakeScene : public eng::Component {
   kit::InstructionIntro intro;
   kit::Celebration celebration;
   kit::Vibration vibration;  // vibrationCheck: the blender is running
-  kit::DecorationStage decoration{kDecorationLayers};
+  kit::DecorationStage decoration{kDecorationLayers, kLayerSettles};
   kit::LevelEnd levelEnd{scene::Party};
   kit::ApplianceButton blenderSwitch;  // the fields Button and ButtonIndicator
 
@@ -85,8 +86,6 @@ class MilkShakeScene : public eng::Component {
   void OnClick_Straw(int strawIndex);
   void OnClick_Cream(int creamIndex);
   void OnClick_Sticker(int stickerIndex);
-  void OnClick_DecorationNext();
-  void OnClick_Tap();
   // --- called by DragMilkShakeScene on a drop
   void Strawberry1Collision();
   void Strawberry2Collision();
@@ -135,7 +134,8 @@ class MilkShakeScene : public eng::Component {
     const char* what;
   };
   bool choose(int index, Layer layer);
-  void chosen(int layer);  // after a choice's squash: the sparkle and the next button
+  // After a choice's squash: the sparkle, and the next button unless the choice is out of date.
+  void chosen(kit::DecorationStage::Moment choice);
 
   bool fruitChosen_ = false;  // the choice screen answers one tap only
 };

@@ -127,7 +127,9 @@ TEST_F(ContentFixture, BadScenesAreReportedWithFileAndPlaceAndNeverCrash) {
        "/objects/1/components/0/fields/heet"},
       {R"({"objects": [{"use": "parts/oven_box", "with": {"heat": 2, "colour": 1}}]})", "/objects/0/with/colour"},
       {R"({"objects": [{"use": "parts/oven_box"}]})", "needs a value for 'heat'"},
+      {R"({"objects": [{"use": "parts/echo"}]})", "parameter 'a' refers to itself"},
   };
+  write("scenes/parts/echo.json", R"({"name": "$a", "params": {"a": "$b", "b": "$a"}})");
   write("scenes/parts/oven_box.json",
         R"({"name": "Box", "params": {"heat": null}, "children": [{"name": "Door"}],
             "components": [{"type": "Oven", "fields": {"door": "./Door", "heat": "$heat"}}]})");
@@ -154,14 +156,18 @@ TEST_F(ContentFixture, BadScenesAreReportedWithFileAndPlaceAndNeverCrash) {
 
 // A part used twice, each time below another parent and with its own parameters: its "./" bindings name
 // its own objects, "$name" and "${name}" take the values given, and the scene adds children of its own.
+// A list parameter ("$...trim") is spliced into the part's children; its default is made of other
+// parameters, and a required one that only the unused default needs is not asked for.
 TEST_F(ContentFixture, APartTakesItsParametersAndBindsWithinItself) {
   write("scenes/parts/oven_box.json",
-        R"({"name": "$label", "params": {"heat": null, "label": "Box"}, "children": [{"name": "Door"}],
+        R"({"name": "$label", "params": {"heat": null, "label": "Box", "knob": null, "trim": [{"name": "$knob"}]},
+            "children": [{"name": "Door"}, "$...trim"],
             "components": [{"type": "Oven", "fields": {"door": "./Door", "heat": "$heat"}},
                            {"type": "Text", "text": "${heat} degrees"}]})");
   write("scenes/kitchen.json", R"({"objects": [
-      {"name": "Left", "children": [{"use": "parts/oven_box", "with": {"heat": 180}}]},
-      {"name": "Right", "children": [{"use": "parts/oven_box", "with": {"heat": 90, "label": "Small"},
+      {"name": "Left", "children": [{"use": "parts/oven_box", "with": {"heat": 180, "knob": "${label}Knob"}}]},
+      {"name": "Right", "children": [{"use": "parts/oven_box", "with": {"heat": 90, "label": "Small",
+                                                                        "trim": [{"name": "Shelf"}, {"name": "Rack"}]},
                                       "addChildren": [{"name": "Handle"}]}]}]})");
   SceneLoader::forgetParsed();
   LogCapture log;
@@ -179,6 +185,10 @@ TEST_F(ContentFixture, APartTakesItsParametersAndBindsWithinItself) {
   EXPECT_FLOAT_EQ(right->get<Oven>()->heat, 90);
   EXPECT_EQ(right->get<Text>()->text, "90 degrees");
   EXPECT_NE(right->findPath("Handle"), nullptr);
+  EXPECT_NE(left->findPath("BoxKnob"), nullptr);
+  ASSERT_EQ(right->children().size(), 4u);  // Door, Shelf, Rack, Handle
+  EXPECT_EQ(right->children()[1].get()->name(), "Shelf");
+  EXPECT_EQ(right->children()[2].get()->name(), "Rack");
 }
 
 TEST_F(ContentFixture, BrokenOrMissingSpriteDrawsAPlaceholderLoggedOnce) {

@@ -281,9 +281,9 @@ TEST(SynthErrors, BadDefinitionsNameTheirPlace) {
        "t.json: /voices/0/notes: add up to 8 beats"},
       {R"({"type": "music", "tempo": 120, "bars": 1, "voices": [{"noise": "white", "notes": [["C4", 4]]}]})",
        "t.json: /voices/0/notes/0/0: noise voices play \"x\""},
-      {"{\n  \"type\": \"effect\",\n  \"layers\": [}\n", "t.json: line 3, column 14: syntax error"},
-      {"{\"type\": ", "t.json: line 1, column 10: syntax error"},
-      {"", "t.json: line 1, column 1: syntax error"},
+      {"{\n  \"type\": \"effect\",\n  \"layers\": [}\n", "t.json:3:14: syntax error"},
+      {"{\"type\": ", "t.json:1:10: syntax error"},
+      {"", "t.json:1:1: syntax error"},
   };
   for (const BadCase& c : cases) {
     std::string error;
@@ -361,7 +361,7 @@ TEST(SynthLimits, HugeOrDeeplyNestedTextIsRefusedWithoutCrashing) {
 
   std::string deep = std::string(200000, '[') + std::string(200000, ']');
   EXPECT_FALSE(synth(deep, &error));
-  EXPECT_EQ(error.rfind("t.json: (top level): must be an object", 0), 0u) << error;
+  EXPECT_EQ(error.rfind("t.json: (top level): nests more than 200 levels deep", 0), 0u) << error;
 }
 
 }  // namespace

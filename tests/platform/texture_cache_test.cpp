@@ -159,6 +159,26 @@ TEST(TextureCache, ASceneSwitchReleasesWhatTheNewSceneDoesNotDrawAndKeepsWhatWas
   EXPECT_EQ(t.renderer->stats().spriteTextures, 1u);  // prepared two scenes ago and never shown
 }
 
+// A button growing from nothing (the settings panel's close button) was made a few pixels across in its
+// first frames; in a frame whose rasterizing time is used up, that speck must not stand in blown up to
+// the button's size, a blurred square of its colour.
+TEST(TextureCache, ASpeckNeverStandsInForAPictureManyTimesItsSize) {
+  SoftwareTarget t(400, 400);
+  int board = t.sprite("board", detailedSvg());
+  int disc = t.sprite("disc", "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 100 100\">"
+                              "<circle cx=\"50\" cy=\"50\" r=\"50\" fill=\"#ff0000\"/></svg>");
+  auto tiny = listOf(400, 400);
+  tiny.cmds.push_back(spriteCmd(disc, 300, 310, 304, 314));
+  t.draw(tiny);
+  auto grown = listOf(400, 400);
+  grown.cmds.push_back(spriteCmd(board, 0, 0, 400, 300));  // uses up the frame's rasterizing time
+  grown.cmds.push_back(spriteCmd(disc, 300, 310, 380, 390));
+  PixelImage img = t.draw(grown);
+  EXPECT_TRUE(isRed(img.at(340, 350)));
+  for (auto [x, y] : {std::pair{302, 312}, {378, 312}, {302, 388}, {378, 388}})
+    EXPECT_TRUE(isWhite(img.at(x, y))) << x << "," << y << ": the disc's corners stay clear";
+}
+
 // A picture stretched out of its proportions (a bar, a pool of milk) settles on a texture rasterized
 // stretched at its exact size, whose shape follows the stretch.
 TEST(TextureCache, AStretchedPictureIsRasterizedStretched) {

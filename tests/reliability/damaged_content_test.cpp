@@ -108,8 +108,15 @@ std::vector<ContentCase> cases() {
        [](const std::string&) { return R"({"length": 0, "tracks": {"posY": [[0, 0]]}})"; },
        {"cake_hint_milk", "/length"}},
       // Numbers and shapes that would crash, hang or exhaust the game.
+      // A number no double holds, in each kind of file: its line and column, as for a syntax error.
       {"SceneNumberOutOfRange", kCake, [](const std::string& t) { return replaceFirst(t, "{", "{\"big\": 1e400,"); },
-       {"03_cake_baking.json", "1e400"}, false},
+       {"03_cake_baking.json:1:9:", "1e400"}, false},
+      {"ClipNumberOutOfRange", "clips/cake_hint_milk.json",
+       [](const std::string& t) { return replaceFirst(t, "{", "{\"big\": 1e400,"); }, {"cake_hint_milk.json:1:9:", "1e400"}},
+      {"ParticleNumberOutOfRange", "particles/confetti.json",
+       [](const std::string& t) { return replaceFirst(t, "{", "{\"big\": 1e400,"); }, {"confetti.json:1:9:", "1e400"}},
+      {"SoundNumberOutOfRange", "sounds/pour_liquid.json",
+       [](const std::string& t) { return replaceFirst(t, "{", "{\"big\": 1e400,"); }, {"pour_liquid.json:1:9:", "1e400"}},
       {"SceneNestedTooDeeply", kCake,
        [](const std::string& t) {
          return replaceFirst(t, "{", "{\"templates\": {\"Deep\": " + std::string(100000, '[') +
@@ -136,6 +143,20 @@ std::vector<ContentCase> cases() {
        [](const std::string& t) { return editJson(t, [](json& j) { j["burst"] = 1e20; }); }, {"confetti", "/burst"}},
       {"ParticlesTooLarge", "particles/confetti.json",
        [](const std::string& t) { return editJson(t, [](json& j) { j["size"] = {50, 50}; }); }, {"confetti", "/size"}},
+      {"ParticleRateOutOfRange", "particles/confetti.json",
+       [](const std::string& t) { return editJson(t, [](json& j) { j["rate"] = 1e30; }); }, {"confetti", "/rate"}},
+      // Counts, durations and lifetimes that are negative or zero make nothing sensible: refused.
+      {"ParticleBurstNegative", "particles/confetti.json",
+       [](const std::string& t) { return editJson(t, [](json& j) { j["burst"] = -5; }); }, {"confetti", "/burst"}},
+      {"ParticleMaxZero", "particles/confetti.json",
+       [](const std::string& t) { return editJson(t, [](json& j) { j["max"] = 0; }); }, {"confetti", "/max"}},
+      {"ParticleDurationZero", "particles/confetti.json",
+       [](const std::string& t) { return editJson(t, [](json& j) { j["duration"] = 0; }); }, {"confetti", "/duration"}},
+      {"ParticleLifetimeNegative", "particles/confetti.json",
+       [](const std::string& t) { return editJson(t, [](json& j) { j["lifetime"] = {-1, 1}; }); },
+       {"confetti", "/lifetime"}},
+      {"ClipLengthNegative", "clips/cake_hint_milk.json",
+       [](const std::string& t) { return editJson(t, [](json& j) { j["length"] = -1; }); }, {"cake_hint_milk", "/length"}},
       {"SvgDashesTooFine", "sprites/cake/kitchen_bg.svg",
        [](const std::string& t) { return replaceFirst(t, "<rect ", "<rect stroke=\"#000\" stroke-dasharray=\"0.000002 0.000002\" "); },
        {"cake/kitchen_bg", "dash pattern"}},

@@ -1,6 +1,7 @@
 // Stored preferences survive the game being killed at any moment: the file always holds a whole old or new
 // state, an unlock written earlier is never lost, and a write that returned is on disk.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -8,6 +9,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <random>
+#include <string_view>
 #include <thread>
 
 #include "engine/core/log.h"
@@ -132,14 +134,35 @@ TEST_F(KillFixture, KilledRightAfterAWriteReturnsKeepsTheValue) {
   }
 }
 
-// Two copies of the game on one folder, each toggling its own key, killed at random moments: the file
-// is never empty or damaged and the stored unlock is never lost, because only one copy ever writes.
+// Runs in the child: reads the file over and over, as a third copy starting up would, and reports every
+// read that is not a whole file holding the unlock ('x'), and every 256th good one ('.').
+[[noreturn]] void readForever(const std::string& file, int reportFd) {
+  char buf[4096];
+  for (long n = 1;; ++n) {
+    int f = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    ssize_t len = f < 0 ? -1 : ::read(f, buf, sizeof buf);
+    if (f >= 0) ::close(f);
+    std::string_view text(buf, len > 0 ? static_cast<size_t>(len) : 0);
+    bool whole = !text.empty() && text.back() == '\n' && text.find("\nUnlock=1\n") != std::string_view::npos;
+    char report = whole ? '.' : 'x';
+    if ((!whole || n % 256 == 0) && ::write(reportFd, &report, 1) != 1) ::_exit(4);
+    ::usleep(20);  // leaves the writers most of a small machine
+  }
+}
+
+// Two copies of the game on one folder, each toggling its own key, killed at random moments 300 times
+// while a third process reads the file: no read ever finds it empty or cut short, it never loads damaged,
+// and the stored unlock is never lost, because only one copy ever writes.
 TEST_F(KillFixture, TwoCopiesOnOneFolderLoseNothing) {
   ASSERT_TRUE(eng::PrefStore(file).setInt("Unlock", 1));
+  auto [readerPid, readerFd] = spawn([&](int fd) { readForever(file, fd); });
+  ASSERT_GT(readerPid, 0);
   std::mt19937 rng(77);
-  std::uniform_int_distribution<int> delayUs(0, 8000);
-  int refused = 0;
-  for (int round = 0; round < 60; ++round) {
+  // Short delays keep the suite quick: a write takes about half a millisecond, so the kills still fall
+  // at every stage of start-up, locking and writing.
+  std::uniform_int_distribution<int> delayUs(0, 1500);
+  int refused = 0, written = 0;
+  for (int round = 0; round < 150; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
     pid_t pids[2];
     int fds[2];
@@ -149,24 +172,40 @@ TEST_F(KillFixture, TwoCopiesOnOneFolderLoseNothing) {
         for (int w = 0;; ++w) {
           char ok = store.setInt(copy ? "B" : "A", w % 2) ? 1 : 0;
           if (::write(ackFd, &ok, 1) != 1) ::_exit(4);
+          if (!ok) ::usleep(50);  // turned away: tries again soon, without taking a core from the writer
         }
       });
+      ASSERT_GT(pid, 0);
       pids[copy] = pid;
       fds[copy] = fd;
     }
+    // Three rounds in four, both copies have tried a write before the kills (the fourth is killed while
+    // starting up); both are killed one right after the other.
+    char ok;
+    auto count = [&](char c) { c ? ++written : ++refused; };
+    if (round % 4 != 0)
+      for (int fd : fds)
+        if (::read(fd, &ok, 1) == 1) count(ok);
     std::this_thread::sleep_for(std::chrono::microseconds(delayUs(rng)));
-    for (int copy = 0; copy < 2; ++copy) {
-      killAndReap(pids[copy]);
-      char ok;
-      while (::read(fds[copy], &ok, 1) == 1) refused += ok ? 0 : 1;
-      ::close(fds[copy]);
+    for (int copy = 0; copy < 2; ++copy) killAndReap(pids[copy]);
+    for (int fd : fds) {
+      while (::read(fd, &ok, 1) == 1) count(ok);
+      ::close(fd);
     }
     eng::LogCapture log;
     eng::PrefStore store(file);
     EXPECT_EQ(log.count(eng::LogLevel::Error), 0) << log.lines.front().text;
     EXPECT_EQ(store.getInt("Unlock"), 1);
   }
+  killAndReap(readerPid);
+  int reads = 0, badReads = 0;
+  for (char report; ::read(readerFd, &report, 1) == 1;) report == 'x' ? ++badReads : ++reads;
+  ::close(readerFd);
+  EXPECT_EQ(badReads, 0) << "reads that found the file empty, cut short or without the unlock";
+  EXPECT_GT(reads, 0) << "the reader never read the file";
   EXPECT_GT(refused, 0) << "the second copy was never turned away";
+  EXPECT_GT(written, 120) << "the kills did not land among writes";  // 112 rounds wait for one each
+  EXPECT_FALSE(fs::exists(file + ".damaged"));
 }
 
 }  // namespace

@@ -7,7 +7,10 @@ game="$1"
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 fail() { echo "FAILED: $*"; exit 1; }
-for out in "--trace /dev/full" "--screenshot /dev/full"; do
+# A screenshot folder on a full disk: its first shots' names lead to /dev/full.
+mkdir -p "$dir/s"
+for n in 1 2 3; do ln -s /dev/full "$dir/s/frame_00000$n.png"; done
+for out in "--trace /dev/full" "--screenshot /dev/full" "--screenshot-dir $dir/s"; do
   # shellcheck disable=SC2086
   if "$game" --headless --frames 3 --prefs-dir "$dir/p" $out >"$dir/log" 2>&1; then
     cat "$dir/log"; fail "$out reported success"

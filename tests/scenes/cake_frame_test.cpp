@@ -103,6 +103,7 @@ TEST_F(CakeFrame, NothingMovesWhileTheSettingsPanelIsOpen) {
 struct CountdownCase {
   float start;                          // the scene's remainingTime
   std::vector<std::string> texts;       // what the stopwatch shows, in order, once it runs
+  friend void PrintTo(const CountdownCase& c, std::ostream* os) { *os << "from " << c.start; }
 };
 class CakeCountdown : public CakeFrame, public ::testing::WithParamInterface<CountdownCase> {};
 
@@ -134,7 +135,8 @@ std::vector<std::string> countFrom(int n) {
   return v;
 }
 INSTANTIATE_TEST_SUITE_P(SceneValueAndShort, CakeCountdown,
-                         ::testing::Values(CountdownCase{15, countFrom(14)}, CountdownCase{4, countFrom(3)}));
+                         ::testing::Values(CountdownCase{15, countFrom(14)}, CountdownCase{4, countFrom(3)}),
+                         [](const auto& info) { return "From" + std::to_string(static_cast<int>(info.param.start)); });
 
 TEST_F(CakeFrame, ChoosingAgainFreesTheOldOptionAndNextShowsOnlyAfterAChoice) {
   storeBeforeStart("LockCake1", 1);  // cream 2 was unlocked in an earlier run

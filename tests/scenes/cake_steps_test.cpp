@@ -117,6 +117,7 @@ struct SoundCase {
   int storedSound;       // 1 off, 2 on, at the start
   bool offDuringPour;    // sound switched off in the settings while the milk pours
   int milkPlays, milkStops;
+  friend void PrintTo(const SoundCase& c, std::ostream* os) { *os << c.name; }
 };
 class CakeMilkSound : public CakeFixture, public ::testing::WithParamInterface<SoundCase> {};
 

@@ -34,6 +34,10 @@ class DonutDecor : public test::GameFixture {
     tap(screenOf(*decor->decoration.nextButton.get()));
   }
   static bool shown(eng::ObjectRef r) { return r.get() && r.get()->activeInHierarchy(); }
+  static bool shown(eng::SceneObject* o) { return o && o->activeInHierarchy(); }
+  // The option's ring that says it is the choice, and the hint hand over a layer's options.
+  bool ringOn(int layer, int i) const { return shown(button(layer, i).object().findChild("Chosen")); }
+  eng::SceneObject* hint(int layer) const { return decor->decoration.layers[layer].scroller.get()->findChild("Hint"); }
   static int spriteOf(eng::ObjectRef r) { return r.get()->get<eng::SpriteRenderer>()->sprite; }
   void storeBeforeStart(const std::string& key, int value) {
     std::filesystem::create_directories(prefsDir);
@@ -60,18 +64,27 @@ TEST_F(DonutDecor, TheCreamOptionsReactOnlyOnceThePanelHasSettledAfter4Point4Sec
 
 TEST_F(DonutDecor, ASecondThoughtMovesTheChosenLookAndTheNextButtonStays) {
   startDecor();
+  EXPECT_FALSE(shown(hint(0)));
   ASSERT_TRUE(layerReady(0));
+  EXPECT_TRUE(shown(hint(0)));  // the options react: a hand points at them
   EXPECT_FALSE(shown(decor->decoration.nextButton));
   choose(0, 1);
   seconds(0.5f);  // the squash, then the sparkle and the next button
   EXPECT_TRUE(shown(decor->decoration.nextButton));
   EXPECT_FALSE(button(0, 1).interactable);
+  EXPECT_FALSE(shown(hint(0)));
+  EXPECT_TRUE(ringOn(0, 1));
 
   choose(0, 0);
   frames(1);
   EXPECT_FALSE(button(0, 0).interactable);
   EXPECT_TRUE(button(0, 1).interactable);
   EXPECT_TRUE(button(0, 2).interactable);
+  // The ring moves with the choice; the chosen option keeps its colours rather than the grey of a switch.
+  EXPECT_TRUE(ringOn(0, 0));
+  EXPECT_FALSE(ringOn(0, 1));
+  EXPECT_FALSE(ringOn(0, 2));
+  EXPECT_EQ(button(0, 0).disabledTint.r, 1);
   EXPECT_EQ(spriteOf(decor->cream), decor->creamSprites[0]);
   EXPECT_EQ(DonutDecorScene::finalCreamNumber, 0);
   EXPECT_TRUE(shown(decor->decoration.nextButton));
@@ -109,6 +122,38 @@ TEST_F(DonutDecor, ASquashStillRunningAfterNextDoesNotBringTheNextButtonBack) {
   choose(1, 0);
   seconds(0.5f);
   EXPECT_TRUE(shown(decor->decoration.nextButton));
+  EXPECT_EQ(errorCount(), 0) << errorsText();
+}
+
+// An option of the strip on its way out still takes a tap; its squash ends in the next layer and must
+// not show the next button there either. After the last layer a late squash must not offer next again
+// over the showcase.
+TEST_F(DonutDecor, AChoiceFromTheLeavingStripOrAfterTheLastNextShowsNoNextButton) {
+  startDecor();
+  ASSERT_TRUE(layerReady(0));
+  choose(0, 1);
+  ASSERT_TRUE(runUntil([&] { return shown(decor->decoration.nextButton); }, 1));
+  next();
+  frames(2);
+  choose(0, 0);
+  frames(2);
+  EXPECT_EQ(DonutDecorScene::finalCreamNumber, 0);  // the leaving strip took the tap
+  seconds(1);
+  EXPECT_EQ(decor->decoration.decorationActivityCounter, 1);
+  EXPECT_FALSE(shown(decor->decoration.nextButton));
+
+  ASSERT_TRUE(layerReady(1));
+  choose(1, 0);
+  ASSERT_TRUE(runUntil([&] { return shown(decor->decoration.nextButton); }, 1));
+  next();
+  ASSERT_TRUE(layerReady(2));
+  choose(2, 1);
+  ASSERT_TRUE(runUntil([&] { return shown(decor->decoration.nextButton); }, 1));
+  choose(2, 0);
+  frames(2);
+  next();
+  seconds(1);
+  EXPECT_FALSE(shown(decor->decoration.nextButton));
   EXPECT_EQ(errorCount(), 0) << errorsText();
 }
 

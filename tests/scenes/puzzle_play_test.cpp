@@ -157,7 +157,7 @@ TEST_F(PuzzlePlay, TheClosingRunsOnceWhenTheLastTwoPiecesLandTogether) {
   EXPECT_EQ(audio.countPlays("success_jingle"), 1);
 }
 
-TEST_F(PuzzlePlay, WithMusicOnThePuzzlePlaysItsOwnTuneAndTheTapGivesTheGameItsMusicBack) {
+TEST_F(PuzzlePlay, WithMusicOnThePuzzlePlaysItsOwnTuneFollowingTheSwitchAndTheTapGivesTheGameItsMusicBack) {
   reachMenu();
   reachPuzzleFromMenu();
   ASSERT_NE(music(), nullptr);
@@ -167,6 +167,18 @@ TEST_F(PuzzlePlay, WithMusicOnThePuzzlePlaysItsOwnTuneAndTheTapGivesTheGameItsMu
   // Held by handle: the tap ends the scene, and the tune's object goes with it.
   eng::Ref<eng::AudioSource> own = eng::refTo(at("Sounds/BgSound")->get<eng::AudioSource>());
   EXPECT_TRUE(own->isPlaying());
+
+  // The music switch reaches the puzzle's tune: off is silence, on again is that one tune.
+  openSettings();
+  tapSettings("MusicOn");
+  ASSERT_FALSE(SoundManager::isMusic);
+  EXPECT_EQ(own->volume, 0);
+  EXPECT_EQ(music()->volume, 0);
+  tapSettings("MusicOff");
+  ASSERT_TRUE(SoundManager::isMusic);
+  EXPECT_EQ(own->volume, 1);
+  EXPECT_EQ(music()->volume, 0);
+  closeSettings();
 
   solve();
   tapPath("LevelComplete/Panel/Dim");

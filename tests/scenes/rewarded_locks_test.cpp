@@ -34,6 +34,32 @@ TEST_P(RewardedLocks, EachLockFollowsItsStoredKey) {
 INSTANTIATE_TEST_SUITE_P(Stored, RewardedLocks, ::testing::ValuesIn(kStoredCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+class RewardedDialog : public test::CakeFixture {};
+
+// The watch-an-ad dialog lies over the whole game, the settings gear included: a press on the gear opens
+// nothing on top of it, and "No" leaves the gear working again.
+TEST_F(RewardedDialog, TheSettingsGearCannotBePressedThroughIt) {
+  startCake();
+  test::RewardedCakeSteps steps{*engine, *player};
+  ASSERT_TRUE(steps.playToLock(0));
+  steps.tapLock(0);
+  auto& h = steps.handler();
+  ASSERT_TRUE(steps.panel(h.watchadPanel));
+  game::SettingHandler* settings = game::SettingHandler::instance;
+  ASSERT_NE(settings, nullptr);
+  steps.tapNamed("SettingsButton");
+  seconds(0.5f);
+  EXPECT_FALSE(steps.panel(settings->settingPanel));
+  EXPECT_TRUE(steps.panel(h.watchadPanel));
+  steps.tapNamed("No");
+  seconds(0.5f);
+  EXPECT_FALSE(steps.panel(h.watchadPanel));
+  steps.tapNamed("SettingsButton");
+  seconds(0.5f);
+  EXPECT_TRUE(steps.panel(settings->settingPanel));
+  EXPECT_EQ(errorCount(), 0) << errorsText();
+}
+
 class RewardedOffline : public test::CakeFixture {};
 
 TEST_F(RewardedOffline, YesWithoutANetworkShowsTheErrorForTwoSecondsOfGameTime) {

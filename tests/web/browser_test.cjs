@@ -61,6 +61,21 @@ async function open(browser, query, options = {}) {
       await page.waitForFunction(n => Module.sweetLocate(n) !== null, name, {timeout: seconds * 1000});
       return game.locate(name);
     },
+    // Taps a button until what it does has happened, as a player taps again when nothing happened: a
+    // board that is still growing does not take taps yet, and on a busy machine the game's clock (whose
+    // frame step is capped) runs behind the wall clock, so no fixed wait is long enough.
+    async tapUntil(name, done, tries = 5) {
+      for (let i = 1; ; i++) {
+        const at = await game.waitFor(name);
+        await page.mouse.click(at.x, at.y);
+        try {
+          await page.waitForFunction(done, null, {timeout: 1500});
+          return;
+        } catch (e) {
+          if (i >= tries) throw e;
+        }
+      }
+    },
     async gameErrors() {
       const all = await page.evaluate(() => Module.sweetErrors || []);
       return all.filter(e => !ALLOWED_GAME_ERRORS.test(e));
@@ -221,10 +236,7 @@ const tests = {
     await g.waitScene(1);
     const gear = await g.waitFor('SettingsButton');
     await g.page.mouse.click(gear.x, gear.y);
-    const on = await g.waitFor('SoundOn');
-    await g.page.waitForTimeout(400);  // the board grows
-    await g.page.mouse.click(on.x, on.y);
-    await g.page.waitForFunction(() => Module.sweetPref('Sound') === 1, null, {timeout: 3000});
+    await g.tapUntil('SoundOn', () => Module.sweetPref('Sound') === 1);
     await g.page.waitForFunction(() => Module.sweetPrefsSaves > 0 && Module.sweetPrefsIdle(), null, {timeout: 5000});
     await g.page.reload();
     await g.page.waitForFunction(() => window.Module && Module.sweetFirstFrameMs, null, {timeout: 30000});

@@ -35,20 +35,17 @@ ButtonRole roleOf(const std::string& method) {
 }
 
 // The role of a button in a decoration stage of this engine: an option of the layer on show, or the
-// stage's next button.
-ButtonRole stageRoleOf(eng::Engine& e, const eng::SceneObject& o, const std::string& method) {
-  bool anyStage = false;
+// stage's next button. Only the stages registered with the kit are known: no operation name makes a
+// button an option or a decoration's next button.
+ButtonRole stageRoleOf(eng::Engine& e, const eng::SceneObject& o) {
   for (kit::DecorationStage* s : kit::DecorationStage::live()) {
     if (!s->owner() || &s->owner()->engine() != &e) continue;
-    anyStage = true;
     if (s->nextButton.get() == &o) return ButtonRole::Next;
     int layer = s->decorationActivityCounter;
     if (layer < 0 || layer > 2) continue;
     for (auto& b : s->layers[layer].buttons)
       if (b.get() && &b.get()->object() == &o) return ButtonRole::Option;
   }
-  // A decoration stage that is not registered with the kit: its next button by its operation.
-  if (!anyStage && method == "OnClick_DecorationNext") return ButtonRole::Next;
   return ButtonRole::None;
 }
 
@@ -181,7 +178,7 @@ bool Autoplayer::tapUiButton() {
   engine_.forEachObject([&](eng::SceneObject& o) {
     auto* b = o.get<eng::Button>();
     if (!b || !b->effective() || !b->interactable || !o.activeInHierarchy()) return;
-    ButtonRole r = stageRoleOf(engine_, o, b->method);
+    ButtonRole r = stageRoleOf(engine_, o);
     if (r == ButtonRole::None) r = roleOf(b->method);
     if (r != ButtonRole::None) buttons.push_back({r, &o});
   });

@@ -161,7 +161,8 @@ EMSCRIPTEN_KEEPALIVE int sweet_web_locate(const char* name) {
   SDL_GetWindowSize(g_game->app->window(), &cssW, &cssH);
   eng::Vec2 out = g_game->app->screenSize();
   float kx = out.x > 0 ? cssW / out.x : 1, ky = out.y > 0 ? cssH / out.y : 1;
-  EM_ASM({ Module.sweetLocated = ({x: $0, y: $1}); }, px.x * kx, px.y * ky);  // () keeps the comma from the macro
+  const plat::ViewRect& v = g_game->app->view();  // the game's view may sit between bars
+  EM_ASM({ Module.sweetLocated = ({x: $0, y: $1}); }, (px.x + v.x) * kx, (px.y + v.y) * ky);  // () keeps the comma from the macro
   return 1;
 }
 }
