@@ -1,6 +1,7 @@
 # The game: every controller folder goes into one library; the executable and the test suites use it.
 sweet_sources(GAME_SOURCES app ads kit recipes minigames)
 add_library(game STATIC ${GAME_SOURCES})
+sweet_for_size(game)
 target_include_directories(game PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(game PUBLIC engine)
 if(TARGET adsim)
@@ -14,6 +15,7 @@ target_compile_definitions(game PUBLIC SWEET_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
 file(GLOB AUTOPLAY_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/autoplay/*.cpp)
 if(AUTOPLAY_SOURCES AND TARGET adsim)
   add_library(autoplay OBJECT ${AUTOPLAY_SOURCES})
+  sweet_for_size(autoplay)
   target_link_libraries(autoplay PUBLIC game adsim)
 endif()
 
@@ -32,6 +34,7 @@ endif()
 file(GLOB SWEETSTEPS_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/sweetsteps/*.cpp)
 if(SWEETSTEPS_SOURCES AND TARGET platform_sdl)
   add_executable(sweetsteps ${SWEETSTEPS_SOURCES})
+  sweet_for_size(sweetsteps)
   target_link_libraries(sweetsteps PRIVATE game autoplay platform_sdl)
 endif()
 

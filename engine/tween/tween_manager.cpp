@@ -79,7 +79,7 @@ float applyEase(Ease e, float t) {
 
 TweenHandle& TweenHandle::onComplete(Component& owner, std::function<void()> fn) {
   if (m_ && m_->get(index_, gen_)) {
-    TweenManager::Cold& c = m_->cold_[index_];
+    TweenManager::Cold& c = m_->coldOf(index_);
     c.owner = owner.objectRef();
     c.ownerSerial = owner.serial();
     c.done = std::move(fn);
@@ -90,7 +90,6 @@ TweenHandle& TweenHandle::ease(Ease e) {
   if (auto* t = m_ ? m_->get(index_, gen_) : nullptr) t->ease = e;
   return *this;
 }
-bool TweenHandle::alive() const { return m_ && m_->get(index_, gen_); }
 float TweenHandle::remaining() const {
   const TweenManager::Tween* t = m_ ? m_->get(index_, gen_) : nullptr;
   return t ? t->duration - t->elapsed : 0;
@@ -100,12 +99,6 @@ void TweenHandle::kill() {
 }
 
 // ---------------------------------------------------------------- creation
-
-TweenManager::Tween* TweenManager::get(uint32_t index, uint32_t gen) {
-  if (index >= pool_.size()) return nullptr;
-  Tween& t = pool_[index];
-  return t.used && t.gen == gen ? &t : nullptr;
-}
 
 TweenHandle TweenManager::make(Kind k, ObjectRef target, uint64_t component, Vec3 to, float seconds, int8_t ax) {
   uint32_t index;
@@ -117,7 +110,6 @@ TweenHandle TweenManager::make(Kind k, ObjectRef target, uint64_t component, Vec
     pool_.emplace_back();
     cold_.emplace_back();
   }
-  cold_[index] = Cold{};
   Tween& t = pool_[index];
   uint32_t gen = t.gen;
   t = Tween{};
@@ -136,6 +128,16 @@ TweenHandle TweenManager::make(Kind k, ObjectRef target, uint64_t component, Vec
   return TweenHandle(this, index, gen);
 }
 
+TweenManager::Cold& TweenManager::coldOf(uint32_t index) {
+  Tween& t = pool_[index];
+  Cold& c = cold_[index];
+  if (!t.cold) {
+    t.cold = true;
+    c = Cold{};
+  }
+  return c;
+}
+
 TweenHandle TweenManager::axis(Kind k, SceneObject& o, int a, float to, float seconds) {
   Vec3 v{};
   set(v, a, to);
@@ -152,8 +154,9 @@ TweenHandle TweenManager::scale(SceneObject& o, Vec3 to, float s) { return make(
 TweenHandle TweenManager::punchScale(SceneObject& o, Vec3 punch, float s, int vibrato, float elasticity) {
   TweenHandle h = make(Kind::Punch, o.ref(), 0, punch, s);
   if (auto* tw = get(h.index_, h.gen_)) {
-    cold_[h.index_].vibrato = vibrato < 1 ? 1 : vibrato;
-    cold_[h.index_].elasticity = elasticity < 0 ? 0 : (elasticity > 1 ? 1 : elasticity);
+    Cold& c = coldOf(h.index_);
+    c.vibrato = vibrato < 1 ? 1 : vibrato;
+    c.elasticity = elasticity < 0 ? 0 : (elasticity > 1 ? 1 : elasticity);
     tw->ease = Ease::Linear;
   }
   return h;
@@ -180,7 +183,7 @@ void TweenManager::capture(Tween& t, SceneObject& o) {
     case Kind::RotateLocal:
     case Kind::RotateWorld: {
       t.from = t.kind == Kind::RotateLocal ? o.localEuler() : o.euler();
-      cold_[static_cast<size_t>(&t - pool_.data())].asked = t.to;
+      coldOf(static_cast<uint32_t>(&t - pool_.data())).asked = t.to;
       // Store the way to go: each axis folded into (-180, 180].
       t.to = t.from + Vec3{shortestAngleDelta(t.from.x, t.to.x), shortestAngleDelta(t.from.y, t.to.y),
                            shortestAngleDelta(t.from.z, t.to.z)};
@@ -220,7 +223,7 @@ void TweenManager::apply(Tween& t, SceneObject& o, float e, float raw) {
       float k = 0;
       if (raw < 1) {
         const float pi = 3.14159265f;
-        const Cold& c = cold_[static_cast<size_t>(&t - pool_.data())];
+        const Cold& c = coldOf(static_cast<uint32_t>(&t - pool_.data()));
         k = std::sin(raw * pi * static_cast<float>(c.vibrato)) * (1 - raw);
         if (k < 0) k *= c.elasticity;
       }
@@ -250,7 +253,7 @@ void TweenManager::release(uint32_t index) {
   Tween& t = pool_[index];
   if (!t.used) return;
   t.used = false;
-  cold_[index].done = nullptr;
+  if (t.cold) cold_[index].done = nullptr;
   ++t.gen;
   if (t.gen == 0) t.gen = 1;
   free_.push_back(index);
@@ -298,11 +301,14 @@ void TweenManager::update(float dt) {
     } else {
       apply(t, *o, 1, 1);
     }
+    if (!t.cold || !cold_[i].done) {
+      release(i);
+      continue;
+    }
     std::function<void()> done = std::move(cold_[i].done);
     ObjectRef owner = cold_[i].owner;
     uint64_t ownerSerial = cold_[i].ownerSerial;
     release(i);
-    if (!done) continue;
     SceneObject* ow = engine->resolve(owner);
     if (ow && !ow->destroyPending() && ow->componentBySerial(ownerSerial)) done();
   }

@@ -31,7 +31,7 @@ class TweenHandle {
   // `fn` runs once when the tween completes, if `owner` is still alive then.
   TweenHandle& onComplete(Component& owner, std::function<void()> fn);
   TweenHandle& ease(Ease e);
-  bool alive() const;
+  inline bool alive() const;
   // Seconds of its run still to go (0 once it has gone).
   float remaining() const;
   void kill();
@@ -81,6 +81,7 @@ class TweenManager {
   struct Tween {
     uint32_t gen = 1;
     bool used = false, started = false, fresh = false;
+    bool cold = false;  // its Cold part is in use (a completion, a rotation, a punch); else never touched
     Kind kind = Kind::MoveLocal;
     int8_t axis = -1;  // -1: all axes
     Ease ease = Ease::OutQuad;
@@ -99,8 +100,15 @@ class TweenManager {
     std::function<void()> done;
   };
   TweenHandle make(Kind k, ObjectRef target, uint64_t component, Vec3 to, float seconds, int8_t axis = -1);
+  // The tween's cold part, made as new on first use: a plain move never touches it.
+  Cold& coldOf(uint32_t index);
   TweenHandle axis(Kind k, SceneObject& o, int a, float to, float seconds);
-  Tween* get(uint32_t index, uint32_t gen);
+  // Inline: a handle is checked every frame by whoever keeps one.
+  Tween* get(uint32_t index, uint32_t gen) {
+    if (index >= pool_.size()) return nullptr;
+    Tween& t = pool_[index];
+    return t.used && t.gen == gen ? &t : nullptr;
+  }
   void capture(Tween& t, SceneObject& o);
   void apply(Tween& t, SceneObject& o, float eased, float raw);
   void release(uint32_t index);
@@ -111,5 +119,7 @@ class TweenManager {
   size_t live_ = 0;
   bool updating_ = false;
 };
+
+inline bool TweenHandle::alive() const { return m_ && m_->get(index_, gen_); }
 
 }  // namespace eng

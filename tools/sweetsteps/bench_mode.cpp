@@ -390,7 +390,9 @@ int childStory(const std::string& content, const std::vector<std::string>& args,
 // looking at the screen) for a minute, every allocation of every frame counted.
 int childIdle(const std::string& content, const std::vector<std::string>& args) {
   int scene = std::stoi(option(args, "--scene", "3"));
-  BenchGame g(content, 1280, 720, Mode::Played, 0);
+  int width = 1280, height = 720;
+  std::sscanf(option(args, "--size", "1280x720").c_str(), "%dx%d", &width, &height);
+  BenchGame g(content, width, height, Mode::Played, 0);
   if (!g.error().empty()) return 1;
   eng::Engine& e = g.engine();
   for (int f = 0; f < 60 * 60 * 5 && (e.activeSceneIndex() != scene || e.loadPending()); ++f) g.step();
