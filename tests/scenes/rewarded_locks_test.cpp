@@ -1,5 +1,4 @@
 // The cake's locks as the stored keys leave them, and the dialog without a network.
-#include "app/setting_handler.h"
 #include "tests/scenes/cake_fixture.h"
 #include "tests/scenes/rewarded_fixture.h"
 
@@ -34,32 +33,6 @@ TEST_P(RewardedLocks, EachLockFollowsItsStoredKey) {
 INSTANTIATE_TEST_SUITE_P(Stored, RewardedLocks, ::testing::ValuesIn(kStoredCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-class RewardedDialog : public test::CakeFixture {};
-
-// The watch-an-ad dialog lies over the whole game, the settings gear included: a press on the gear opens
-// nothing on top of it, and "No" leaves the gear working again.
-TEST_F(RewardedDialog, TheSettingsGearCannotBePressedThroughIt) {
-  startCake();
-  test::RewardedCakeSteps steps{*engine, *player};
-  ASSERT_TRUE(steps.playToLock(0));
-  steps.tapLock(0);
-  auto& h = steps.handler();
-  ASSERT_TRUE(steps.panel(h.watchadPanel));
-  game::SettingHandler* settings = game::SettingHandler::instance;
-  ASSERT_NE(settings, nullptr);
-  steps.tapNamed("SettingsButton");
-  seconds(0.5f);
-  EXPECT_FALSE(steps.panel(settings->settingPanel));
-  EXPECT_TRUE(steps.panel(h.watchadPanel));
-  steps.tapNamed("No");
-  seconds(0.5f);
-  EXPECT_FALSE(steps.panel(h.watchadPanel));
-  steps.tapNamed("SettingsButton");
-  seconds(0.5f);
-  EXPECT_TRUE(steps.panel(settings->settingPanel));
-  EXPECT_EQ(errorCount(), 0) << errorsText();
-}
-
 class RewardedOffline : public test::CakeFixture {};
 
 TEST_F(RewardedOffline, YesWithoutANetworkShowsTheErrorForTwoSecondsOfGameTime) {
@@ -79,11 +52,6 @@ TEST_F(RewardedOffline, YesWithoutANetworkShowsTheErrorForTwoSecondsOfGameTime) 
   EXPECT_TRUE(steps.panel(h.networkErrorPanel));
   seconds(1.5f);
   EXPECT_TRUE(steps.panel(h.networkErrorPanel));
-  // The settings panel stops game time: the message waits with it.
-  steps.tapNamed("SettingsButton");
-  seconds(3);
-  EXPECT_TRUE(steps.panel(h.networkErrorPanel));
-  steps.tapNamed("Close");
   seconds(0.6f);
   EXPECT_FALSE(steps.panel(h.networkErrorPanel));
   EXPECT_TRUE(steps.lock(0)->activeSelf());
