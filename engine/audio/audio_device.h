@@ -12,6 +12,9 @@ class AudioDevice {
   virtual ~AudioDevice() = default;
   // Takes the samples of a clip; returns its id (>= 0), or -1 if the device cannot hold it.
   virtual int addClip(const std::string& name, const PcmBuffer& pcm) = 0;
+  // The same for samples no longer needed by the caller: a device may keep them without a copy (a long
+  // sound is megabytes, and two copies at once would be the game's peak).
+  virtual int takeClip(const std::string& name, PcmBuffer&& pcm) { return addClip(name, pcm); }
   // Starts a voice; returns its id (>= 0) or -1. A voice that ignores the listener pause keeps playing
   // while the listener is paused.
   virtual int play(int clip, float volume, bool loop, bool ignoresListenerPause) = 0;

@@ -32,13 +32,14 @@ void AudioLibrary::releaseIdleLongSounds() {
   }
 }
 
-int AudioLibrary::add(const std::string& name, const PcmBuffer* pcm, const std::string& error) {
+int AudioLibrary::add(const std::string& name, PcmBuffer* pcm, const std::string& error) {
   int id = -1;
+  double seconds = pcm ? pcm->seconds() : 0;
   if (pcm)
-    id = engine_.audioDevice().addClip(name, *pcm);
+    id = engine_.audioDevice().takeClip(name, std::move(*pcm));
   else
     Log::error("sound '" + name + "': " + error);
-  clips_.emplace(name, Clip{id, pcm ? pcm->seconds() : 0, epoch_});
+  clips_.emplace(name, Clip{id, seconds, epoch_});
   return id;
 }
 

@@ -49,7 +49,7 @@ class AudioLibrary {
   int epoch_ = 0;
   struct Pending;
   std::unique_ptr<Pending> pending_;  // the sound prepare() is making
-  int add(const std::string& name, const PcmBuffer* pcm, const std::string& error);
+  int add(const std::string& name, PcmBuffer* pcm, const std::string& error);  // takes the samples
 };
 
 }  // namespace eng

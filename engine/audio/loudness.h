@@ -16,6 +16,26 @@ struct Loudness {
 };
 
 Loudness measureLoudness(const float* samples, std::size_t count, int sampleRate);
+
+// The level alone (Loudness::level), measured a part at a time: feed the samples in order, in as many
+// parts as suit, then read it.
+class LevelMeter {
+ public:
+  LevelMeter(const float* samples, std::size_t count, int sampleRate);
+  void feed(std::size_t upTo);  // the samples before index `upTo`
+  double level() const;
+
+ private:
+  // The loudest stretch of a window's length (the whole clip when it is shorter).
+  struct Window {
+    std::size_t w = 1;
+    double sum = 0, best = 0;
+    double db() const;
+  };
+  const float* x_;
+  std::size_t n_, next_ = 0;
+  Window long_, short_;  // 400 ms and 50 ms
+};
 Loudness measureLoudness(const std::vector<int16_t>& samples, int sampleRate);
 
 }  // namespace eng

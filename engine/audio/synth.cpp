@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <new>
+#include <optional>
 
 #include "engine/audio/synth_def.h"
 #include "engine/content/assets.h"
@@ -280,26 +282,54 @@ double softClip(double x) {
 
 // Every sound is levelled to what the ear hears (loudness.h), not to its loudest sample: effects to one
 // loudness, music 9 dB under them (the definitions' `level`). `peak` caps the loudest sample, so a sound
-// whose burst is sharp ends up a little softer rather than harsh.
-PcmBuffer toPcm(const std::vector<float>& mix, double peak, double level) {
-  double loudest = 0;
-  for (float x : mix) loudest = std::max(loudest, double(std::fabs(x)));
-  double scale = 0;
-  if (loudest > 1e-12) {
-    Loudness l = measureLoudness(mix.data(), mix.size(), kSampleRate);
-    scale = l.level > -119 ? std::pow(10.0, (level - l.level) / 20) : peak / loudest;
-    scale = std::min(scale, peak / loudest);
-  }
+// whose burst is sharp ends up a little softer rather than harsh. A music loop is megabytes of samples,
+// so the levelling too is done a part per step: the loudest sample, the level, then the samples.
+struct Levelling {
+  enum Stage { Loudest, Level, Convert, Done } stage = Loudest;
+  std::size_t pos = 0;
+  double loudest = 0, scale = 0;
+  std::optional<LevelMeter> meter;
   PcmBuffer pcm;
-  pcm.sampleRate = kSampleRate;
-  pcm.channels = 1;
-  pcm.samples.resize(mix.size());
-  for (std::size_t i = 0; i < mix.size(); ++i) {
-    double y = softClip(mix[i] * scale) * 32767.0;
-    pcm.samples[i] = int16_t(std::clamp(std::lround(y), -32767l, 32767l));
+
+  // Goes on for about `budget` samples read (less what it read); true once the samples are made.
+  bool step(const std::vector<float>& mix, double peak, double level, std::size_t& budget) {
+    const std::size_t n = mix.size();
+    while (stage != Done && budget > 0) {
+      std::size_t end = std::min(n, pos + budget);
+      budget -= end - pos;
+      if (stage == Loudest) {
+        for (std::size_t i = pos; i < end; ++i) loudest = std::max(loudest, double(std::fabs(mix[i])));
+      } else if (stage == Level) {
+        meter->feed(end);
+      } else {
+        for (std::size_t i = pos; i < end; ++i) {
+          double y = softClip(mix[i] * scale) * 32767.0;
+          pcm.samples[i] = int16_t(std::clamp(std::lround(y), -32767l, 32767l));
+        }
+      }
+      pos = end;
+      if (pos < n) continue;
+      pos = 0;
+      if (stage == Loudest) {
+        stage = loudest > 1e-12 ? Level : Convert;
+        if (stage == Level) meter.emplace(mix.data(), n, kSampleRate);
+      } else if (stage == Level) {
+        double l = meter->level();
+        scale = l > -119 ? std::pow(10.0, (level - l) / 20) : peak / loudest;
+        scale = std::min(scale, peak / loudest);
+        stage = Convert;
+      } else {
+        stage = Done;
+      }
+      if (stage == Convert) {
+        pcm.sampleRate = kSampleRate;
+        pcm.channels = 1;
+        pcm.samples.resize(n);
+      }
+    }
+    return stage == Done;
   }
-  return pcm;
-}
+};
 
 std::string place(const std::string& where) { return where.empty() ? "(top level)" : where; }
 
@@ -314,7 +344,14 @@ struct SoundSynthesis::Work {
   std::vector<float> mix;
   std::vector<Instance> instances;
   std::size_t next = 0;
+  bool finished = false;  // the notes are in and the sound's ends are shaped
+  Levelling levelling;
 };
+
+namespace {
+// A sample read while levelling costs about an eighth of a sample of synthesis.
+constexpr std::size_t kLevellingPerWork = 8;
+}  // namespace
 
 SoundSynthesis::SoundSynthesis(const nlohmann::json& def, std::string_view sourceName) : name_(sourceName) {
   try {
@@ -353,11 +390,20 @@ bool SoundSynthesis::step(std::size_t workSamples) {
       done += in.length;
     }
     lastWork_ = done;
-    if (w.next < w.instances.size()) return false;
-    lastWork_ += 4 * w.mix.size();  // levelling reads the whole sound a few times
-    if (!music) finishEffect(w.def, w.mix);
-    if (music || w.def.loop) startAtZeroCrossing(w.mix);
-    result_ = toPcm(w.mix, w.def.peak, w.def.level);
+    if (w.next < w.instances.size() || (done > 0 && done >= workSamples)) return false;
+    std::size_t left = std::max<std::size_t>(workSamples - std::min(workSamples, done), 1);
+    std::size_t budget = left > SIZE_MAX / kLevellingPerWork ? SIZE_MAX : left * kLevellingPerWork;
+    if (!w.finished) {
+      if (!music) finishEffect(w.def, w.mix);
+      if (music || w.def.loop) startAtZeroCrossing(w.mix);
+      w.finished = true;
+      budget -= std::min(budget, w.mix.size());
+    }
+    std::size_t before = budget;
+    bool levelled = w.levelling.step(w.mix, w.def.peak, w.def.level, budget);
+    lastWork_ += (before - std::min(before, budget)) / kLevellingPerWork;
+    if (!levelled) return false;
+    result_ = std::move(w.levelling.pcm);
   } catch (const std::bad_alloc&) {
     setError(&error_, name_, "(top level)", "out of memory while synthesizing");
   } catch (const std::exception& e) {

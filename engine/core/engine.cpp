@@ -326,23 +326,37 @@ void Engine::runPreparations() {
   constexpr double kMsPerPixel = 45.0 / 1e6, kMsPerSample = 25.0 / 1e6;
   constexpr size_t kSoundStep = 120000;  // samples of synthesis per call (a few milliseconds)
   auto start = std::chrono::steady_clock::now();
-  double estimate = 0;
+  double estimate = 0, spent = 0;
   while (prepNext_ < prepQueue_.size()) {
+    // The next item is taken to cost what the last one did (the bands of one picture, the steps of one
+    // sound are alike): one that would not fit waits for the next frame, unless nothing was done yet.
+    if (spent > 0 && spent + lastPrepMs_ > kPreparationMsPerFrame) break;
     const Prep& p = prepQueue_[prepNext_];
     bool done = true;
+    double before = spent;
     if (p.sprite >= 0) {
       double pixels = 0;
       if (onPrepareSprite) done = onPrepareSprite(p.sprite, p.w, p.h, pixels);
       estimate += pixels * kMsPerPixel;
     } else {
+      // On the wall clock a step is cut to what is left of the frame at the synthesizer's pace here (a busy
+      // machine is slower); on the frame clock it is fixed, so that a run repeats.
+      size_t step = kSoundStep;
+      if (prepByWallClock_) {
+        double left = std::max(kPreparationMsPerFrame - spent, 0.5);
+        step = std::clamp(static_cast<size_t>(left / msPerSoundSample_), kSoundStep / 8, kSoundStep);
+      }
       size_t work = 0;
-      done = audio_->prepare(p.sound, kSoundStep, &work);
+      auto t0 = std::chrono::steady_clock::now();
+      done = audio_->prepare(p.sound, step, &work);
       estimate += static_cast<double>(work) * kMsPerSample;
+      double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+      if (work >= kSoundStep / 8) msPerSoundSample_ = 0.75 * msPerSoundSample_ + 0.25 * ms / static_cast<double>(work);
     }
     if (done) ++prepNext_;
-    double spent = prepByWallClock_
-                       ? std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count()
-                       : estimate;
+    spent = prepByWallClock_ ? std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count()
+                             : estimate;
+    lastPrepMs_ = spent - before;
     if (spent > kPreparationMsPerFrame) break;
   }
   if (prepNext_ >= prepQueue_.size()) {

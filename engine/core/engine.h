@@ -214,6 +214,8 @@ class Engine {
   };
   std::vector<Prep> prepQueue_;
   bool prepByWallClock_ = false;
+  double lastPrepMs_ = 0;  // what the last preparation item took
+  double msPerSoundSample_ = 25.0 / 1e6;  // the synthesizer's pace, on the wall clock
   long long releaseSoundsAt_ = -1;
   size_t prepNext_ = 0;
   std::vector<SceneObject*> scratch_;

@@ -72,7 +72,8 @@ void SdlAudio::unlock() const {
   if (device_) SDL_UnlockAudioDevice(device_);
 }
 
-int SdlAudio::addClip(const std::string& name, const eng::PcmBuffer& pcm) {
+// `take`: the caller's samples (those of `pcm`), which may be kept as they are.
+int SdlAudio::add(const std::string& name, const eng::PcmBuffer& pcm, std::vector<int16_t>* take) {
   if (pcm.channels < 1 || pcm.channels > 8 || pcm.sampleRate < 1000 || pcm.sampleRate > 384000) {
     eng::Log::error("audio: clip '" + name + "' has an unusable format (" + std::to_string(pcm.channels) +
                     " channels, " + std::to_string(pcm.sampleRate) + " Hz)");
@@ -87,7 +88,7 @@ int SdlAudio::addClip(const std::string& name, const eng::PcmBuffer& pcm) {
   if (device_) {
     // Converted once to one channel at the device's rate, so mixing is a plain sum.
     if (pcm.channels == 1 && pcm.sampleRate == freq_) {
-      samples = pcm.samples;
+      samples = take ? std::move(*take) : pcm.samples;
     } else {
       SDL_AudioCVT cvt;
       int need = SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, static_cast<Uint8>(pcm.channels), pcm.sampleRate, AUDIO_S16SYS, 1, freq_);

@@ -36,7 +36,8 @@ class SdlAudio : public eng::AudioDevice {
   bool hasOutput() const { return device_ != 0; }
   size_t clipBytes() const;  // the samples held
 
-  int addClip(const std::string& name, const eng::PcmBuffer& pcm) override;
+  int addClip(const std::string& name, const eng::PcmBuffer& pcm) override { return add(name, pcm, nullptr); }
+  int takeClip(const std::string& name, eng::PcmBuffer&& pcm) override { return add(name, pcm, &pcm.samples); }
   int play(int clip, float volume, bool loop, bool ignoresListenerPause) override;
   void stop(int voice) override;
   void release(int voice) override;
@@ -48,6 +49,7 @@ class SdlAudio : public eng::AudioDevice {
   bool dropClip(int clip) override;
 
  private:
+  int add(const std::string& name, const eng::PcmBuffer& pcm, std::vector<int16_t>* take);
   static void callback(void* self, uint8_t* stream, int bytes);
   void lock() const;
   void unlock() const;

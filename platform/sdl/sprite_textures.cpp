@@ -25,13 +25,16 @@ std::string svgText(const eng::SpriteInfo& info) {
   return text ? *text : std::string();
 }
 
-bool allOpaque(SDL_Surface* s) {
+// Whether the top-left w x h pixels of `s` (all of it by default) have full alpha.
+bool allOpaque(SDL_Surface* s, int w = -1, int h = -1) {
   if (s->format->BytesPerPixel != 4 || !s->format->Amask) return !s->format->Amask;
   if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return false;
+  w = w < 0 ? s->w : std::min(w, s->w);
+  h = h < 0 ? s->h : std::min(h, s->h);
   bool opaque = true;
-  for (int y = 0; y < s->h && opaque; ++y) {
+  for (int y = 0; y < h && opaque; ++y) {
     auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
-    for (int x = 0; x < s->w; ++x)
+    for (int x = 0; x < w; ++x)
       if ((row[x] & s->format->Amask) != s->format->Amask) {
         opaque = false;
         break;
@@ -177,9 +180,11 @@ SpriteTexture SpriteTextures::get(int id, const eng::SpriteInfo* info, float pxW
       if (const Entry* e = rasterizeInto(exact, *info, exact.w, exact.h, frame)) return e->tex;
       return placeholderTexture();
     } else if (settled(exact, frame)) {
-      // Settled at a new size: a large picture gets it band by band while its current texture stands in.
+      // Settled at a new size: a large picture gets it band by band while its current texture stands in;
+      // a small one at once, if it fits in what is left of the frame's rasterizing time (else a later frame).
       if (exact.w * exact.h <= kBandPixels) {
-        if (const Entry* e = rasterizeInto(exact, *info, exact.w, exact.h, frame)) return e->tex;
+        bool fits = !wouldOverrun(frame, static_cast<double>(exact.w) * exact.h);
+        if (const Entry* e = fits ? rasterizeInto(exact, *info, exact.w, exact.h, frame) : nullptr) return e->tex;
       } else if (Job* j = startJob(exact, *info, exact.w, exact.h)) {
         j->upgrade = true;
         j->lastWanted = frame;
@@ -198,7 +203,7 @@ SpriteTexture SpriteTextures::get(int id, const eng::SpriteInfo* info, float pxW
   // the sprite at another size (prepared ahead, or from before) stands in until a later frame. So it
   // does for a large picture, while it is made band by band.
   bool large = w * h > kBandPixels;
-  if (overRasterBudget(frame) || large)
+  if (wouldOverrun(frame, static_cast<double>(w) * h) || large)
     if (const Entry* e = nearest(id, w, h, frame)) {
       Job* j = large ? jobFor(key) : nullptr;
       if (large && !j && (j = startJob(key, *info, w, h))) j->upgrade = true;
@@ -244,7 +249,7 @@ bool SpriteTextures::prepare(int id, const eng::SpriteInfo* info, float pxW, flo
     it->second.epoch = epoch_;
     return true;
   }
-  if (w * h <= 2 * kBandPixels) {
+  if (w * h <= kBandPixels) {  // larger ones a band a frame, so that no frame rasterizes much
     if (Entry* e = const_cast<Entry*>(rasterizeInto(key, *info, w, h, frame))) {
       e->fresh = true;
       e->epoch = epoch_;
@@ -270,13 +275,15 @@ SpriteTextures::Job* SpriteTextures::startJob(const Key& key, const eng::SpriteI
   int fullW = 0, fullH = 0;
   bool stretched = false;
   rasterSize(info, w, h, key.w > 0, fullW, fullH, stretched);
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, fullW, fullH, 32, SDL_PIXELFORMAT_ARGB8888);
-  if (!surface) return nullptr;
+  SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, fullW, fullH);
+  if (!texture) return nullptr;
   float vbW = std::max(info.size.x, 1e-3f), vbH = std::max(info.size.y, 1e-3f);
   Job j;
   j.key = key;
   j.info = info;
-  j.surface = surface;
+  j.texture = texture;
+  j.w = fullW;
+  j.h = fullH;
   if (stretched) {
     j.unitsPerPixel = {vbW / fullW, vbH / fullH};
   } else {
@@ -303,28 +310,34 @@ void SpriteTextures::rasterSize(const eng::SpriteInfo& info, int w, int h, bool 
 
 bool SpriteTextures::advance(Job& job, uint64_t frame, bool fresh, double& pixels) {
   uint64_t started = SDL_GetPerformanceCounter();
-  SDL_Surface* target = job.surface;
-  int y0 = job.nextRow, rows = std::min(job.bandRows, target->h - y0);
+  int y0 = job.nextRow, rows = std::min(job.bandRows, job.h - y0);
   std::string error;
   eng::Vec2 u = job.unitsPerPixel;
-  std::string text = svgWithView(job.text, job.origin.x, job.origin.y + y0 * u.y, target->w * u.x, rows * u.y, target->w, rows);
+  std::string text = svgWithView(job.text, job.origin.x, job.origin.y + y0 * u.y, job.w * u.x, rows * u.y, job.w, rows);
   SDL_Surface* band = nullptr;
   if (SDL_RWops* rw = SDL_RWFromConstMem(text.data(), static_cast<int>(text.size()))) {
-    band = IMG_LoadSizedSVG_RW(rw, target->w, rows);
+    band = IMG_LoadSizedSVG_RW(rw, job.w, rows);
     SDL_RWclose(rw);
     if (!band) error = IMG_GetError();
   } else {
     error = SDL_GetError();
   }
-  if (band) {
-    SDL_SetSurfaceBlendMode(band, SDL_BLENDMODE_NONE);
-    SDL_Rect src{0, 0, std::min(band->w, target->w), std::min(band->h, rows)};
-    SDL_Rect dst{0, y0, src.w, src.h};
-    SDL_BlitSurface(band, &src, target, &dst);
+  if (band && band->format->format != SDL_PIXELFORMAT_ARGB8888) {
+    SDL_Surface* converted = SDL_ConvertSurfaceFormat(band, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(band);
+    band = converted;
+    if (!band) error = SDL_GetError();
+  }
+  if (band) {
+    // Straight into the texture: no picture-sized surface is held while the bands are made.
+    SDL_Rect dst{0, y0, std::min(band->w, job.w), std::min(band->h, rows)};
+    job.opaque = job.opaque && dst.h == rows && dst.w == job.w && allOpaque(band, dst.w, dst.h);
+    if (SDL_UpdateTexture(job.texture, &dst, band->pixels, band->pitch) != 0) error = SDL_GetError();
+    SDL_FreeSurface(band);
+    if (!error.empty()) band = nullptr;
   }
   job.nextRow += rows;
-  double px = static_cast<double>(target->w) * rows;
+  double px = static_cast<double>(job.w) * rows;
   pixels += px;
   account(frame, started, px);
   Key key = job.key;
@@ -335,10 +348,13 @@ bool SpriteTextures::advance(Job& job, uint64_t frame, bool fresh, double& pixel
     fail(key.id, info, error);
     return true;
   }
-  if (job.nextRow < target->h) return false;
-  job.surface = nullptr;
+  if (job.nextRow < job.h) return false;
+  SDL_Texture* texture = job.texture;
+  int w = job.w, h = job.h;
+  bool opaque = job.opaque;
+  job.texture = nullptr;
   dropJob(index);
-  store(key, info, target, frame, fresh);
+  storeTexture(key, texture, w, h, opaque, frame, fresh);
   return true;
 }
 
@@ -349,7 +365,7 @@ void SpriteTextures::finishJob(const Key& key, uint64_t frame) {
 }
 
 void SpriteTextures::dropJob(size_t index) {
-  if (jobs_[index].surface) SDL_FreeSurface(jobs_[index].surface);
+  if (jobs_[index].texture) SDL_DestroyTexture(jobs_[index].texture);
   jobs_.erase(jobs_.begin() + static_cast<std::ptrdiff_t>(index));
 }
 
@@ -370,9 +386,20 @@ const SpriteTextures::Entry* SpriteTextures::nearest(int id, int w, int h, uint6
 
 void SpriteTextures::account(uint64_t frame, uint64_t started, double pixels) {
   if (rasterFrame_ != frame) rasterFrame_ = frame, rasterMs_ = 0;
-  rasterMs_ += wallClock_ ? 1000.0 * static_cast<double>(SDL_GetPerformanceCounter() - started) /
-                                static_cast<double>(SDL_GetPerformanceFrequency())
-                          : pixels * kMsPerPixel;
+  if (!wallClock_) {
+    rasterMs_ += pixels * kMsPerPixel;
+    return;
+  }
+  double ms = 1000.0 * static_cast<double>(SDL_GetPerformanceCounter() - started) /
+              static_cast<double>(SDL_GetPerformanceFrequency());
+  rasterMs_ += ms;
+  // The rasterizer's pace on this machine now (a busy machine is slower), from pictures large enough to time.
+  if (pixels >= 16 * 1024) msPerPixel_ = 0.75 * msPerPixel_ + 0.25 * ms / pixels;
+}
+
+bool SpriteTextures::wouldOverrun(uint64_t frame, double pixels) const {
+  if (rasterFrame_ != frame || rasterMs_ <= 0) return false;  // the first picture of a frame is always made
+  return rasterMs_ + pixels * (wallClock_ ? msPerPixel_ : kMsPerPixel) > kRasterBudgetMs;
 }
 
 SDL_Surface* SpriteTextures::rasterize(const eng::SpriteInfo& info, int w, int h, bool stretch, std::string& error) {
@@ -432,17 +459,24 @@ void SpriteTextures::fail(int id, const eng::SpriteInfo& info, const std::string
 
 const SpriteTextures::Entry* SpriteTextures::store(const Key& key, const eng::SpriteInfo& info, SDL_Surface* surface,
                                                    uint64_t frame, bool fresh) {
-  ++rasterizations_;
-  Entry e;
-  e.tex.opaque = allOpaque(surface);
-  e.tex.w = surface->w;
-  e.tex.h = surface->h;
+  bool opaque = allOpaque(surface);
+  int w = surface->w, h = surface->h;
   SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, surface);
   SDL_FreeSurface(surface);
   if (!tex) {
     fail(key.id, info, SDL_GetError());
     return nullptr;
   }
+  return storeTexture(key, tex, w, h, opaque, frame, fresh);
+}
+
+const SpriteTextures::Entry* SpriteTextures::storeTexture(const Key& key, SDL_Texture* tex, int w, int h, bool opaque,
+                                                          uint64_t frame, bool fresh) {
+  ++rasterizations_;
+  Entry e;
+  e.tex.opaque = opaque;
+  e.tex.w = w;
+  e.tex.h = h;
   SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
   e.tex.texture = tex;
@@ -464,7 +498,9 @@ const SpriteTextures::Entry* SpriteTextures::store(const Key& key, const eng::Sp
 void SpriteTextures::sceneChanged(uint64_t frame) {
   ++epoch_;
   switchFrame_ = frame;
-  releaseFrame_ = frame + 1;
+  // Released once the new scene has drawn its first frame, before the frames that rasterize its pictures
+  // and prepare the next scene's: the two scenes' pictures are never held at once.
+  releaseFrame_ = frame;
 }
 
 void SpriteTextures::trim(uint64_t frame) {
@@ -472,11 +508,12 @@ void SpriteTextures::trim(uint64_t frame) {
   // tween went past it) is given up.
   for (size_t i = jobs_.size(); i-- > 0;)
     if (jobs_[i].upgrade && jobs_[i].lastWanted + 2 < frame) dropJob(i);
-  for (size_t i = 0; i < jobs_.size() && !overRasterBudget(frame);) {
+  for (size_t i = 0; i < jobs_.size();) {
     if (!jobs_[i].upgrade) {
       ++i;
       continue;
     }
+    if (wouldOverrun(frame, static_cast<double>(jobs_[i].w) * jobs_[i].bandRows)) break;
     double pixels = 0;
     size_t before = jobs_.size();
     advance(jobs_[i], frame, false, pixels);

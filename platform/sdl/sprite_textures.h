@@ -12,8 +12,8 @@
 //
 // Memory: textures are evicted least recently used once their bytes pass the budget, but never one
 // that was used in the current frame (a frame that needs more than the budget goes over it instead of
-// rasterizing in a loop), nor one prepared ahead that has not been drawn yet. Two frames after a scene
-// switch, what the new scene has not drawn and nobody prepared goes.
+// rasterizing in a loop), nor one prepared ahead that has not been drawn yet. Once a new scene
+// has drawn its first frame, what it has not drawn and nobody prepared goes.
 //
 // Large pictures (backgrounds) are rasterized in bands of rows, one band per call, when prepared ahead;
 // one first needed while drawing, with nothing to stand in for it, is drawn from a texture a third of its
@@ -59,7 +59,7 @@ class SpriteTextures {
   // Gets the texture ready ahead of its first draw, a band at a time for a large picture: true when it is
   // ready (or cannot be made); the pixels rasterized are added to `pixels`.
   bool prepare(int id, const eng::SpriteInfo* info, float pxW, float pxH, uint64_t frame, double& pixels);
-  // A scene was entered: two frames later what it has not drawn is released.
+  // A scene was entered: after its first frame what it has not drawn is released.
   void sceneChanged(uint64_t frame);
   // Magenta and white checks in a dark frame: impossible to mistake for art.
   SDL_Texture* placeholder();
@@ -107,11 +107,13 @@ class SpriteTextures {
     uint64_t lastFrame = 0;
     int frames = 0;
   };
-  // A picture rasterized band by band into `surface`.
+  // A picture rasterized band by band into its texture.
   struct Job {
     Key key;
     eng::SpriteInfo info;  // a copy: the catalog may move its entries while the job runs
-    SDL_Surface* surface = nullptr;
+    SDL_Texture* texture = nullptr;  // filled band by band
+    int w = 0, h = 0;
+    bool opaque = true;              // every band so far
     eng::Vec2 unitsPerPixel;  // of the viewBox, across and down
     std::string text;         // the SVG
     eng::Vec2 origin;         // of its viewBox
@@ -130,12 +132,14 @@ class SpriteTextures {
   // The cached texture of this sprite closest in size to w x h and at least a quarter of it across, if
   // any (stands in while the frame's rasterizing time is used up).
   const Entry* nearest(int id, int w, int h, uint64_t frame);
-  bool overRasterBudget(uint64_t frame) const { return rasterFrame_ == frame && rasterMs_ > kRasterBudgetMs; }
+  // Rasterizing `pixels` more would take the frame past its rasterizing time (never for its first picture).
+  bool wouldOverrun(uint64_t frame, double pixels) const;
   void account(uint64_t frame, uint64_t startedCounter, double pixels);
   static constexpr double kRasterBudgetMs = 5;
   static constexpr int kBandPixels = 96 * 1024;  // a band: a few milliseconds of rasterizing
   uint64_t rasterFrame_ = ~0ull;
   double rasterMs_ = 0;
+  double msPerPixel_ = 45.0 / 1e6;  // measured on the wall clock
   // The size the rasterizer makes for w x h: the viewBox fitted inside, its proportions kept; or exactly
   // w x h, stretched, when `stretch` and the proportions differ by more than a pixel.
   static void rasterSize(const eng::SpriteInfo& info, int w, int h, bool stretch, int& outW, int& outH, bool& stretched);
@@ -143,6 +147,7 @@ class SpriteTextures {
   SDL_Surface* rasterize(const eng::SpriteInfo& info, int w, int h, bool stretch, std::string& error);
   const Entry* rasterizeInto(const Key& key, const eng::SpriteInfo& info, int w, int h, uint64_t frame);
   const Entry* store(const Key& key, const eng::SpriteInfo& info, SDL_Surface* surface, uint64_t frame, bool fresh);
+  const Entry* storeTexture(const Key& key, SDL_Texture* tex, int w, int h, bool opaque, uint64_t frame, bool fresh);
   void fail(int id, const eng::SpriteInfo& info, const std::string& error);
   // Starts making a large picture band by band and gives a small quick texture of it to draw meanwhile.
   SpriteTexture quickStandIn(const Key& key, const eng::SpriteInfo& info, int w, int h, uint64_t frame);

@@ -132,14 +132,16 @@ void DonutDoughScene::CutterCollision() {
     return;
   }
   const Cut& cut = kCutPlaces[k];
-  eng::ObjectRef donut = donuts[static_cast<size_t>(k)];
+  // A scene short of donuts or dough pictures was reported at load: the cut goes on without them.
+  const size_t i = static_cast<size_t>(k);
+  eng::ObjectRef donut = i < donuts.size() ? donuts[i] : eng::ObjectRef{};
   Script s = script(*this);
   s.moveTo(donutCutter, cut.cx, cut.cy, 0.5f)
       .call([this] { play(cutterSound); })
       .rotateTo(donutCutter, -32, 0.5f)
       .call([=, this] {
         setActive(donut, true);
-        setSprite(dough, doughSprites[static_cast<size_t>(k)]);
+        if (i < doughSprites.size()) setSprite(dough, doughSprites[i]);
       })
       .rotateTo(donutCutter, 0, 0.5f)
       .moveTo(donutCutter, cut.sx, cut.sy, 0.5f)

@@ -17,9 +17,10 @@ namespace test {
 
 class CupcakeFixture : public GameFixture {
  protected:
-  // Starts the cupcake scene and waits until the milk carton has come in (the intro is over).
-  void startCupcake() {
-    startAt(4);
+  // Starts the cupcake scene (from a damaged copy of its file where `edit` is given) and waits until the
+  // milk carton has come in (the intro is over).
+  void startCupcake(const std::function<void(nlohmann::json&)>& edit = nullptr) {
+    startAt(4, edit);
     ASSERT_TRUE(runUntilScene(4));
     player = std::make_unique<ScenePlay>(*engine, [this] { frames(1); });
     ASSERT_TRUE(runUntil([this] { return shown(cupcake().milkCover.hint); }, 10));

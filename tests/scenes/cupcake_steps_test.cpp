@@ -1,6 +1,7 @@
 // The cupcake's own steps: the counters and guards that let one tag serve two eggs and one spoon two
 // trips, the wrappers that can be torn off once, the three cups filled in order, the mixer's vibration
-// under the settings panel, the final choices the party reads, the locks, and a run with sound off.
+// under the settings panel, the final choices the party reads, the locks, a run with sound off, and a
+// damaged copy of the scene whose options and pictures do not agree.
 // Driven through pointer events (the autoplayer and the fixture's own) on the real scene.
 #include <algorithm>
 
@@ -8,6 +9,7 @@
 #include "app/setting_handler.h"
 #include "app/sound_manager.h"
 #include "tests/scenes/cupcake_fixture.h"
+#include "tests/support/scene_json.h"
 
 namespace {
 
@@ -213,5 +215,79 @@ TEST_F(CupcakeSteps, WithSoundOffEveryStepStillReachesTheLevelCompletePanel) {
     EXPECT_NE(audio.events[e].kind, eng::RecordingAudioDevice::Event::Play) << audio.events[e].clip;
   EXPECT_EQ(errorCount(), 0) << errorsText();
 }
+
+// A damaged copy of the scene: the options and the pictures they choose do not agree. The load says so
+// (file, field) where it can tell; a tap on an option with no picture says which option and changes
+// nothing; the other options still work and the scene goes on to its end.
+struct DamagedOptionsCase {
+  const char* name;
+  friend void PrintTo(const DamagedOptionsCase& c, std::ostream* os) { *os << c.name; }
+  void (*damage)(nlohmann::json& objects);
+  std::vector<std::string> loadError;  // fragments of the error the load logs; empty: none
+  int layer, bad, good;                // the layer, its option without a picture and one with
+  std::vector<std::string> tapError;
+  int* finalChoice;
+};
+
+const DamagedOptionsCase kDamagedOptions[] = {
+    {"MoreOptionButtonsThanPictures",
+     [](nlohmann::json& objects) { test::fieldsOf(objects, "cupCakeBakingScene")->at("cupCakeCreamSprites").erase(2); },
+     {"04_cupcake_baking.json", "creamButtons", "more option buttons than pictures"},
+     1, 2, 1,
+     {"cream option 2 is not in the scene"},
+     &game::cupCakeBakingScene::finalCreamNumber},
+    {"OptionIndexOutOfRange",
+     [](nlohmann::json& objects) {
+       // The second paper case is a button that asks for case 7, laid over the real one.
+       nlohmann::json& scroller = *test::objectNamed(objects, "SheetScroller");
+       scroller["addChildren"].push_back(
+           {{"name", "Option7"},
+            {"pos", {0, 14}},
+            {"rect", {{"size", {260, 260}}}},
+            {"components",
+             {{{"type", "Image"}, {"sprite", "ui/option_frame"}},
+              {{"type", "Button"},
+               {"method", "OnClick_CupCakeSheet"},
+               {"fields", {{"target", "Controller"}}},
+               {"arg", 7},
+               {"enabled", false}}}}});
+       test::fieldsOf(objects, "cupCakeBakingScene")->at("sheetButtons")[1] = "Hud/SheetScroller/Option7";
+     },
+     {},
+     0, 1, 2,
+     {"paper case option 7 is not in the scene"},
+     &game::cupCakeBakingScene::finalSheetNumber},
+};
+
+class CupcakeDamagedOptions : public CupcakeSteps, public ::testing::WithParamInterface<DamagedOptionsCase> {};
+
+TEST_P(CupcakeDamagedOptions, SayWhatIsWrongAndTheSceneGoesOn) {
+  const DamagedOptionsCase& c = GetParam();
+  for (int lock = 0; lock < 4; ++lock) storeBeforeStart("LockCupCake" + std::to_string(lock), 1);
+  startCupcake([&](nlohmann::json& scene) { c.damage(scene["objects"]); });
+  if (c.loadError.empty()) {
+    EXPECT_EQ(errorCount(), 0) << errorsText();
+  } else {
+    EXPECT_EQ(errorsWith(c.loadError), 1) << errorsText();  // and the scene's "failed to build" after it
+  }
+  int loaded = errorCount();
+
+  auto option = [&](int i) { return options(c.layer)[static_cast<size_t>(i)].get(); };
+  ASSERT_TRUE(playUntil([&] { return test::ScenePlay::tappable(option(c.bad)); })) << errorsText();
+  *c.finalChoice = 5;  // the choice before the tap, whatever it was
+  tapObject(option(c.bad)->object().ref());
+  EXPECT_EQ(errorsWith(c.tapError), 1) << errorsText();
+  EXPECT_EQ(errorCount(), loaded + 1) << errorsText();
+  EXPECT_EQ(*c.finalChoice, 5);
+  EXPECT_FALSE(shown(cupcake().decoration.nextButton));
+
+  tapObject(option(c.good)->object().ref());
+  EXPECT_EQ(*c.finalChoice, c.good);
+  EXPECT_TRUE(shown(cupcake().decoration.nextButton));
+  EXPECT_TRUE(playUntil([&] { return shown(cupcake().levelEnd.levelCompletePanel); }, 60)) << errorsText();
+}
+
+INSTANTIATE_TEST_SUITE_P(Content, CupcakeDamagedOptions, ::testing::ValuesIn(kDamagedOptions),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "app/loading_screen.h"
+#include "app/setting_handler.h"
 #include "engine/components/animator.h"
 #include "engine/components/audio_source.h"
 #include "engine/components/colliders.h"
@@ -12,6 +13,7 @@
 #include "recipes/donut_dough/drag_and_clamp.h"
 #include "recipes/donut_dough/drag_dough_making_scene.h"
 #include "tests/support/game_fixture.h"
+#include "tests/support/scene_json.h"
 
 namespace {
 
@@ -20,8 +22,9 @@ using game::DragAndClamp;
 
 class DonutDough : public test::GameFixture {
  protected:
-  void startDough() {
-    startAt(6);
+  // The dough scene (from a damaged copy of its file where `edit` is given), once the pin can be rolled.
+  void startDough(const std::function<void(nlohmann::json&)>& edit = nullptr) {
+    startAt(6, edit);
     ASSERT_TRUE(runUntilScene(6));
     ASSERT_TRUE(runUntil([this] { return clamp().effective(); }, 5));
   }
@@ -63,6 +66,23 @@ class DonutDough : public test::GameFixture {
     release(at);
     frames(1);
     ASSERT_FALSE(clamp().effective());
+  }
+  // Waits for the cutter to be offered and drags it onto the dough; false when it never was offered or
+  // never reached the dough.
+  bool cut() {
+    eng::SceneObject& cutter = *scene().donutCutter.get();
+    if (!runUntil([&] { return cutter.get<game::DragDoughMakingScene>() != nullptr; }, 6)) return false;
+    frames(2);
+    eng::Vec2 from = engine->screenOf(cutter), to = engine->screenOf(*scene().doughTray.get());
+    press(from);
+    frames(1);
+    for (int i = 1; i <= 30 && cutter.get<game::DragDoughMakingScene>(); ++i) {
+      move({from.x + (to.x - from.x) * i / 30, from.y + (to.y - from.y) * i / 30});
+      frames(1);
+    }
+    release(to);
+    frames(1);
+    return cutter.get<game::DragDoughMakingScene>() == nullptr;
   }
 };
 
@@ -154,6 +174,47 @@ TEST_F(DonutDough, The201stCountedStepFillsTheBar) {
   EXPECT_FALSE(shown(scene().rollerIndicator));
 }
 
+// The settings panel holds the game's input: a finger already rolling the pin when the panel opens (a
+// second finger taps the gear) neither moves it nor counts, nor does a fresh press while it is open;
+// once it is closed, the same finger rolls on.
+TEST_F(DonutDough, ThePinIgnoresTheFingerWhileTheSettingsPanelIsOpen) {
+  startDough();
+  eng::Vec2 at = pressAndRoll(0.15f, 10);
+  const float rolled = clamp().fillAmount;
+  ASSERT_GT(rolled, 0);
+  auto tapWithSecondFinger = [&](const char* name) {
+    eng::Vec2 px = screenOf(*find(name));
+    press(px, 1);
+    frames(1);
+    release(px, 1);
+    frames(1);
+  };
+  tapWithSecondFinger("SettingsButton");
+  ASSERT_TRUE(game::SettingHandler::inputLocked());
+  const eng::Vec3 held = pin().position();
+  at = rollOn(at, -0.15f, 20);
+  EXPECT_EQ(pin().position(), held);
+  EXPECT_EQ(clamp().fillAmount, rolled);
+  EXPECT_FALSE(rolling());
+  release(at);
+  frames(1);
+  eng::Vec2 again = pinPx();
+  press(again);
+  frames(1);
+  rollOn(again, 0.15f, 20);
+  EXPECT_EQ(pin().position(), held);
+  EXPECT_EQ(clamp().fillAmount, rolled);
+  release(again);
+  frames(1);
+
+  tapObject("Close");
+  seconds(0.5f);
+  ASSERT_FALSE(game::SettingHandler::inputLocked());
+  pressAndRoll(0.15f, 10);
+  EXPECT_GT(clamp().fillAmount, rolled);
+  EXPECT_NE(pin().position(), held);
+}
+
 TEST_F(DonutDough, EachCutTakesThreeSevenSecondsAndTheTrayFillsToTheNextButton) {
   startDough();
   rollUntilFull();
@@ -198,5 +259,43 @@ TEST_F(DonutDough, EachCutTakesThreeSevenSecondsAndTheTrayFillsToTheNextButton) 
   EXPECT_TRUE(runUntilScene(7, 10));
   EXPECT_EQ(errorCount(), 0) << errorsText();
 }
+
+// A damaged copy of the scene: fewer than four dough pictures or donuts, or a counter that starts past
+// the last cut. The load (or the cut) says what is wrong, and the scene plays on as far as it can, with
+// no crash.
+struct DamagedDoughCase {
+  const char* name;
+  friend void PrintTo(const DamagedDoughCase& c, std::ostream* os) { *os << c.name; }
+  void (*damage)(nlohmann::json& controllerFields);
+  std::vector<std::string> error;  // fragments of the one error line
+  int cuts;                        // cuts made before the scene can go no further
+  bool nextButton;                 // the tray is full and the next button shows
+};
+
+const DamagedDoughCase kDamagedDough[] = {
+    {"ThreeDoughPictures", [](nlohmann::json& f) { f["doughSprites"].erase(3); },
+     {"06_donut_dough.json", "doughSprites", "needs a picture for each of the 4 cuts"}, 4, true},
+    {"ThreeDonuts", [](nlohmann::json& f) { f["donuts"].erase(3); },
+     {"06_donut_dough.json", "donuts", "needs a donut for each of the 4 cuts"}, 4, true},
+    {"CutPastTheFourth", [](nlohmann::json& f) { f["donutCounter"] = 4; },
+     {"cut 4 is past the last of the 4 cuts"}, 1, false},
+};
+
+class DonutDoughDamaged : public DonutDough, public ::testing::WithParamInterface<DamagedDoughCase> {};
+
+TEST_P(DonutDoughDamaged, SaysWhatIsWrongAndPlaysOnAsFarAsItCan) {
+  const DamagedDoughCase& c = GetParam();
+  startDough([&](nlohmann::json& scene) { c.damage(*test::fieldsOf(scene["objects"], "DonutDoughScene")); });
+  rollUntilFull();
+  int made = 0;
+  while (made < DonutDoughScene::kCuts + 1 && cut()) ++made;
+  EXPECT_EQ(made, c.cuts);
+  EXPECT_EQ(runUntil([&] { return shown(scene().nextButton); }, 6), c.nextButton);
+  EXPECT_EQ(errorsWith(c.error), 1) << errorsText();
+  EXPECT_LE(errorCount(), 2) << errorsText();  // the scene's own "failed to build" may follow a load error
+}
+
+INSTANTIATE_TEST_SUITE_P(Content, DonutDoughDamaged, ::testing::ValuesIn(kDamagedDough),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "app/loading_screen.h"
 #include "app/setting_handler.h"
 #include "engine/components/animator.h"
+#include "engine/input/input.h"
 #include "tests/scenes/milkshake_fixture.h"
 
 namespace {
@@ -63,6 +64,25 @@ TEST_F(MilkShakeSteps, StrawberryFirstDropTakesTheLeafSecondHalvesAndOnlyTheFrui
   EXPECT_NEAR(p1.y, -1.991f, 1e-3f);
 }
 
+// The choice screen takes a second to slide away after the first tap: a tap on the other fruit meanwhile
+// must not start that fruit as well.
+TEST_F(MilkShakeSteps, ASecondTapOnTheFruitChoiceDoesNotStartTheOtherFruit) {
+  startShake();
+  game::MilkShakeScene& s = shake();
+  eng::Vec3 bananaPlateAt = s.bananaPlate.get()->position();
+  player->tapAt(screenOf(*fruitButton(Strawberry)));
+  eng::SceneObject* banana = fruitButton(Banana);
+  ASSERT_NE(banana, nullptr);
+  ASSERT_EQ(engine->input().pick(screenOf(*banana)), banana);  // the tap below does reach it
+  player->tapAt(screenOf(*banana));
+  ASSERT_TRUE(runUntil([this] { return draggable(shake().knife); }, 10));
+  seconds(1);
+  EXPECT_TRUE(s.strawberryCheck);
+  EXPECT_EQ(s.bananaCounter, 0);
+  EXPECT_EQ(s.bananaPlate.get()->position(), bananaPlateAt);
+  EXPECT_EQ(errorCount(), 0) << errorsText();
+}
+
 TEST_F(MilkShakeSteps, BananaTakesThreeCutsEachAndTheSecondWaitsItsTurn) {
   startWith(Banana);
   game::MilkShakeScene& s = shake();
@@ -92,8 +112,16 @@ TEST_F(MilkShakeSteps, BananaTakesThreeCutsEachAndTheSecondWaitsItsTurn) {
   EXPECT_FALSE(shown(s.knifeIndicator));
 }
 
-TEST_F(MilkShakeSteps, SpoonReleasedShortGoesBackToItsOrdersAndHint) {
-  startWith(Banana);
+// From the spoon on, both fruits take the same steps; what differs is the fruit's own pieces, blender
+// state, shake and jug hint.
+class MilkShakeEitherFruit : public MilkShakeSteps, public ::testing::WithParamInterface<bool> {
+ protected:
+  bool strawberry() const { return GetParam(); }
+  void start(bool withAdManager = false) { startWith(strawberry() ? Strawberry : Banana, withAdManager); }
+};
+
+TEST_P(MilkShakeEitherFruit, SpoonReleasedShortGoesBackToItsOrdersAndHint) {
+  start();
   game::MilkShakeScene& s = shake();
   ASSERT_TRUE(playUntil([&] { return draggable(s.spoon); }, 120));
   dragTo(s.spoon, {6, 2});  // nowhere near the sugar bowl
@@ -108,15 +136,17 @@ TEST_F(MilkShakeSteps, SpoonReleasedShortGoesBackToItsOrdersAndHint) {
   EXPECT_TRUE(shown(s.spoonIndicator2));
 }
 
-TEST_F(MilkShakeSteps, BlenderRunsFourAndAQuarterSecondsAndVibratesOnlyWithTheSettingsClosed) {
-  startWith(Strawberry);
+TEST_P(MilkShakeEitherFruit, BlenderRunsFourAndAQuarterSecondsAndVibratesOnlyWithTheSettingsClosed) {
+  start();
   game::MilkShakeScene& s = shake();
   ASSERT_TRUE(playUntil([&] { return s.blenderSwitch.button.get()->get<eng::BoxCollider>()->effective(); }, 200));
   int before = device.vibrations;
   tapOn(*s.blenderSwitch.button.get());
   EXPECT_TRUE(s.vibration.vibrationCheck);
   EXPECT_FALSE(s.blenderSwitch.button.get()->get<eng::BoxCollider>()->effective());  // cannot be pressed twice
-  for (eng::ObjectRef piece : s.cuttedStrawberryPieces) EXPECT_FALSE(shown(piece));
+  EXPECT_EQ(s.blender.get()->get<eng::Animator>()->state(), strawberry() ? "BlenderStrawberry" : "BlenderBanana");
+  for (eng::ObjectRef piece : strawberry() ? s.cuttedStrawberryPieces : s.cuttedBananaPieces)
+    EXPECT_FALSE(shown(piece));
   seconds(1);
   EXPECT_GT(device.vibrations, before);
 
@@ -137,14 +167,18 @@ TEST_F(MilkShakeSteps, BlenderRunsFourAndAQuarterSecondsAndVibratesOnlyWithTheSe
   EXPECT_FALSE(s.blender.get()->get<eng::Animator>()->enabled());
 }
 
-TEST_F(MilkShakeSteps, TheShakeIsWrittenAtThePourAndTheDecorationKeepsItsRules) {
+TEST_P(MilkShakeEitherFruit, TheShakeIsWrittenAtThePourAndTheDecorationKeepsItsRules) {
   game::MilkShakeScene::finalShakeNumber = 7;  // an earlier visit's value stays until the pour
-  startWith(Banana, true);
+  start(true);
   game::MilkShakeScene& s = shake();
   ASSERT_TRUE(playUntil([&] { return draggable(s.blenderJug); }, 200));
   EXPECT_EQ(game::MilkShakeScene::finalShakeNumber, 7);
+  EXPECT_TRUE(shown(strawberry() ? s.strawberryJugIndicator : s.bananaJugIndicator));
+  EXPECT_FALSE(shown(strawberry() ? s.bananaJugIndicator : s.strawberryJugIndicator));
   ASSERT_TRUE(playUntil([&] { return s.decoration.layers[0].buttons[0].get()->enabled(); }, 30));
-  EXPECT_EQ(game::MilkShakeScene::finalShakeNumber, 1);
+  EXPECT_EQ(game::MilkShakeScene::finalShakeNumber, strawberry() ? 0 : 1);
+  EXPECT_TRUE(shown(strawberry() ? s.glassStrawberry : s.glassBanana));
+  EXPECT_FALSE(shown(strawberry() ? s.glassBanana : s.glassStrawberry));
 
   // The straw keeps (1, 0.95, 0) after its squash; a second straw moves the chosen look. (Option 2 is
   // under its lock.)
@@ -182,6 +216,9 @@ TEST_F(MilkShakeSteps, TheShakeIsWrittenAtThePourAndTheDecorationKeepsItsRules) 
   EXPECT_EQ(game::LoadingScreen::count, 13);
   EXPECT_EQ(errorCount(), 0) << errorsText();
 }
+
+INSTANTIATE_TEST_SUITE_P(BothFruits, MilkShakeEitherFruit, ::testing::Values(true, false),
+                         [](const auto& info) { return info.param ? "Strawberry" : "Banana"; });
 
 // A choice's squash that ends after next has been pressed (a quick second thought, or an option of a
 // strip on its way out) must not bring the next button back in the following layer, where nothing has

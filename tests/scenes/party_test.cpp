@@ -145,6 +145,40 @@ TEST_F(Party, TheButtonsLeaveThroughTheLoadingScreen) {
   }
 }
 
+// Two taps in the same frame, on both buttons or on one twice: the first way out is the one taken, and
+// the loading screen is entered once.
+TEST_F(Party, TwoQuickTapsLeaveOnceByTheFirstButton) {
+  struct Case {
+    const char* first;
+    const char* second;
+    int target;
+  };
+  for (Case c : {Case{"Replay", "MainMenu", scene::CakeBaking}, Case{"MainMenu", "Replay", scene::MainMenu},
+                 Case{"Replay", "Replay", scene::CakeBaking}}) {
+    SCOPED_TRACE(std::string(c.first) + " then " + c.second);
+    startParty();
+    seconds(10.2f);
+    ASSERT_TRUE(panelShown());
+    int loads = 0;
+    engine->onSceneLoaded = [&](int index) { loads += index == scene::Loading; };
+    for (const char* button : {c.first, c.second}) {
+      eng::Vec2 at = screenOf(*find(button));
+      engine->pointerDown(0, at);
+      engine->pointerUp(0, at);
+    }
+    frames(1);
+    ASSERT_EQ(engine->activeSceneIndex(), scene::Loading);
+    EXPECT_EQ(LoadingScreen::count, c.target);
+    ASSERT_TRUE(runUntilScene(c.target, 6));
+    seconds(1);
+    EXPECT_EQ(engine->activeSceneIndex(), c.target);
+    EXPECT_EQ(loads, 1);
+    EXPECT_EQ(errorCount(), 0) << errorsText();
+    TearDown();
+    SetUp();
+  }
+}
+
 // The choices of this run pick the variants; a choice the party has no picture for is a content fault,
 // logged, and the dessert still stands on the table in its first variant.
 TEST_F(Party, EachChoiceShowsItsVariantAndAMissingOneFallsBackToTheFirst) {

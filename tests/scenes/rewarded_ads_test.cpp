@@ -1,7 +1,8 @@
 // Unlocking a cake option by watching a rewarded advertisement, with the ad manager on the simulated
 // networks: the reward is stored for good, a failed reload after a secondary advertisement still unlocks,
 // a callback that comes after the cake scene has ended does nothing, and no panel of the dialog lets a
-// press through to the settings gear.
+// press through to the settings gear. The milkshake's and the donut's locks unlock the same way under
+// their own keys.
 #include "app/setting_handler.h"
 #include "tests/scenes/ads_scene.h"
 #include "recipes/cake/cake_baking_scene.h"
@@ -15,12 +16,12 @@ constexpr LoadOutcome F = LoadOutcome::Fill, N = LoadOutcome::NoFill;
 
 class RewardedCake : public adstest::AdsSceneTest {
  protected:
-  // The ad manager starts on its own scene 0; then the cake scene is entered.
-  void startCakeWithAds() {
+  // The ad manager starts on its own scene 0; then the cake scene (or another) is entered.
+  void startCakeWithAds(int index = 3) {
     startScenes(adstest::scene({adstest::managerObject()}));
     runStartUp(2);
-    engine->loadScene(3);
-    ASSERT_TRUE(runUntilScene(3));
+    engine->loadScene(index);
+    ASSERT_TRUE(runUntilScene(index));
     player = std::make_unique<test::ScenePlay>(*engine, [this] { frames(1); });
     steps = std::make_unique<test::RewardedCakeSteps>(test::RewardedCakeSteps{*engine, *player});
   }
@@ -64,6 +65,57 @@ TEST_F(RewardedCake, AWatchedAdvertisementUnlocksLockTwoForGood) {
   for (int i : {0, 1, 3}) EXPECT_TRUE(steps->lock(i)->activeSelf()) << i;
   EXPECT_EQ(errorCount(), 0) << errorsText();
 }
+
+// The other recipes' locks on the same mechanism, each with its own key prefix: the lock's dialog, a
+// watched advertisement, the option under the lock open to a tap and the key stored for the next visit.
+struct UnlockCase {
+  const char* name;
+  int scene;
+  int lock;
+  const char* key;
+  friend void PrintTo(const UnlockCase& c, std::ostream* os) { *os << c.name; }
+};
+
+const UnlockCase kUnlockCases[] = {
+    {"MilkShake", 9, 1, "LockShake1"},
+    {"DonutDecor", 8, 2, "LockDonut2"},
+};
+
+class RewardedRecipes : public RewardedCake, public ::testing::WithParamInterface<UnlockCase> {};
+
+TEST_P(RewardedRecipes, AWatchedAdvertisementUnlocksTheOptionUnderTheLock) {
+  const UnlockCase& c = GetParam();
+  startCakeWithAds(c.scene);
+  ASSERT_TRUE(steps->playToLock(c.lock)) << "stuck after " << player->autoplayer().lastAction();
+  steps->tapLock(c.lock);
+  auto& h = steps->handler();
+  EXPECT_EQ(h.buttonCounter, c.lock);
+  ASSERT_TRUE(shownPanel(h.watchadPanel));
+  steps->tapNamed("Yes");
+  ASSERT_TRUE(runUntil([&] { return !steps->lock(c.lock)->activeSelf(); }, 5)) << errorsText();
+  EXPECT_FALSE(shownPanel(h.watchadPanel));
+  EXPECT_EQ(stored(c.key), 1);
+  for (int i = 0; i < static_cast<int>(h.locks.size()); ++i) {
+    if (i == c.lock) continue;
+    EXPECT_TRUE(steps->lock(i)->activeSelf()) << i;
+    EXPECT_EQ(stored(h.keyFor(i).c_str()), 0) << i;
+  }
+  // The option the lock lay over takes a tap now (once its strip has settled).
+  eng::SceneObject* under = steps->lock(c.lock)->parent()->findChild("Option2");
+  ASSERT_NE(under, nullptr);
+  eng::Button* option = under->get<eng::Button>();
+  ASSERT_TRUE(runUntil([&] { return test::ScenePlay::tappable(option); }, 3));
+  EXPECT_EQ(engine->input().pick(player->screenOf(*under)), under);
+
+  engine->loadScene(c.scene);  // the next visit
+  ASSERT_TRUE(runUntilScene(c.scene));
+  frames(2);
+  EXPECT_FALSE(steps->lock(c.lock)->activeSelf());
+  EXPECT_EQ(errorCount(), 0) << errorsText();
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, RewardedRecipes, ::testing::ValuesIn(kUnlockCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RewardedCake, ASecondaryAdvertisementWhoseReloadFailsUnlocksAndThenSaysNotAvailable) {
   secondaryOnly(N);

@@ -2,9 +2,12 @@
 
 #include <filesystem>
 
+#include <nlohmann/json.hpp>
+
 #include "ads/ad_services.h"
 #include "app/statics.h"
 #include "engine/components/ui_rect.h"
+#include "engine/content/scene_loader.h"
 
 namespace test {
 
@@ -80,13 +83,36 @@ std::string GameFixture::errorsText() const {
   return s;
 }
 
-void GameFixture::startAt(int index) {
+int GameFixture::errorsWith(const std::vector<std::string>& fragments) const {
+  int n = 0;
+  if (log)
+    for (auto& l : log->lines) {
+      bool all = l.level == eng::LogLevel::Error;
+      for (auto& f : fragments) all = all && l.text.find(f) != std::string::npos;
+      n += all;
+    }
+  return n;
+}
+
+void GameFixture::startAt(int index) { startAt(index, nullptr); }
+
+void GameFixture::startAt(int index, const std::function<void(nlohmann::json&)>& edit) {
   game::GameConfig cfg;
   cfg.contentRoot = std::string(SWEET_SOURCE_DIR) + "/content";
   cfg.prefsDir = prefsDir;
   cfg.startScene = index;
   adSim();
   game::installGame(*engine, cfg);
+  if (edit) {
+    const game::SceneEntry& entry = game::sceneEntry(index);
+    std::string why;
+    auto parsed = eng::SceneLoader::parsed(cfg.contentRoot, entry.file, &why);
+    ASSERT_TRUE(parsed) << why;
+    nlohmann::json copy = *parsed;  // the parsed file is kept for the process: change a copy only
+    edit(copy);
+    std::string file = cfg.contentRoot + "/scenes/" + entry.file + ".json";
+    engine->addScene(index, entry.name, [copy, file](eng::Engine& e) { return eng::SceneLoader(e).build(copy, file); });
+  }
   engine->frame(1.0 / 60);
 }
 

@@ -3,6 +3,8 @@
 // positions, and frames of 1/60 s. Only the platform edge is fake (device, audio output, ad networks).
 #include <gtest/gtest.h>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,6 +27,9 @@ class GameFixture : public ::testing::Test {
 
   // Starts the game at a scene (the splash by default) and runs until it is active.
   void startAt(int buildIndex);
+  // The same with that scene built from a damaged copy of its file: `edit` changes the parsed file
+  // (every other scene, and the parts it uses, come from the real content).
+  void startAt(int buildIndex, const std::function<void(nlohmann::json&)>& edit);
   void frames(int n);
   void seconds(float s);
   // Runs frames until the predicate holds or the time is up; true if it held.
@@ -51,6 +56,8 @@ class GameFixture : public ::testing::Test {
   std::string prefsDir;
   // Errors logged since the game started (scene smoke tests fail on any).
   int errorCount() const { return log ? log->count(eng::LogLevel::Error) : 0; }
+  // Errors logged so far that contain every one of `fragments`.
+  int errorsWith(const std::vector<std::string>& fragments) const;
   std::string errorsText() const;
 
   // --- the simulated ad networks. Made by startAt (or on first use of adSim()) from adConfig, so change
