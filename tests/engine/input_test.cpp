@@ -1,11 +1,12 @@
 // Pointer routing through the real engine path: screen pixels in, component events out.
+#include "engine/input/input.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/components/colliders.h"
 #include "engine/components/sprite_renderer.h"
 #include "engine/components/ui_elements.h"
 #include "engine/components/ui_rect.h"
-#include "engine/input/input.h"
 #include "engine/render/draw_list.h"
 #include "test_support.h"
 

@@ -4,8 +4,8 @@
 // press through to the settings gear. The milkshake's and the donut's locks unlock the same way under
 // their own keys.
 #include "app/setting_handler.h"
-#include "tests/scenes/ads_scene.h"
 #include "recipes/cake/cake_baking_scene.h"
+#include "tests/scenes/ads_scene.h"
 #include "tests/scenes/rewarded_fixture.h"
 
 namespace {

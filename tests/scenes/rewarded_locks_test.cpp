@@ -9,7 +9,7 @@ struct StoredCase {
   friend void PrintTo(const StoredCase& c, std::ostream* os) { *os << c.name; }
   const char* key;  // written before the game starts; nullptr: a first run
   int value;
-  bool shown[4];    // locks 0..3 when the scene has started
+  bool shown[4];  // locks 0..3 when the scene has started
 };
 
 const StoredCase kStoredCases[] = {
