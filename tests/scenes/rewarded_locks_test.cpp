@@ -1,4 +1,7 @@
-// The cake's locks as the stored keys leave them, and the dialog without a network.
+// The cake's locks as the stored keys leave them, the dialog without a network, and a lock that waits
+// below the screen.
+#include "app/setting_handler.h"
+#include "engine/components/ui_elements.h"
 #include "tests/scenes/cake_fixture.h"
 #include "tests/scenes/rewarded_fixture.h"
 
@@ -32,6 +35,38 @@ TEST_P(RewardedLocks, EachLockFollowsItsStoredKey) {
 
 INSTANTIATE_TEST_SUITE_P(Stored, RewardedLocks, ::testing::ValuesIn(kStoredCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+class RewardedParkedLock : public test::CakeFixture {};
+
+// The decoration scroller waits below the screen until its layer, its locks with it, where the settings
+// panel's dim does not reach. The monkey's route: the gear, and two frames after its click a tap at the
+// parked lock while the panel grows. That tap opened the dialog over the opening panel.
+TEST_F(RewardedParkedLock, APressBelowTheScreenDoesNotReachItWhileTheSettingsPanelOpens) {
+  startCake();
+  test::RewardedCakeSteps steps{*engine, *player};
+  eng::SceneObject* lock = steps.lock(3);
+  ASSERT_TRUE(lock && lock->activeInHierarchy());
+  eng::Vec2 at = screenOf(*lock);
+  ASSERT_GT(at.y, engine->screenSize().y) << "the decoration scroller is parked below the screen";
+  eng::Vec2 gear = screenOf(*find("SettingsButton"));
+  press(gear);
+  frames(1);
+  release(gear);
+  frames(2);
+  ASSERT_TRUE(game::SettingHandler::inputLocked());
+  press(at);
+  frames(1);
+  release(at);
+  frames(1);
+  EXPECT_FALSE(steps.panel(steps.handler().watchadPanel));
+  EXPECT_EQ(lock->get<eng::Button>()->clicks(), 0);
+  seconds(0.5f);
+  tapObject("Close");
+  seconds(0.5f);
+  EXPECT_FALSE(game::SettingHandler::inputLocked());
+  EXPECT_EQ(engine->time().timeScale, 1);
+  EXPECT_EQ(errorCount(), 0) << errorsText();
+}
 
 class RewardedOffline : public test::CakeFixture {};
 
