@@ -37,13 +37,14 @@ void AdsConsentController::GatherConsent(Done done) {
         adnet::PrimaryNetwork* net = AdNetworks::get().primary;
         if (!net || net->consentInformation().consentStatus() != adnet::ConsentStatus::Required)
           return finish(pending, std::nullopt);
-        net->loadConsentForm(adnet::ConsentFormLoadCallback(
-            lifetime_, [this, pending](std::shared_ptr<adnet::ConsentForm> form, const std::optional<adnet::AdError>& e) {
-              if (!form) return finish(pending, e ? e->toString() : std::string("no consent form"));
-              form->show(adnet::ConsentDoneCallback(lifetime_, [this, pending](const std::optional<adnet::AdError>& e2) {
-                finish(pending, e2 ? std::optional<std::string>(e2->toString()) : std::nullopt);
-              }));
-            }));
+        net->loadConsentForm(adnet::ConsentFormLoadCallback(lifetime_, [this, pending](
+                                                                           std::shared_ptr<adnet::ConsentForm> form,
+                                                                           const std::optional<adnet::AdError>& e) {
+          if (!form) return finish(pending, e ? e->toString() : std::string("no consent form"));
+          form->show(adnet::ConsentDoneCallback(lifetime_, [this, pending](const std::optional<adnet::AdError>& e2) {
+            finish(pending, e2 ? std::optional<std::string>(e2->toString()) : std::nullopt);
+          }));
+        }));
       }));
 }
 

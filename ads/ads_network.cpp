@@ -1,13 +1,12 @@
 #include "ads/ads_network.h"
 
-#include "app/parental_gate.h"
-
 #include <exception>
 
 #include "ads/ad_callbacks.h"
 #include "ads/ad_services.h"
 #include "ads/ads_consent_controller.h"
 #include "app/game.h"
+#include "app/parental_gate.h"
 #include "engine/content/field_binder.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -50,11 +49,13 @@ void bindEnum(eng::FieldBinder& b, const char* field, const Named<E> (&names)[N]
   b.fail(field, "'" + text + "' is not one of " + allowed);
 }
 
-const Named<adnet::AdPosition> kPositions[] = {
-    {"Top", adnet::AdPosition::Top},           {"Bottom", adnet::AdPosition::Bottom},
-    {"TopLeft", adnet::AdPosition::TopLeft},   {"TopRight", adnet::AdPosition::TopRight},
-    {"BottomLeft", adnet::AdPosition::BottomLeft}, {"BottomRight", adnet::AdPosition::BottomRight},
-    {"Center", adnet::AdPosition::Center}};
+const Named<adnet::AdPosition> kPositions[] = {{"Top", adnet::AdPosition::Top},
+                                               {"Bottom", adnet::AdPosition::Bottom},
+                                               {"TopLeft", adnet::AdPosition::TopLeft},
+                                               {"TopRight", adnet::AdPosition::TopRight},
+                                               {"BottomLeft", adnet::AdPosition::BottomLeft},
+                                               {"BottomRight", adnet::AdPosition::BottomRight},
+                                               {"Center", adnet::AdPosition::Center}};
 const Named<AdsNetwork::AdSizes> kSizes[] = {{"Banner", AdsNetwork::AdSizes::Banner},
                                              {"SmartBanner", AdsNetwork::AdSizes::SmartBanner}};
 const Named<AdsNetwork::BannerStatus> kStatuses[] = {{"Show", AdsNetwork::BannerStatus::Show},
@@ -305,27 +306,27 @@ void AdsNetwork::requestInterstitial(int n) {
   const std::string& unit = n == 1 ? Primary_Interstitial1 : n == 2 ? Primary_Interstitial2 : Primary_Interstitial3;
   p->loadInterstitial(
       unit, CreateAdRequest(),
-      LoadCallback<adnet::InterstitialAd>(
-          lifetime_, [this, n, request](std::shared_ptr<adnet::InterstitialAd> ad, const std::optional<AdError>& error) {
-            // A newer request for this slot discards the loads still in flight.
-            if (request != interstitialRequest_[n - 1]) {
-              if (ad) ad->destroy();
-              return;
-            }
-            const std::string tag = "ad" + std::to_string(n);
-            if (!ad || error) {
-              Log::error("interstitial " + tag + " failed to load an ad with error : " + errorText(error));
-              if (ad) ad->destroy();
-              return;
-            }
-            // Kept word for word, colon and all: the log's readers match this line as it is.
-            Log::info("Interstitial " + tag + " loaded with response : ");
-            slot(n) = ad;
-            ad->onFullScreenContentClosed(Callback<>(lifetime_, [this, n, tag] {
-              Log::info("Interstitial " + tag + " full screen content closed.");
-              requestInterstitial(n);
-            }));
-          }));
+      LoadCallback<adnet::InterstitialAd>(lifetime_, [this, n, request](std::shared_ptr<adnet::InterstitialAd> ad,
+                                                                        const std::optional<AdError>& error) {
+        // A newer request for this slot discards the loads still in flight.
+        if (request != interstitialRequest_[n - 1]) {
+          if (ad) ad->destroy();
+          return;
+        }
+        const std::string tag = "ad" + std::to_string(n);
+        if (!ad || error) {
+          Log::error("interstitial " + tag + " failed to load an ad with error : " + errorText(error));
+          if (ad) ad->destroy();
+          return;
+        }
+        // Kept word for word, colon and all: the log's readers match this line as it is.
+        Log::info("Interstitial " + tag + " loaded with response : ");
+        slot(n) = ad;
+        ad->onFullScreenContentClosed(Callback<>(lifetime_, [this, n, tag] {
+          Log::info("Interstitial " + tag + " full screen content closed.");
+          requestInterstitial(n);
+        }));
+      }));
 }
 
 bool AdsNetwork::secondaryInitialized() const {
@@ -368,7 +369,8 @@ void AdsNetwork::ShowSecondaryInterstitial() {
 
 void AdsNetwork::LoadSecondaryInterstitial() {
   if (adnet::SecondaryNetwork* s = secondary())
-    s->load(InterstitialPlacementId, adnet::AdAudience::children(), lifetime_.watch<adnet::SecondaryLoadListener>(this));
+    s->load(InterstitialPlacementId, adnet::AdAudience::children(),
+            lifetime_.watch<adnet::SecondaryLoadListener>(this));
 }
 
 void AdsNetwork::LoadSecondaryRewarded() {
@@ -393,28 +395,27 @@ void AdsNetwork::CreateAndLoadRewardedAd() {
   int request = ++rewardedRequest_;
   adnet::PrimaryNetwork* p = primary();
   if (!p) return;
-  p->loadRewarded(
-      Primary_Rewarded, CreateAdRequest(),
-      LoadCallback<adnet::RewardedAd>(
-          lifetime_, [this, request](std::shared_ptr<adnet::RewardedAd> ad, const std::optional<AdError>& error) {
-            if (request != rewardedRequest_) {
-              if (ad) ad->destroy();
-              return;
-            }
-            if (ad && !error) {
-              Log::info("Rewarded ad loaded with response : ");  // word for word, as the interstitials'
-              rewardedAd = ad;
-              isRewardedAdLoaded = true;
-              ad->onFullScreenContentClosed(Callback<>(lifetime_, [this] {
-                CreateAndLoadRewardedAd();
-                Log::info("Rewarded ad full screen content closed.");
-              }));
-            } else {
-              Log::error("Rewarded ad failed to load an ad with error : " + errorText(error));
-              isRewardedAdLoaded = false;
-              if (ad) ad->destroy();
-            }
-          }));
+  p->loadRewarded(Primary_Rewarded, CreateAdRequest(),
+                  LoadCallback<adnet::RewardedAd>(lifetime_, [this, request](std::shared_ptr<adnet::RewardedAd> ad,
+                                                                             const std::optional<AdError>& error) {
+                    if (request != rewardedRequest_) {
+                      if (ad) ad->destroy();
+                      return;
+                    }
+                    if (ad && !error) {
+                      Log::info("Rewarded ad loaded with response : ");  // word for word, as the interstitials'
+                      rewardedAd = ad;
+                      isRewardedAdLoaded = true;
+                      ad->onFullScreenContentClosed(Callback<>(lifetime_, [this] {
+                        CreateAndLoadRewardedAd();
+                        Log::info("Rewarded ad full screen content closed.");
+                      }));
+                    } else {
+                      Log::error("Rewarded ad failed to load an ad with error : " + errorText(error));
+                      isRewardedAdLoaded = false;
+                      if (ad) ad->destroy();
+                    }
+                  }));
 }
 
 void AdsNetwork::ShowRewardedAd(std::function<void()> success, std::function<void()> fail) {
@@ -432,7 +433,8 @@ void AdsNetwork::ShowRewardedAd(std::function<void()> success, std::function<voi
     }
     std::shared_ptr<adnet::RewardedAd> ad = rewardedAd;
     if (ad && ad->canShow())
-      logShowError(ad->show(Callback<const adnet::Reward&>(lifetime_, [this](const adnet::Reward&) { run(successAction); })));
+      logShowError(
+          ad->show(Callback<const adnet::Reward&>(lifetime_, [this](const adnet::Reward&) { run(successAction); })));
     // Otherwise (the slot is reloading after a close) nothing is shown and neither callback runs.
   } catch (const std::exception& e) {
     Log::info(e.what());
@@ -460,7 +462,9 @@ void AdsNetwork::ShowSecondaryRewarded() { ShowRewardedAd(successAction, failAct
 
 // ------------------------------------------------------------------ secondary listener
 
-void AdsNetwork::OnSecondaryAdLoaded(const std::string& placementId) { Log::info("OnSecondaryAdLoaded: " + placementId); }
+void AdsNetwork::OnSecondaryAdLoaded(const std::string& placementId) {
+  Log::info("OnSecondaryAdLoaded: " + placementId);
+}
 
 void AdsNetwork::OnSecondaryAdFailedToLoad(const std::string& placementId, adnet::SecondaryLoadError error,
                                            const std::string& message) {
@@ -510,8 +514,8 @@ std::string AdsNetwork::marketLink(const std::string& packageName) {
   static const char* hex = "0123456789ABCDEF";
   std::string id;
   for (unsigned char c : packageName) {
-    bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
-                 c == '.' || c == '_' || c == '~';
+    bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
+                 c == '_' || c == '~';
     if (plain) {
       id += static_cast<char>(c);
     } else {

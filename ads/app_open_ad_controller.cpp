@@ -33,7 +33,8 @@ void AppOpenAdController::bindFields(eng::FieldBinder& b) { b.text("AdUnitId", A
 const eng::MethodTable* AppOpenAdController::methods() const {
   static const eng::MethodTable table = [] {
     eng::MethodTable t;
-    t.add("LoadAppOpenAd", &AppOpenAdController::LoadAppOpenAd).add("ShowAppOpenAd", &AppOpenAdController::ShowAppOpenAd);
+    t.add("LoadAppOpenAd", &AppOpenAdController::LoadAppOpenAd)
+        .add("ShowAppOpenAd", &AppOpenAdController::ShowAppOpenAd);
     return t;
   }();
   return &table;
@@ -49,29 +50,29 @@ void AppOpenAdController::LoadAppOpenAd() {
   release();
   adnet::PrimaryNetwork* p = AdNetworks::get().primary;
   if (!p) return;
-  p->loadAppOpen(AdUnitId, adnet::ScreenOrientation::Landscape, childDirectedRequest(),
-                 adnet::LoadCallback<adnet::AppOpenAd>(
-                     lifetime_, [this](std::shared_ptr<adnet::AppOpenAd> ad, const std::optional<adnet::AdError>& error) {
-                       if (!ad || error) {
-                         Log::error("App open ad failed to load an ad with error : " +
-                                    (error ? error->toString() : std::string()));
-                         return;
-                       }
-                       Log::info("App open ad loaded.");
-                       // Two loads may be in flight (the splash's and the start-up's): the last one wins.
-                       release();
-                       appOpenAd_ = ad;
-                       ad->onFullScreenContentClosed(adnet::Callback<>(lifetime_, [this] {
-                         Log::info("App open ad full screen content closed.");
-                         appOpenAd_.reset();
-                         LoadAppOpenAd();
-                       }));
-                       ad->onFullScreenContentFailed(adnet::Callback<const adnet::AdError&>(
-                           lifetime_, [this](const adnet::AdError& e) {
-                             Log::info("App open ad failed to open full screen content with error : " + e.toString());
-                             appOpenAd_.reset();
-                           }));
-                     }));
+  p->loadAppOpen(
+      AdUnitId, adnet::ScreenOrientation::Landscape, childDirectedRequest(),
+      adnet::LoadCallback<adnet::AppOpenAd>(lifetime_, [this](std::shared_ptr<adnet::AppOpenAd> ad,
+                                                              const std::optional<adnet::AdError>& error) {
+        if (!ad || error) {
+          Log::error("App open ad failed to load an ad with error : " + (error ? error->toString() : std::string()));
+          return;
+        }
+        Log::info("App open ad loaded.");
+        // Two loads may be in flight (the splash's and the start-up's): the last one wins.
+        release();
+        appOpenAd_ = ad;
+        ad->onFullScreenContentClosed(adnet::Callback<>(lifetime_, [this] {
+          Log::info("App open ad full screen content closed.");
+          appOpenAd_.reset();
+          LoadAppOpenAd();
+        }));
+        ad->onFullScreenContentFailed(
+            adnet::Callback<const adnet::AdError&>(lifetime_, [this](const adnet::AdError& e) {
+              Log::info("App open ad failed to open full screen content with error : " + e.toString());
+              appOpenAd_.reset();
+            }));
+      }));
 }
 
 void AppOpenAdController::ShowAppOpenAd() {

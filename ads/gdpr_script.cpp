@@ -26,7 +26,8 @@ void GDPRScript::LoadForm() {
   if (!p) return;
   p->loadConsentForm(adnet::ConsentFormLoadCallback(
       lifetime_, [this](std::shared_ptr<adnet::ConsentForm> form, const std::optional<adnet::AdError>& error) {
-        if (!form) return Log::error("GDPRScript: consent form failed to load: " + (error ? error->toString() : std::string()));
+        if (!form)
+          return Log::error("GDPRScript: consent form failed to load: " + (error ? error->toString() : std::string()));
         adnet::PrimaryNetwork* net = AdNetworks::get().primary;
         if (!net || net->consentInformation().consentStatus() != adnet::ConsentStatus::Required) return;
         form->show(adnet::ConsentDoneCallback(lifetime_, [this](const std::optional<adnet::AdError>& e) {

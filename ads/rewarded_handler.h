@@ -12,11 +12,11 @@ namespace game {
 
 class RewardedHandler : public eng::Component {
  public:
-  std::vector<eng::ObjectRef> locks;  // lock i belongs to lockable option i of the scene
-  int buttonCounter = 0;              // the lock whose dialog is open (or was opened last)
-  eng::ObjectRef watchadPanel;        // offers the advertisement: yes / no
-  eng::ObjectRef networkErrorPanel;   // no network
-  eng::ObjectRef adNotAvailablePanel; // no advertisement could be shown
+  std::vector<eng::ObjectRef> locks;   // lock i belongs to lockable option i of the scene
+  int buttonCounter = 0;               // the lock whose dialog is open (or was opened last)
+  eng::ObjectRef watchadPanel;         // offers the advertisement: yes / no
+  eng::ObjectRef networkErrorPanel;    // no network
+  eng::ObjectRef adNotAvailablePanel;  // no advertisement could be shown
 
   void ShowReward(int index);
   void OnClick_YesAd();

@@ -1,11 +1,11 @@
 #include "app/bg_sound_controller.h"
 
+#include "app/scene_index.h"
+#include "app/sound_manager.h"
 #include "engine/audio/audio_library.h"
 #include "engine/content/field_binder.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
-#include "app/scene_index.h"
-#include "app/sound_manager.h"
 
 namespace game {
 

@@ -1,10 +1,9 @@
 #include "app/game.h"
 
-#include "app/grown_up_panel.h"
-#include "app/parental_gate.h"
-
 #include <filesystem>
 
+#include "app/grown_up_panel.h"
+#include "app/parental_gate.h"
 #include "engine/audio/audio_library.h"
 #include "engine/content/scene_loader.h"
 #include "engine/core/engine.h"

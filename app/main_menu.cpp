@@ -1,9 +1,8 @@
 #include "app/main_menu.h"
 
-#include "app/parental_gate.h"
-
 #include "app/links.h"
 #include "app/loading_screen.h"
+#include "app/parental_gate.h"
 #include "app/scene_index.h"
 #include "app/sound_util.h"
 #include "engine/content/field_binder.h"

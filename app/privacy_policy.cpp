@@ -1,8 +1,7 @@
 #include "app/privacy_policy.h"
 
-#include "app/parental_gate.h"
-
 #include "app/links.h"
+#include "app/parental_gate.h"
 #include "app/sound_util.h"
 #include "engine/content/field_binder.h"
 #include "engine/core/engine.h"

@@ -1,12 +1,11 @@
 // Heap allocations in a steady-state frame: every allocation (at malloc) is counted while frames run.
 #include <benchmark/benchmark.h>
 
-#include "bench/alloc_counter.h"
-
 #include <atomic>
 #include <cstdlib>
 #include <new>
 
+#include "bench/alloc_counter.h"
 #include "engine/components/particle_system.h"
 #include "engine/components/sprite_renderer.h"
 #include "engine/components/ui_elements.h"

@@ -1,6 +1,5 @@
 // Engine costs that a player feels as smooth frames: tweens, transforms and draw sorting, a whole frame.
 #include <benchmark/benchmark.h>
-
 #include <tweeny/tweeny.h>
 
 #include "engine/components/sprite_renderer.h"
@@ -16,8 +15,8 @@ constexpr int kTweens = 10000;
 
 void perTween(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kTweens);
-  state.counters["ns_per_tween"] =
-      benchmark::Counter(static_cast<double>(state.iterations() * kTweens), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["ns_per_tween"] = benchmark::Counter(static_cast<double>(state.iterations() * kTweens),
+                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 // Durations as the game's own tweens have them: 0.3 to 0.8 s, the same for both libraries.
@@ -119,8 +118,8 @@ void BM_DrawList2000(benchmark::State& state) {
     e.buildDrawList(list);
     benchmark::DoNotOptimize(list.cmds.data());
   }
-  state.counters["ns_per_object"] =
-      benchmark::Counter(static_cast<double>(state.iterations() * 2000), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["ns_per_object"] = benchmark::Counter(static_cast<double>(state.iterations() * 2000),
+                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_DrawList2000)->Unit(benchmark::kMicrosecond);
 

@@ -3,8 +3,6 @@
 // bobbing, banner up, the simulated ad networks ticking). Every allocation is counted at malloc.
 #include <benchmark/benchmark.h>
 
-#include "bench/alloc_counter.h"
-
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
@@ -13,6 +11,7 @@
 #include "ads/ad_services.h"
 #include "app/game.h"
 #include "app/scene_index.h"
+#include "bench/alloc_counter.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/render/draw_list.h"
@@ -57,7 +56,8 @@ void BM_CakeIdleFrameAllocations(benchmark::State& state) {
       framesAllocating += bench::allocations() != at;
       ++frames;
     }
-    state.counters["allocs_per_frame"] = static_cast<double>(bench::allocations() - before) / static_cast<double>(frames);
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(bench::allocations() - before) / static_cast<double>(frames);
     state.counters["frames_allocating"] = static_cast<double>(framesAllocating);
     state.counters["in_cake"] = e.activeSceneIndex() == game::scene::CakeBaking;
     e.onFrameStart = nullptr;

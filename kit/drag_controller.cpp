@@ -32,9 +32,7 @@ void DragMechanics::start() {
   Pos = object().position();
 }
 
-eng::Vec3 DragMechanics::worldPoint(const eng::PointerEvent& e) const {
-  return {e.world.x, e.world.y, screenPoint_.z};
-}
+eng::Vec3 DragMechanics::worldPoint(const eng::PointerEvent& e) const { return {e.world.x, e.world.y, screenPoint_.z}; }
 
 void DragMechanics::takeOffset(const eng::PointerEvent& e) { offset_ = object().position() - worldPoint(e); }
 
@@ -73,8 +71,7 @@ bool DragController::matches(const std::string& key) const {
 void DragController::applyRows(const std::vector<PressRow>& rows, bool show) {
   for (const PressRow& row : rows) {
     if (!matches(row.key) || !holds(row.guard)) continue;
-    if (row.order)
-      setSortingOrder(object().ref(), *row.order);
+    if (row.order) setSortingOrder(object().ref(), *row.order);
     if (row.hint)
       if (eng::SceneObject* h = row.hint().get()) h->setActive(show);
     if (row.also) row.also();
@@ -189,8 +186,8 @@ void DragController::update(float dt) {
   travelT_ = std::min(1.0f, travelT_ + dt / kTravelSeconds);
   float t = travelT_ * travelT_ * (3 - 2 * travelT_);
   float arc = std::sin(travelT_ * 3.14159265f) * 0.8f;
-  object().setPosition({travelFrom_.x + (travelTo_.x - travelFrom_.x) * t,
-                        travelFrom_.y + (travelTo_.y - travelFrom_.y) * t + arc, 0});
+  object().setPosition(
+      {travelFrom_.x + (travelTo_.x - travelFrom_.x) * t, travelFrom_.y + (travelTo_.y - travelFrom_.y) * t + arc, 0});
   if (travelT_ < 1) return;
   settle();
   // Where it landed, as if a finger had dragged it there and let go.

@@ -32,9 +32,9 @@ using Guard = std::function<bool()>;
 struct PressRow {
   std::string key{};
   Guard guard{};
-  std::optional<int> order{};                // the sorting order given to the object's own sprite
-  std::function<eng::ObjectRef()> hint{};    // hidden on press, shown on release
-  std::function<void()> also{};              // anything else the row does (the puzzle's outline pieces)
+  std::optional<int> order{};              // the sorting order given to the object's own sprite
+  std::function<eng::ObjectRef()> hint{};  // hidden on press, shown on release
+  std::function<void()> also{};            // anything else the row does (the puzzle's outline pieces)
 };
 
 // What a drag frame tests: own collider box against the first active object with the target tag.
@@ -59,8 +59,8 @@ struct DragTable {
 // The mechanics every drag controller shares; the fields are those of every controller of the family.
 class DragMechanics : public eng::Component {
  public:
-  eng::Vec3 Pos;       // rest position: the object's world position when the controller started
-  eng::ObjectRef Pos2; // may be filled by a scene; nothing reads it
+  eng::Vec3 Pos;        // rest position: the object's world position when the controller started
+  eng::ObjectRef Pos2;  // may be filled by a scene; nothing reads it
 
   Notification& ActionDownEvent() { return actionDownEvent_; }
   Notification& ActionMoveEvent() { return actionMoveEvent_; }
@@ -130,7 +130,7 @@ class DragController : public DragMechanics {
   void settle();  // the lifted look undone
 
   TapState tap_ = TapState::Resting;
-  bool dragging_ = true;   // the finger moved since the press (with taps on, a press starts as a tap)
+  bool dragging_ = true;  // the finger moved since the press (with taps on, a press starts as a tap)
   eng::Vec2 downWorld_{};
   eng::Vec3 restScale_{1, 1, 1};
   eng::Vec3 travelFrom_{}, travelTo_{};

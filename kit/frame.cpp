@@ -88,8 +88,8 @@ void Stopwatch::bind(eng::FieldBinder& b) {
   b.component("stopWatchSound", stopWatchSound);
 }
 
-Script stopwatchScript(eng::Component& owner, eng::ObjectRef stopWatch, eng::Ref<eng::Image> innerImage,
-                       float seconds, std::function<void()> onRunning, std::function<void()> onFilled) {
+Script stopwatchScript(eng::Component& owner, eng::ObjectRef stopWatch, eng::Ref<eng::Image> innerImage, float seconds,
+                       std::function<void()> onRunning, std::function<void()> onFilled) {
   Script s = script(owner);
   s.moveTo(stopWatch, -599, 200, 0.8f)
       .moveTo(stopWatch, -599, 280, 0.8f)
@@ -161,10 +161,13 @@ void DecorationStage::bind(eng::Component& owner, eng::FieldBinder& b, const cha
 void swapDecorationLayers(eng::Component& owner, eng::ObjectRef away, eng::ObjectRef next, const char* animationOff,
                           float settleSeconds) {
   eng::Component* o = &owner;
-  script(owner).start(MoveY(away, DecorationStage::kAwayY, 0.5f)).moveY(next, DecorationStage::kShownY, 0.5f).call([o, next, animationOff, settleSeconds] {
-    enableAnimator(next, true);
-    if (animationOff) o->engine().scheduler().invoke(*o, animationOff, settleSeconds);
-  });
+  script(owner)
+      .start(MoveY(away, DecorationStage::kAwayY, 0.5f))
+      .moveY(next, DecorationStage::kShownY, 0.5f)
+      .call([o, next, animationOff, settleSeconds] {
+        enableAnimator(next, true);
+        if (animationOff) o->engine().scheduler().invoke(*o, animationOff, settleSeconds);
+      });
 }
 
 void DecorationStage::next() {

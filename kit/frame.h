@@ -91,10 +91,10 @@ struct Stopwatch {
   void bind(eng::FieldBinder& b);
 
   struct Run {
-    float seconds = 15;                     // the ring's fill runs down over this
-    eng::ObjectRef ovenItem;                // its animator is switched on when the watch has arrived
-    eng::Ref<eng::AudioSource> ovenSound;   // stopped when the time is out (may be empty)
-    eng::Ref<eng::AudioSource> doneSound;   // played when the time is out (may be empty)
+    float seconds = 15;                    // the ring's fill runs down over this
+    eng::ObjectRef ovenItem;               // its animator is switched on when the watch has arrived
+    eng::Ref<eng::AudioSource> ovenSound;  // stopped when the time is out (may be empty)
+    eng::Ref<eng::AudioSource> doneSound;  // played when the time is out (may be empty)
   };
   // The script of the run; the scene appends what follows once the watch has left.
   Script run(eng::Component& owner, Run run);
@@ -183,14 +183,14 @@ struct LevelEnd {
   eng::ObjectRef levelCompletePanel;
   eng::Ref<eng::AudioSource> levelCompleteSound, normalButtonSound;
   void bind(eng::FieldBinder& b);
-  void complete() const;             // LevelComplete
-  void tap(eng::Engine& e) const;    // the panel's tap
+  void complete() const;           // LevelComplete
+  void tap(eng::Engine& e) const;  // the panel's tap
 };
 
 // The scripts the parts are made of.
 Script introScript(eng::Component& owner, eng::ObjectRef mainBoard, eng::ObjectRef title);
-Script stopwatchScript(eng::Component& owner, eng::ObjectRef stopWatch, eng::Ref<eng::Image> innerImage,
-                       float seconds, std::function<void()> onRunning, std::function<void()> onFilled);
+Script stopwatchScript(eng::Component& owner, eng::ObjectRef stopWatch, eng::Ref<eng::Image> innerImage, float seconds,
+                       std::function<void()> onRunning, std::function<void()> onFilled);
 void swapDecorationLayers(eng::Component& owner, eng::ObjectRef away, eng::ObjectRef next, const char* animationOff,
                           float settleSeconds = 1.6f);
 

@@ -12,8 +12,8 @@
 #include "engine/components/sprite_renderer.h"
 #include "engine/core/engine.h"
 #include "engine/core/trace.h"
-#include "engine/render/sprite_catalog.h"
 #include "engine/device/device.h"
+#include "engine/render/sprite_catalog.h"
 #include "engine/tween/tween_manager.h"
 
 namespace kit {

@@ -48,7 +48,7 @@ class AudioLibrary {
   std::unordered_set<std::string> kept_;
   int epoch_ = 0;
   struct Pending;
-  std::unique_ptr<Pending> pending_;  // the sound prepare() is making
+  std::unique_ptr<Pending> pending_;                                           // the sound prepare() is making
   int add(const std::string& name, PcmBuffer* pcm, const std::string& error);  // takes the samples
 };
 

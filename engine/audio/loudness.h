@@ -10,9 +10,9 @@
 namespace eng {
 
 struct Loudness {
-  double level = -120;       // dBFS RMS of the loudest window
-  double peak = 0;           // largest magnitude, 0..1
-  double brightness = 0;     // share of the energy above 4 kHz, 0..1
+  double level = -120;    // dBFS RMS of the loudest window
+  double peak = 0;        // largest magnitude, 0..1
+  double brightness = 0;  // share of the energy above 4 kHz, 0..1
 };
 
 Loudness measureLoudness(const float* samples, std::size_t count, int sampleRate);

@@ -146,7 +146,8 @@ void Mixer::mix(int16_t* out, int frames) {
     std::fill(bus_.begin(), bus_.begin() + n * channels_, 0.0f);
     for (Voice& v : voices_)
       if (v.active) run(v, bus_.data(), n);
-    for (int i = 0; i < n * channels_; ++i) out[i] = static_cast<int16_t>(std::lround(limit(bus_[static_cast<size_t>(i)]) * 32767.0f));
+    for (int i = 0; i < n * channels_; ++i)
+      out[i] = static_cast<int16_t>(std::lround(limit(bus_[static_cast<size_t>(i)]) * 32767.0f));
     out += n * channels_;
     frames -= n;
   }

@@ -31,7 +31,7 @@ class Mixer {
 
   // Voice ids carry a generation, so an id kept after its sound ended never touches a later sound.
   int play(int clip, float volume, bool loop, bool ignoresPause);  // -1: no free voice or no such clip
-  void stop(int voice);     // fades out
+  void stop(int voice);                                            // fades out
   void release(int voice);  // a short one-shot plays to its end; anything longer or looping fades out
   void setVolume(int voice, float volume);
   bool isPlaying(int voice) const;  // started and not stopped, ended or released

@@ -33,7 +33,7 @@ class MixingAudioDevice : public AudioDevice {
   const std::vector<int16_t>& samples() const { return kept_; }
   long long samplesMixed() const { return mixed_; }
   long long fullScaleSamples() const { return fullScale_; }  // at -32768 or 32767
-  int peak() const { return peak_; }                           // largest magnitude mixed
+  int peak() const { return peak_; }                         // largest magnitude mixed
 
  private:
   Mixer mixer_;

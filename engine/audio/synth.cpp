@@ -1,13 +1,12 @@
 #include "engine/audio/synth.h"
 
-#include "engine/audio/loudness.h"
-
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <new>
 #include <optional>
 
+#include "engine/audio/loudness.h"
 #include "engine/audio/synth_def.h"
 #include "engine/content/assets.h"
 
@@ -57,14 +56,17 @@ double polyBlep(double t, double dt) {
 
 double oscillator(Wave w, double phase, double dt) {
   switch (w) {
-    case Wave::Sine: return std::sin(kTwoPi * phase);
+    case Wave::Sine:
+      return std::sin(kTwoPi * phase);
     case Wave::Triangle: {
       double p = phase + 0.25;
       p -= std::floor(p);
       return 1 - 4 * std::fabs(p - 0.5);
     }
-    case Wave::Square: return std::tanh(4 * std::sin(kTwoPi * phase)) / std::tanh(4.0);  // rounded edges
-    case Wave::Saw: return 2 * phase - 1 - polyBlep(phase, dt);
+    case Wave::Square:
+      return std::tanh(4 * std::sin(kTwoPi * phase)) / std::tanh(4.0);  // rounded edges
+    case Wave::Saw:
+      return 2 * phase - 1 - polyBlep(phase, dt);
   }
   return 0;
 }
@@ -105,7 +107,8 @@ struct NoiseGen {
   double next() {
     double w = rng.signedUnit();
     switch (color) {
-      case NoiseColor::White: return w;
+      case NoiseColor::White:
+        return w;
       case NoiseColor::Pink: {  // Paul Kellet's filter: -3 dB per octave
         b[0] = 0.99886 * b[0] + w * 0.0555179;
         b[1] = 0.99332 * b[1] + w * 0.0750759;
@@ -132,7 +135,8 @@ struct Target {
 };
 
 // Adds one played instance of a source: a layer repeat or a note of a chord.
-void addInstance(const Source& s, double freq, double hold, double gain, std::uint64_t seed, Target out, std::size_t at) {
+void addInstance(const Source& s, double freq, double hold, double gain, std::uint64_t seed, Target out,
+                 std::size_t at) {
   const std::size_t size = out.data.size();
   if (size == 0 || gain <= 0 || (!out.wrap && at >= size)) return;
   const EnvelopeShape env(s.envelope, hold);
@@ -177,7 +181,8 @@ void addInstance(const Source& s, double freq, double hold, double gain, std::ui
     }
     if (s.lowpass > 0) {
       if (s.lowpassEnd > 0 && (i & 15) == 0)
-        lpA = lowpassCoefficient(s.lowpass * std::pow(s.lowpassEnd / s.lowpass, std::min(t / std::max(hold, 1e-3), 1.0)));
+        lpA =
+            lowpassCoefficient(s.lowpass * std::pow(s.lowpassEnd / s.lowpass, std::min(t / std::max(hold, 1e-3), 1.0)));
       lp1 += lpA * (x - lp1);
       lp2 += lpA * (lp1 - lp2);
       x = lp2;
@@ -213,9 +218,9 @@ void listEffect(const SoundDef& def, std::vector<Instance>& out) {
     const Layer& l = def.layers[li];
     for (int k = 0; k < l.repeatCount; ++k) {
       double start = l.start + k * l.repeatEvery;
-      out.push_back({&l.source, l.freq * std::exp2(k * l.repeatPitch / 12), l.hold, l.source.gain * std::pow(l.repeatGain, k),
-                     seedFor(def.seed, li, std::uint64_t(k), 0), std::size_t(std::llround(start * kSr)),
-                     instanceLength(l.source, l.hold)});
+      out.push_back({&l.source, l.freq * std::exp2(k * l.repeatPitch / 12), l.hold,
+                     l.source.gain * std::pow(l.repeatGain, k), seedFor(def.seed, li, std::uint64_t(k), 0),
+                     std::size_t(std::llround(start * kSr)), instanceLength(l.source, l.hold)});
     }
   }
 }
@@ -231,8 +236,8 @@ void listMusic(const SoundDef& def, std::vector<Instance>& out) {
         const std::size_t at = std::size_t(std::llround(beat * beatSamples)) % def.samples;
         const double hold = v.gate * n.beats * 60.0 / def.tempo;
         for (std::size_t c = 0; c < n.freqs.size(); ++c)
-          out.push_back({&v.source, n.freqs[c], hold, v.source.gain * n.volume, seedFor(def.seed, 1000 + vi, noteIndex, c), at,
-                         instanceLength(v.source, hold)});
+          out.push_back({&v.source, n.freqs[c], hold, v.source.gain * n.volume,
+                         seedFor(def.seed, 1000 + vi, noteIndex, c), at, instanceLength(v.source, hold)});
         beat += n.beats;
         ++noteIndex;
       }
@@ -427,10 +432,12 @@ std::optional<PcmBuffer> synthesizeSound(const nlohmann::json& def, std::string_
   return job.take();
 }
 
-std::optional<PcmBuffer> synthesizeSoundText(std::string_view jsonText, std::string_view sourceName, std::string* error) {
+std::optional<PcmBuffer> synthesizeSoundText(std::string_view jsonText, std::string_view sourceName,
+                                             std::string* error) {
   if (jsonText.size() > synth::kMaxTextBytes) {
-    setError(error, sourceName, "(top level)",
-             "the text is " + std::to_string(jsonText.size()) + " bytes, at most " + std::to_string(synth::kMaxTextBytes));
+    setError(
+        error, sourceName, "(top level)",
+        "the text is " + std::to_string(jsonText.size()) + " bytes, at most " + std::to_string(synth::kMaxTextBytes));
     return std::nullopt;
   }
   // Read as every content file is, so a bad one is told the same way: file, line and column, problem.

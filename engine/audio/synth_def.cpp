@@ -26,9 +26,12 @@ std::string fmt(double v) {
 std::string child(const std::string& path, std::string_view key) {
   std::string out = path + "/";
   for (char c : key) {
-    if (c == '~') out += "~0";
-    else if (c == '/') out += "~1";
-    else out += c;
+    if (c == '~')
+      out += "~0";
+    else if (c == '/')
+      out += "~1";
+    else
+      out += c;
   }
   return out;
 }
@@ -82,16 +85,20 @@ class Obj {
   }
 
   // Every key must be in one of the lists; keys of the other kind of source get a clearer message.
-  void allow(const Keys& common, const Keys& mine = {}, const Keys& toneOnly = {}, const Keys& noiseOnly = {}, bool isNoise = false) const {
+  void allow(const Keys& common, const Keys& mine = {}, const Keys& toneOnly = {}, const Keys& noiseOnly = {},
+             bool isNoise = false) const {
     if (!j_.is_object()) return;
     for (auto it = j_.begin(); it != j_.end(); ++it) {
       const std::string& k = it.key();
       if (k == "comment" || listed(common, k) || listed(mine, k)) continue;
       if (listed(toneOnly, k) && !isNoise) continue;
       if (listed(noiseOnly, k) && isNoise) continue;
-      if (listed(toneOnly, k)) f_.fail(at(k), "only tones (\"wave\") have this setting");
-      else if (listed(noiseOnly, k)) f_.fail(at(k), "only noise has this setting");
-      else f_.fail(at(k), "unknown setting");
+      if (listed(toneOnly, k))
+        f_.fail(at(k), "only tones (\"wave\") have this setting");
+      else if (listed(noiseOnly, k))
+        f_.fail(at(k), "only noise has this setting");
+      else
+        f_.fail(at(k), "unknown setting");
       return;
     }
   }
@@ -261,7 +268,8 @@ void readLayer(Faults& f, const Obj& o, bool loop, SoundDef& def) {
 void readEffect(Faults& f, const Obj& top, SoundDef& def) {
   top.allow({"type", "peak", "level", "seed", "layers", "duration", "loop", "crossfade"});
   def.loop = top.boolean("loop", false);
-  double duration = def.loop ? top.required("duration", 0.05, kMaxSeconds) : top.number("duration", 0, 0.01, kMaxSeconds);
+  double duration =
+      def.loop ? top.required("duration", 0.05, kMaxSeconds) : top.number("duration", 0, 0.01, kMaxSeconds);
   double crossfade = top.number("crossfade", 0.1, 0.005, 1);
   if (def.loop && crossfade > duration / 2) f.fail(top.at("crossfade"), "must be at most half the duration");
   if (!def.loop && top.has("crossfade")) f.fail(top.at("crossfade"), "only loops (\"loop\": true) cross-fade");
@@ -282,7 +290,8 @@ void readEffect(Faults& f, const Obj& top, SoundDef& def) {
     if (l.hold < 0) l.hold = std::max(0.001, duration + crossfade - l.start);  // a loop's steady layer
     double end = l.start + (l.repeatCount - 1) * l.repeatEvery + l.hold + l.source.envelope.release;
     if (duration == 0 && end > kMaxSeconds)
-      return f.fail(child(top.at("layers"), i), "ends at " + fmt(end) + " s; a sound lasts at most " + fmt(kMaxSeconds) + " s");
+      return f.fail(child(top.at("layers"), i),
+                    "ends at " + fmt(end) + " s; a sound lasts at most " + fmt(kMaxSeconds) + " s");
     total = std::max(total, end);
   }
   if (duration > 0) total = duration;
@@ -297,7 +306,8 @@ void readEffect(Faults& f, const Obj& top, SoundDef& def) {
       if (s < limit) rendered += std::min(limit, s + l.hold + l.source.envelope.release) - s;
     }
   if (rendered > kMaxRenderSeconds)
-    f.fail(top.at("layers"), "need " + fmt(rendered) + " s of rendering in all, at most " + fmt(kMaxRenderSeconds) + " s");
+    f.fail(top.at("layers"),
+           "need " + fmt(rendered) + " s of rendering in all, at most " + fmt(kMaxRenderSeconds) + " s");
 }
 
 // One entry of "notes": ["C5", beats] or ["C5+E5", beats, volume]; noise voices use "x" for a hit.
@@ -322,7 +332,8 @@ void readNote(Faults& f, const json& j, const std::string& where, bool isNoise, 
     n.freqs.push_back(*hz);
     from = plus + 1;
   }
-  if (n.freqs.size() > kMaxChord) f.fail(child(where, 0), "a chord has at most " + std::to_string(kMaxChord) + " notes");
+  if (n.freqs.size() > kMaxChord)
+    f.fail(child(where, 0), "a chord has at most " + std::to_string(kMaxChord) + " notes");
 }
 
 void readMusic(Faults& f, const Obj& top, SoundDef& def) {
@@ -335,7 +346,8 @@ void readMusic(Faults& f, const Obj& top, SoundDef& def) {
   const double loopBeats = double(bars * perBar);
   const double beatSeconds = 60.0 / def.tempo;
   if (loopBeats * beatSeconds > kMaxSeconds)
-    return f.fail(top.at("bars"), "the loop lasts " + fmt(loopBeats * beatSeconds) + " s, at most " + fmt(kMaxSeconds) + " s");
+    return f.fail(top.at("bars"),
+                  "the loop lasts " + fmt(loopBeats * beatSeconds) + " s, at most " + fmt(kMaxSeconds) + " s");
   // Whole bars in samples: the loop restarts exactly on a downbeat.
   def.samples = std::size_t(std::llround(loopBeats * beatSeconds * kSampleRate));
 
@@ -371,14 +383,16 @@ void readMusic(Faults& f, const Obj& top, SoundDef& def) {
     if (f.failed) return;
     double reps = loopBeats / beats;
     if (reps < 1 - 1e-9 || std::fabs(reps - std::round(reps)) > 1e-6)
-      return f.fail(o.at("notes"), "add up to " + fmt(beats) + " beats, which must fit a whole number of times into the loop's " +
+      return f.fail(o.at("notes"), "add up to " + fmt(beats) +
+                                       " beats, which must fit a whole number of times into the loop's " +
                                        fmt(loopBeats) + " beats");
     v.repeats = int(std::round(reps));
     rendered += v.repeats * noteSeconds;
     def.voices.push_back(std::move(v));
   }
   if (!f.failed && rendered > kMaxRenderSeconds)
-    f.fail(top.at("voices"), "need " + fmt(rendered) + " s of rendering in all, at most " + fmt(kMaxRenderSeconds) + " s");
+    f.fail(top.at("voices"),
+           "need " + fmt(rendered) + " s of rendering in all, at most " + fmt(kMaxRenderSeconds) + " s");
 }
 
 }  // namespace
@@ -388,8 +402,10 @@ std::optional<double> noteFrequency(std::string_view name) {
   if (name.size() < 2 || name.size() > 3 || name[0] < 'A' || name[0] > 'G') return std::nullopt;
   int semis = kSemitone[name[0] - 'A'];
   std::size_t i = 1;
-  if (name[i] == '#') ++semis, ++i;
-  else if (name[i] == 'b') --semis, ++i;
+  if (name[i] == '#')
+    ++semis, ++i;
+  else if (name[i] == 'b')
+    --semis, ++i;
   if (i + 1 != name.size() || name[i] < '0' || name[i] > '8') return std::nullopt;
   int midi = 12 * (name[i] - '0' + 1) + semis;
   return 440.0 * std::exp2((midi - 69) / 12.0);

@@ -2,12 +2,11 @@
 // The checked, plain form of a sound definition: synth_def.cpp reads the JSON into it
 // (with every fault tied to its JSON place), synth.cpp renders it.
 #include <cstdint>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 namespace eng::synth {
 
@@ -36,18 +35,18 @@ struct Source {
   double gain = 1;
   Envelope envelope;
   Wobble vibrato, tremolo;
-  double bend = 0;      // semitones reached after bendTime
-  double bendTime = 0;  // 0: the whole held time
+  double bend = 0;                                   // semitones reached after bendTime
+  double bendTime = 0;                               // 0: the whole held time
   double lowpass = 0, lowpassEnd = 0, highpass = 0;  // Hz; 0 = off
-  double density = 0;   // noise: crackles per second; 0 = steady noise
-  double grain = 0.004;  // noise: how long one crackle rings
+  double density = 0;                                // noise: crackles per second; 0 = steady noise
+  double grain = 0.004;                              // noise: how long one crackle rings
 };
 
 struct Layer {
   Source source;
-  double freq = 0;    // tones only
+  double freq = 0;  // tones only
   double start = 0;
-  double hold = 0;    // seconds the envelope is held before its release (resolved by the reader)
+  double hold = 0;  // seconds the envelope is held before its release (resolved by the reader)
   int repeatCount = 1;
   double repeatEvery = 0, repeatGain = 1, repeatPitch = 0;
 };
@@ -62,7 +61,7 @@ struct Voice {
   Source source;
   double gate = 0.9;  // part of each note that is held before its release
   std::vector<Note> notes;
-  int repeats = 1;    // how often the notes play in one loop
+  int repeats = 1;  // how often the notes play in one loop
 };
 
 struct SoundDef {

@@ -90,15 +90,33 @@ void Animator::applyToChild(const AnimTrack& tr, float t) {
     if (ref == c->ref()) base = pos;
   Vec3 pos = c->localPosition(), rot = c->localEuler(), scl = c->localScale();
   switch (tr.prop) {
-    case AnimTrack::PosX: pos.x = position(tr, t, base.x); break;
-    case AnimTrack::PosY: pos.y = position(tr, t, base.y); break;
-    case AnimTrack::PosZ: pos.z = position(tr, t, base.z); break;
-    case AnimTrack::RotX: rot.x = v; break;
-    case AnimTrack::RotY: rot.y = v; break;
-    case AnimTrack::RotZ: rot.z = v; break;
-    case AnimTrack::ScaleX: scl.x = v; break;
-    case AnimTrack::ScaleY: scl.y = v; break;
-    case AnimTrack::ScaleZ: scl.z = v; break;
+    case AnimTrack::PosX:
+      pos.x = position(tr, t, base.x);
+      break;
+    case AnimTrack::PosY:
+      pos.y = position(tr, t, base.y);
+      break;
+    case AnimTrack::PosZ:
+      pos.z = position(tr, t, base.z);
+      break;
+    case AnimTrack::RotX:
+      rot.x = v;
+      break;
+    case AnimTrack::RotY:
+      rot.y = v;
+      break;
+    case AnimTrack::RotZ:
+      rot.z = v;
+      break;
+    case AnimTrack::ScaleX:
+      scl.x = v;
+      break;
+    case AnimTrack::ScaleY:
+      scl.y = v;
+      break;
+    case AnimTrack::ScaleZ:
+      scl.z = v;
+      break;
     case AnimTrack::Alpha:
       if (auto* s = c->get<SpriteRenderer>()) s->color.a = v;
       if (auto* i = c->get<Image>()) i->color.a = v;
@@ -125,15 +143,33 @@ void Animator::apply() {
     }
     float v = sample(tr, t, tr.prop == AnimTrack::Sprite);
     switch (tr.prop) {
-      case AnimTrack::PosX: pos.x = position(tr, t, basePos_.x), moved = true; break;
-      case AnimTrack::PosY: pos.y = position(tr, t, basePos_.y), moved = true; break;
-      case AnimTrack::PosZ: pos.z = position(tr, t, basePos_.z), moved = true; break;
-      case AnimTrack::RotX: rot.x = v; break;
-      case AnimTrack::RotY: rot.y = v; break;
-      case AnimTrack::RotZ: rot.z = v; break;
-      case AnimTrack::ScaleX: scl.x = v; break;
-      case AnimTrack::ScaleY: scl.y = v; break;
-      case AnimTrack::ScaleZ: scl.z = v; break;
+      case AnimTrack::PosX:
+        pos.x = position(tr, t, basePos_.x), moved = true;
+        break;
+      case AnimTrack::PosY:
+        pos.y = position(tr, t, basePos_.y), moved = true;
+        break;
+      case AnimTrack::PosZ:
+        pos.z = position(tr, t, basePos_.z), moved = true;
+        break;
+      case AnimTrack::RotX:
+        rot.x = v;
+        break;
+      case AnimTrack::RotY:
+        rot.y = v;
+        break;
+      case AnimTrack::RotZ:
+        rot.z = v;
+        break;
+      case AnimTrack::ScaleX:
+        scl.x = v;
+        break;
+      case AnimTrack::ScaleY:
+        scl.y = v;
+        break;
+      case AnimTrack::ScaleZ:
+        scl.z = v;
+        break;
       case AnimTrack::Alpha:
         if (auto* s = o.get<SpriteRenderer>()) s->color.a = v;
         if (auto* i = o.get<Image>()) i->color.a = v;

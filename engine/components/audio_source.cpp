@@ -13,7 +13,8 @@ void AudioSource::play() {
   if (c < 0) return;
   voice_ = engine().audioDevice().play(c, volume, loop, ignoreListenerPause);
   if (Trace::global().enabled())
-    Trace::global().write(engine().time().frameCount, "sound", {{"action", "play"}, {"path", object().path()}, {"clip", clip}});
+    Trace::global().write(engine().time().frameCount, "sound",
+                          {{"action", "play"}, {"path", object().path()}, {"clip", clip}});
 }
 
 void AudioSource::stop() {
@@ -21,7 +22,8 @@ void AudioSource::stop() {
   engine().audioDevice().stop(voice_);
   voice_ = -1;
   if (Trace::global().enabled())
-    Trace::global().write(engine().time().frameCount, "sound", {{"action", "stop"}, {"path", object().path()}, {"clip", clip}});
+    Trace::global().write(engine().time().frameCount, "sound",
+                          {{"action", "stop"}, {"path", object().path()}, {"clip", clip}});
 }
 
 // Leaving a scene, a one-shot is let go rather than cut: the click of the button that left the scene is

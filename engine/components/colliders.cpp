@@ -33,8 +33,10 @@ Aabb boundsOf(const SceneObject& o, const Vec2* pts, size_t n) {
 
 Aabb BoxCollider::worldBounds() const {
   Vec2 h{size.x * 0.5f, size.y * 0.5f};
-  Vec2 c[4] = {{offset.x - h.x, offset.y - h.y}, {offset.x + h.x, offset.y - h.y},
-               {offset.x + h.x, offset.y + h.y}, {offset.x - h.x, offset.y + h.y}};
+  Vec2 c[4] = {{offset.x - h.x, offset.y - h.y},
+               {offset.x + h.x, offset.y - h.y},
+               {offset.x + h.x, offset.y + h.y},
+               {offset.x - h.x, offset.y + h.y}};
   return boundsOf(object(), c, 4);
 }
 

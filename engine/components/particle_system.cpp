@@ -32,7 +32,8 @@ void ParticleSystem::emit(int n) {
   WorldTransform w = object().world();
   for (int i = 0; i < n && static_cast<int>(particles_.size()) < p.maxParticles; ++i) {
     Particle q;
-    q.pos = {w.position.x + random_.rangef(-p.spawn.x, p.spawn.x), w.position.y + random_.rangef(-p.spawn.y, p.spawn.y)};
+    q.pos = {w.position.x + random_.rangef(-p.spawn.x, p.spawn.x),
+             w.position.y + random_.rangef(-p.spawn.y, p.spawn.y)};
     float a = (random_.rangef(p.angle.x, p.angle.y) + w.euler.z) * kDegToRad;
     float s = random_.rangef(p.speed.x, p.speed.y);
     q.vel = {std::cos(a) * s, std::sin(a) * s};

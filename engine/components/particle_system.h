@@ -14,19 +14,19 @@ namespace eng {
 struct ParticlePreset {
   std::string name;
   int sprite = -1;
-  int burst = 0;           // particles at play()
-  float rate = 0;          // per second while emitting
-  float duration = 1;      // seconds of emission (rate), restarted when looping
+  int burst = 0;       // particles at play()
+  float rate = 0;      // per second while emitting
+  float duration = 1;  // seconds of emission (rate), restarted when looping
   bool loop = false;
-  Vec2 lifetime{1, 1};     // min, max seconds
-  Vec2 speed{1, 2};        // world units per second
-  Vec2 angle{60, 120};     // degrees, 90 = up (relative to the object's z rotation)
-  float gravity = 0;       // world units per second squared, downwards
-  Vec2 size{0.2f, 0.2f};   // world units
-  Vec2 spin{0, 0};         // degrees per second
-  Vec2 spawn{0, 0};        // half extents of the emitting box
+  Vec2 lifetime{1, 1};    // min, max seconds
+  Vec2 speed{1, 2};       // world units per second
+  Vec2 angle{60, 120};    // degrees, 90 = up (relative to the object's z rotation)
+  float gravity = 0;      // world units per second squared, downwards
+  Vec2 size{0.2f, 0.2f};  // world units
+  Vec2 spin{0, 0};        // degrees per second
+  Vec2 spawn{0, 0};       // half extents of the emitting box
   std::vector<Color> colors{Color{}};
-  float fadeOut = 0.3f;    // last fraction of life over which alpha goes to 0
+  float fadeOut = 0.3f;  // last fraction of life over which alpha goes to 0
   int maxParticles = 200;
 };
 

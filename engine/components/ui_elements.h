@@ -31,7 +31,7 @@ class Text : public Component {
   std::string text;
   float fontSize = 60;  // canvas units
   Color color{0.35f, 0.23f, 0.23f, 1};
-  int align = 0;  // -1 left, 0 centre, 1 right
+  int align = 0;      // -1 left, 0 centre, 1 right
   bool wrap = false;  // wrap at the UiRect width
   const char* typeName() const override { return "Text"; }
 };

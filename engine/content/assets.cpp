@@ -134,8 +134,8 @@ bool inRange(double x, double lo, double hi, const std::string& w, std::string* 
   return false;
 }
 
-bool pair(const json& j, const char* key, Vec2& out, const std::string& where, std::string* error,
-          double lo = -kAny, double hi = kAny) {
+bool pair(const json& j, const char* key, Vec2& out, const std::string& where, std::string* error, double lo = -kAny,
+          double hi = kAny) {
   if (!j.contains(key)) return true;
   const json& v = j[key];
   std::string w = where + "/" + key;
@@ -154,8 +154,8 @@ bool pair(const json& j, const char* key, Vec2& out, const std::string& where, s
   return false;
 }
 template <class T>
-bool scalar(const json& j, const char* key, T& out, const std::string& where, std::string* error,
-            double lo = -kAny, double hi = kAny) {
+bool scalar(const json& j, const char* key, T& out, const std::string& where, std::string* error, double lo = -kAny,
+            double hi = kAny) {
   if (!j.contains(key)) return true;
   const json& v = j[key];
   if constexpr (std::is_same_v<T, bool>) {
@@ -250,11 +250,13 @@ std::shared_ptr<const ParticlePreset> parseParticles(const json& j, std::string_
   }
   bool ok = scalar(j, "burst", p->burst, where, error, 0, 2000) && scalar(j, "rate", p->rate, where, error, 0, 2000) &&
             scalar(j, "duration", p->duration, where, error, 0.01, 600) && scalar(j, "loop", p->loop, where, error) &&
-            pair(j, "lifetime", p->lifetime, where, error, 0.01, 30) && pair(j, "speed", p->speed, where, error, -100, 100) &&
+            pair(j, "lifetime", p->lifetime, where, error, 0.01, 30) &&
+            pair(j, "speed", p->speed, where, error, -100, 100) &&
             pair(j, "angle", p->angle, where, error, -3600, 3600) &&
-            scalar(j, "gravity", p->gravity, where, error, -1000, 1000) && pair(j, "size", p->size, where, error, 0.001, 10) &&
-            pair(j, "spin", p->spin, where, error, -7200, 7200) && pair(j, "spawn", p->spawn, where, error, 0, 50) &&
-            scalar(j, "fadeOut", p->fadeOut, where, error, 0, 1) && scalar(j, "max", p->maxParticles, where, error, 1, 2000);
+            scalar(j, "gravity", p->gravity, where, error, -1000, 1000) &&
+            pair(j, "size", p->size, where, error, 0.001, 10) && pair(j, "spin", p->spin, where, error, -7200, 7200) &&
+            pair(j, "spawn", p->spawn, where, error, 0, 50) && scalar(j, "fadeOut", p->fadeOut, where, error, 0, 1) &&
+            scalar(j, "max", p->maxParticles, where, error, 1, 2000);
   if (!ok) return nullptr;
   if (j.contains("colors")) {
     const json& c = j["colors"];

@@ -3,7 +3,8 @@
 // parsed once per process and shared. A bad file is reported with its path and JSON place.
 //
 // Clip:     {"length": 1.2, "loop": true,
-//            "tracks": {"posY": [[0, 0], [0.6, 0.2], [1.2, 0]], "sprite": [[0, "cake/egg"], [0.4, "cake/egg_half_left"]]}}
+//            "tracks": {"posY": [[0, 0], [0.6, 0.2], [1.2, 0]], "sprite": [[0, "cake/egg"], [0.4,
+//            "cake/egg_half_left"]]}}
 //           track names: posX posY posZ rotX rotY rotZ scaleX scaleY scaleZ alpha sprite; "Shell/Left:rotZ"
 //           drives the descendant at that path instead of the animated object
 // Particles: {"sprite": "fx/dust", "burst": 20, "rate": 0, "duration": 1, "loop": false,
@@ -11,10 +12,9 @@
 //            "spin": [-90, 90], "spawn": [0.2, 0.1], "colors": ["#FFFFFF", [1, 0.9, 0.8, 1]],
 //            "fadeOut": 0.3, "max": 200}
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/components/animator.h"
 #include "engine/components/particle_system.h"

@@ -84,142 +84,172 @@ ComponentRegistry& ComponentRegistry::global() {
 }
 
 ComponentRegistry::ComponentRegistry() {
-  add("SpriteRenderer", [](SceneObject& o, const json& j, SceneLoader& l) -> Component* {
-    auto s = settings(j, l);
-    auto& c = o.add<SpriteRenderer>();
-    c.sprite = s.sprite("sprite");
-    s.color("color", c.color);
-    s.get("order", c.sortingOrder);
-    s.get("flipX", c.flipX);
-    return &c;
-  }, {"sprite", "color", "order", "flipX"});
-  add("Image", [](SceneObject& o, const json& j, SceneLoader& l) -> Component* {
-    auto s = settings(j, l);
-    auto& c = o.add<Image>();
-    c.sprite = s.sprite("sprite");
-    s.color("color", c.color);
-    s.get("solid", c.solid);
-    s.get("blocks", c.raycastTarget);
-    std::string fill;
-    s.get("fill", fill);
-    if (fill == "horizontal") c.fillMethod = FillMethod::Horizontal;
-    else if (fill == "vertical") c.fillMethod = FillMethod::Vertical;
-    else if (fill == "radial") c.fillMethod = FillMethod::Radial360;
-    else if (!fill.empty()) l.error(l.currentPointer() + "/fill", "fill is horizontal, vertical or radial");
-    float amount = 1;
-    s.get("fillAmount", amount);
-    c.setFillAmount(amount);
-    // Without a rect, an image takes its sprite's size.
-    if (!o.get<UiRect>()) {
-      auto& r = o.add<UiRect>();
-      if (const SpriteInfo* info = l.engine().sprites().info(c.sprite)) r.size = info->size;
-    }
-    return &c;
-  }, {"sprite", "color", "solid", "blocks", "fill", "fillAmount"});
-  add("Text", [](SceneObject& o, const json& j, SceneLoader& l) -> Component* {
-    auto s = settings(j, l);
-    auto& c = o.add<Text>();
-    s.get("text", c.text);
-    // Text is for a title or a grown-up's line: a huge one would only eat memory when rasterized.
-    if (c.text.size() > kMaxTextLength) {
-      l.error(s.ptr + "/text", "is " + std::to_string(c.text.size()) + " characters long, at most " +
-                                   std::to_string(kMaxTextLength) + " are allowed");
-      c.text.resize(kMaxTextLength);
-    }
-    s.get("size", c.fontSize);
-    if (!(c.fontSize > 0 && c.fontSize <= 1000)) {
-      l.error(s.ptr + "/size", "must be a number from 1 to 1000");
-      c.fontSize = c.fontSize > 1000 ? 1000 : 60;
-    }
-    s.color("color", c.color);
-    s.get("align", c.align);
-    s.get("wrap", c.wrap);
-    return &c;
-  }, {"text", "size", "color", "align", "wrap"});
-  add("Button", [](SceneObject& o, const json& j, SceneLoader& l) -> Component* {
-    auto s = settings(j, l);
-    auto& c = o.add<Button>();
-    s.get("interactable", c.interactable);
-    s.get("method", c.method);
-    if (j.contains("arg")) {
-      if (j["arg"].is_boolean()) c.arg = MethodArg::boolean(j["arg"].get<bool>());
-      else if (j["arg"].is_number_integer()) c.arg = MethodArg::integer(j["arg"].get<int>());
-      else l.error(l.currentPointer() + "/arg", "a button's argument is a whole number or true/false");
-    }
-    if (!o.get<UiRect>()) o.add<UiRect>();
-    return &c;
-  }, {"interactable", "method", "arg"});
-  add("Canvas", [](SceneObject& o, const json& j, SceneLoader& l) -> Component* {
-    auto s = settings(j, l);
-    auto& c = o.add<Canvas>();
-    s.get("order", c.sortingOrder);
-    return &c;
-  }, {"order"});
-  add("BoxCollider", [](SceneObject& o, const json& j, SceneLoader& l) -> Component* {
-    auto s = settings(j, l);
-    auto& c = o.add<BoxCollider>();
-    // Without a size, the box covers the object's sprite.
-    if (auto* sr = o.get<SpriteRenderer>())
-      if (const SpriteInfo* info = l.engine().sprites().info(sr->sprite)) c.size = info->size * 0.01f;
-    s.vec2("size", c.size);
-    s.vec2("offset", c.offset);
-    return &c;
-  }, {"size", "offset"});
-  add("PolygonCollider", [](SceneObject& o, const json& j, SceneLoader& l) -> Component* {
-    auto& c = o.add<PolygonCollider>();
-    if (j.contains("points") && j["points"].is_array()) {
-      for (auto& p : j["points"])
-        if (p.is_array() && p.size() == 2 && p[0].is_number() && p[1].is_number())
-          c.points.push_back({p[0].get<float>(), p[1].get<float>()});
-        else
-          l.error(l.currentPointer() + "/points", "expected a list of [x, y]");
-    }
-    if (c.points.size() < 3) l.error(l.currentPointer() + "/points", "a polygon needs at least 3 points");
-    return &c;
-  }, {"points"});
-  add("Animator", [](SceneObject& o, const json& j, SceneLoader& l) -> Component* {
-    auto s = settings(j, l);
-    auto& c = o.add<Animator>();
-    s.get("default", c.defaultState);
-    s.get("unscaled", c.unscaledTime);
-    if (j.contains("states")) {
-      if (!j["states"].is_object()) {
-        l.error(l.currentPointer() + "/states", "expected {\"State\": \"clip name\"}");
-      } else {
-        for (auto& [state, clip] : j["states"].items()) {
-          if (!clip.is_string()) {
-            l.error(l.currentPointer() + "/states/" + state, "expected a clip name");
-            continue;
-          }
-          auto data = AssetCache::global().clip(clip.get<std::string>(), l.engine().sprites());
-          if (!data) l.error(l.currentPointer() + "/states/" + state, "clip '" + clip.get<std::string>() + "' could not be loaded");
-          else c.states.push_back({state, data});
+  add("SpriteRenderer",
+      [](SceneObject& o, const json& j, SceneLoader& l) -> Component* {
+        auto s = settings(j, l);
+        auto& c = o.add<SpriteRenderer>();
+        c.sprite = s.sprite("sprite");
+        s.color("color", c.color);
+        s.get("order", c.sortingOrder);
+        s.get("flipX", c.flipX);
+        return &c;
+      },
+      {"sprite", "color", "order", "flipX"});
+  add("Image",
+      [](SceneObject& o, const json& j, SceneLoader& l) -> Component* {
+        auto s = settings(j, l);
+        auto& c = o.add<Image>();
+        c.sprite = s.sprite("sprite");
+        s.color("color", c.color);
+        s.get("solid", c.solid);
+        s.get("blocks", c.raycastTarget);
+        std::string fill;
+        s.get("fill", fill);
+        if (fill == "horizontal")
+          c.fillMethod = FillMethod::Horizontal;
+        else if (fill == "vertical")
+          c.fillMethod = FillMethod::Vertical;
+        else if (fill == "radial")
+          c.fillMethod = FillMethod::Radial360;
+        else if (!fill.empty())
+          l.error(l.currentPointer() + "/fill", "fill is horizontal, vertical or radial");
+        float amount = 1;
+        s.get("fillAmount", amount);
+        c.setFillAmount(amount);
+        // Without a rect, an image takes its sprite's size.
+        if (!o.get<UiRect>()) {
+          auto& r = o.add<UiRect>();
+          if (const SpriteInfo* info = l.engine().sprites().info(c.sprite)) r.size = info->size;
         }
-      }
-    }
-    return &c;
-  }, {"default", "unscaled", "states"});
-  add("ParticleSystem", [](SceneObject& o, const json& j, SceneLoader& l) -> Component* {
-    auto s = settings(j, l);
-    auto& c = o.add<ParticleSystem>();
-    std::string preset;
-    s.get("preset", preset);
-    c.preset = AssetCache::global().particles(preset, l.engine().sprites());
-    if (!c.preset) l.error(l.currentPointer() + "/preset", "particle preset '" + preset + "' could not be loaded");
-    s.get("order", c.sortingOrder);
-    s.get("playOnAwake", c.playOnAwake);
-    return &c;
-  }, {"preset", "order", "playOnAwake"});
-  add("AudioSource", [](SceneObject& o, const json& j, SceneLoader& l) -> Component* {
-    auto s = settings(j, l);
-    auto& c = o.add<AudioSource>();
-    s.get("clip", c.clip);
-    s.get("volume", c.volume);
-    s.get("loop", c.loop);
-    s.get("ignorePause", c.ignoreListenerPause);
-    s.get("playOnAwake", c.playOnAwake);
-    return &c;
-  }, {"clip", "volume", "loop", "ignorePause", "playOnAwake"});
+        return &c;
+      },
+      {"sprite", "color", "solid", "blocks", "fill", "fillAmount"});
+  add("Text",
+      [](SceneObject& o, const json& j, SceneLoader& l) -> Component* {
+        auto s = settings(j, l);
+        auto& c = o.add<Text>();
+        s.get("text", c.text);
+        // Text is for a title or a grown-up's line: a huge one would only eat memory when rasterized.
+        if (c.text.size() > kMaxTextLength) {
+          l.error(s.ptr + "/text", "is " + std::to_string(c.text.size()) + " characters long, at most " +
+                                       std::to_string(kMaxTextLength) + " are allowed");
+          c.text.resize(kMaxTextLength);
+        }
+        s.get("size", c.fontSize);
+        if (!(c.fontSize > 0 && c.fontSize <= 1000)) {
+          l.error(s.ptr + "/size", "must be a number from 1 to 1000");
+          c.fontSize = c.fontSize > 1000 ? 1000 : 60;
+        }
+        s.color("color", c.color);
+        s.get("align", c.align);
+        s.get("wrap", c.wrap);
+        return &c;
+      },
+      {"text", "size", "color", "align", "wrap"});
+  add("Button",
+      [](SceneObject& o, const json& j, SceneLoader& l) -> Component* {
+        auto s = settings(j, l);
+        auto& c = o.add<Button>();
+        s.get("interactable", c.interactable);
+        s.get("method", c.method);
+        if (j.contains("arg")) {
+          if (j["arg"].is_boolean())
+            c.arg = MethodArg::boolean(j["arg"].get<bool>());
+          else if (j["arg"].is_number_integer())
+            c.arg = MethodArg::integer(j["arg"].get<int>());
+          else
+            l.error(l.currentPointer() + "/arg", "a button's argument is a whole number or true/false");
+        }
+        if (!o.get<UiRect>()) o.add<UiRect>();
+        return &c;
+      },
+      {"interactable", "method", "arg"});
+  add("Canvas",
+      [](SceneObject& o, const json& j, SceneLoader& l) -> Component* {
+        auto s = settings(j, l);
+        auto& c = o.add<Canvas>();
+        s.get("order", c.sortingOrder);
+        return &c;
+      },
+      {"order"});
+  add("BoxCollider",
+      [](SceneObject& o, const json& j, SceneLoader& l) -> Component* {
+        auto s = settings(j, l);
+        auto& c = o.add<BoxCollider>();
+        // Without a size, the box covers the object's sprite.
+        if (auto* sr = o.get<SpriteRenderer>())
+          if (const SpriteInfo* info = l.engine().sprites().info(sr->sprite)) c.size = info->size * 0.01f;
+        s.vec2("size", c.size);
+        s.vec2("offset", c.offset);
+        return &c;
+      },
+      {"size", "offset"});
+  add("PolygonCollider",
+      [](SceneObject& o, const json& j, SceneLoader& l) -> Component* {
+        auto& c = o.add<PolygonCollider>();
+        if (j.contains("points") && j["points"].is_array()) {
+          for (auto& p : j["points"])
+            if (p.is_array() && p.size() == 2 && p[0].is_number() && p[1].is_number())
+              c.points.push_back({p[0].get<float>(), p[1].get<float>()});
+            else
+              l.error(l.currentPointer() + "/points", "expected a list of [x, y]");
+        }
+        if (c.points.size() < 3) l.error(l.currentPointer() + "/points", "a polygon needs at least 3 points");
+        return &c;
+      },
+      {"points"});
+  add("Animator",
+      [](SceneObject& o, const json& j, SceneLoader& l) -> Component* {
+        auto s = settings(j, l);
+        auto& c = o.add<Animator>();
+        s.get("default", c.defaultState);
+        s.get("unscaled", c.unscaledTime);
+        if (j.contains("states")) {
+          if (!j["states"].is_object()) {
+            l.error(l.currentPointer() + "/states", "expected {\"State\": \"clip name\"}");
+          } else {
+            for (auto& [state, clip] : j["states"].items()) {
+              if (!clip.is_string()) {
+                l.error(l.currentPointer() + "/states/" + state, "expected a clip name");
+                continue;
+              }
+              auto data = AssetCache::global().clip(clip.get<std::string>(), l.engine().sprites());
+              if (!data)
+                l.error(l.currentPointer() + "/states/" + state,
+                        "clip '" + clip.get<std::string>() + "' could not be loaded");
+              else
+                c.states.push_back({state, data});
+            }
+          }
+        }
+        return &c;
+      },
+      {"default", "unscaled", "states"});
+  add("ParticleSystem",
+      [](SceneObject& o, const json& j, SceneLoader& l) -> Component* {
+        auto s = settings(j, l);
+        auto& c = o.add<ParticleSystem>();
+        std::string preset;
+        s.get("preset", preset);
+        c.preset = AssetCache::global().particles(preset, l.engine().sprites());
+        if (!c.preset) l.error(l.currentPointer() + "/preset", "particle preset '" + preset + "' could not be loaded");
+        s.get("order", c.sortingOrder);
+        s.get("playOnAwake", c.playOnAwake);
+        return &c;
+      },
+      {"preset", "order", "playOnAwake"});
+  add("AudioSource",
+      [](SceneObject& o, const json& j, SceneLoader& l) -> Component* {
+        auto s = settings(j, l);
+        auto& c = o.add<AudioSource>();
+        s.get("clip", c.clip);
+        s.get("volume", c.volume);
+        s.get("loop", c.loop);
+        s.get("ignorePause", c.ignoreListenerPause);
+        s.get("playOnAwake", c.playOnAwake);
+        return &c;
+      },
+      {"clip", "volume", "loop", "ignorePause", "playOnAwake"});
 }
 
 }  // namespace eng

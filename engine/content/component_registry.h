@@ -2,12 +2,11 @@
 // Component types a scene file may name. The engine registers its own; the game registers its
 // controllers (each then binds its fields through FieldBinder).
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/core/scene_object.h"
 

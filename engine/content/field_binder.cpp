@@ -13,12 +13,17 @@ using nlohmann::json;
 
 FieldBinder::FieldBinder(Engine& e, const json& fields, std::string file, std::string objectPath, std::string pointer,
                          const std::vector<ObjectRef>& roots)
-    : engine_(e), fields_(fields), file_(std::move(file)), objectPath_(std::move(objectPath)),
-      pointer_(std::move(pointer)), roots_(roots) {}
+    : engine_(e),
+      fields_(fields),
+      file_(std::move(file)),
+      objectPath_(std::move(objectPath)),
+      pointer_(std::move(pointer)),
+      roots_(roots) {}
 
 void FieldBinder::fail(const char* field, const std::string& problem) {
   ++errors_;
-  Log::error(file_ + ": " + pointer_ + "/" + field + ": object '" + objectPath_ + "', field '" + field + "': " + problem);
+  Log::error(file_ + ": " + pointer_ + "/" + field + ": object '" + objectPath_ + "', field '" + field +
+             "': " + problem);
 }
 
 void FieldBinder::reportUnknown() {

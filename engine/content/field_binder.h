@@ -5,10 +5,9 @@
 // Object paths are slash-separated from the scene's root objects (or a template's root). A required
 // field that is missing, or a path that names nothing, is reported with the file, the object path
 // and the field, and the field stays empty.
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/core/object_ref.h"
 #include "engine/core/scene_object.h"
@@ -20,8 +19,8 @@ class Engine;
 class FieldBinder {
  public:
   enum Need { Required, Optional };
-  FieldBinder(Engine& e, const nlohmann::json& fields, std::string file, std::string objectPath,
-              std::string pointer, const std::vector<ObjectRef>& roots);
+  FieldBinder(Engine& e, const nlohmann::json& fields, std::string file, std::string objectPath, std::string pointer,
+              const std::vector<ObjectRef>& roots);
 
   void object(const char* name, ObjectRef& out, Need need = Required);
   void objects(const char* name, std::vector<ObjectRef>& out, Need need = Required);

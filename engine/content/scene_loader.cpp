@@ -1,7 +1,6 @@
 #include "engine/content/scene_loader.h"
 
 #include <algorithm>
-
 #include <functional>
 
 #include "engine/components/animator.h"
@@ -100,7 +99,8 @@ bool SceneLoader::build(const json& scene, const std::string& file) {
       error("/objects", "expected a list of objects");
     } else {
       for (size_t i = 0; i < objs.size(); ++i)
-        if (SceneObject* o = buildObject(objs[i], nullptr, "/objects/" + std::to_string(i), 0)) roots_.push_back(o->ref());
+        if (SceneObject* o = buildObject(objs[i], nullptr, "/objects/" + std::to_string(i), 0))
+          roots_.push_back(o->ref());
     }
   }
   if (scene.contains("templates")) {
@@ -219,8 +219,10 @@ void rebaseFields(json& node, const std::string& root) {
           auto rebase = [&](json& x) {
             if (!x.is_string()) return;
             std::string t = x.get<std::string>();
-            if (t == ".") x = root;
-            else if (t.rfind("./", 0) == 0) x = root + t.substr(1);
+            if (t == ".")
+              x = root;
+            else if (t.rfind("./", 0) == 0)
+              x = root + t.substr(1);
           };
           rebase(v);
           if (v.is_array())
@@ -230,7 +232,8 @@ void rebaseFields(json& node, const std::string& root) {
 }
 }  // namespace
 
-json SceneLoader::mergePart(const json& part, const json& use, std::vector<std::pair<std::string, std::string>>* problems) {
+json SceneLoader::mergePart(const json& part, const json& use,
+                            std::vector<std::pair<std::string, std::string>>* problems) {
   auto problem = [&](std::string where, std::string what) {
     if (problems) problems->push_back({std::move(where), std::move(what)});
   };
@@ -272,7 +275,8 @@ json SceneLoader::mergePart(const json& part, const json& use, std::vector<std::
     return names;
   };
   for (const std::string& m : once(sub.needed)) problem("/with", "the part needs a value for '" + m + "'");
-  for (const std::string& m : once(sub.missing)) problem("/use", "the part uses '" + m + "', which it does not declare");
+  for (const std::string& m : once(sub.missing))
+    problem("/use", "the part uses '" + m + "', which it does not declare");
   for (const std::string& m : once(sub.loops)) problem("/with", "the part's parameter '" + m + "' refers to itself");
   return merged;
 }
@@ -317,8 +321,8 @@ SceneObject* SceneLoader::buildObject(const json& j, SceneObject* parent, const 
     auto merged = std::make_shared<json>(mergePart(*part, j, &problems));
     for (auto& [where, what] : problems) error(ptr + where, what);
     // Field bindings that start with "./" name objects below the part's own root.
-    std::string name = merged->contains("name") && (*merged)["name"].is_string() ? (*merged)["name"].get<std::string>()
-                                                                                   : "Object";
+    std::string name =
+        merged->contains("name") && (*merged)["name"].is_string() ? (*merged)["name"].get<std::string>() : "Object";
     rebaseFields(*merged, parent ? parent->path() + "/" + name : name);
     keepAlive_.push_back(merged);  // bindings point into it until the scene is bound
     body = merged.get();
@@ -391,7 +395,8 @@ SceneObject* SceneLoader::buildObject(const json& j, SceneObject* parent, const 
     if (!ch.is_array()) {
       error(ptr + "/children", "expected a list");
     } else {
-      for (size_t i = 0; i < ch.size(); ++i) buildObject(ch[i], &obj, ptr + "/children/" + std::to_string(i), depth + 1);
+      for (size_t i = 0; i < ch.size(); ++i)
+        buildObject(ch[i], &obj, ptr + "/children/" + std::to_string(i), depth + 1);
     }
   }
   // Active last, so that an inactive object still holds its whole tree.

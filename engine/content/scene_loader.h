@@ -14,11 +14,10 @@
 // Every problem is logged as "<file>: <JSON place>: <problem>" (for bindings: the object path and the
 // field) and counted; the scene is still built as far as it can be, so the game goes on.
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <unordered_map>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/core/object_ref.h"
 
@@ -70,8 +69,8 @@ class SceneLoader {
   std::string file_;
   std::string currentPointer_;
   int errors_ = 0;
-  int objectsMade_ = 0;                  // a scene expands to at most kMaxObjects
-  std::vector<std::string> partChain_;   // the parts being expanded, outermost first
+  int objectsMade_ = 0;                 // a scene expands to at most kMaxObjects
+  std::vector<std::string> partChain_;  // the parts being expanded, outermost first
   std::vector<ObjectRef> roots_;
   std::vector<Pending> pending_;
   std::vector<std::shared_ptr<const nlohmann::json>> keepAlive_;

@@ -1,7 +1,7 @@
 #include "engine/content/scene_prepare.h"
 
-#include <cmath>
 #include <cctype>
+#include <cmath>
 #include <filesystem>
 #include <set>
 
@@ -26,7 +26,8 @@ struct Walker {
       const std::string& v = j.get_ref<const std::string&>();
       if (v.empty() || v.size() > 64 || sounds.count(v)) return;
       for (char c : v)
-        if (!(std::islower(static_cast<unsigned char>(c)) || std::isdigit(static_cast<unsigned char>(c)) || c == '_')) return;
+        if (!(std::islower(static_cast<unsigned char>(c)) || std::isdigit(static_cast<unsigned char>(c)) || c == '_'))
+          return;
       std::error_code ec;
       if (std::filesystem::exists(engine.sprites().contentRoot() + "/sounds/" + v + ".json", ec)) {
         sounds.insert(v);
@@ -63,7 +64,8 @@ struct Walker {
     Vec2 rect{0, 0};
     if (o->contains("rect") && (*o)["rect"].is_object() && (*o)["rect"].contains("size")) {
       const json& s = (*o)["rect"]["size"];
-      if (s.is_array() && s.size() == 2 && s[0].is_number() && s[1].is_number()) rect = {s[0].get<float>(), s[1].get<float>()};
+      if (s.is_array() && s.size() == 2 && s[0].is_number() && s[1].is_number())
+        rect = {s[0].get<float>(), s[1].get<float>()};
     }
     if (o->contains("components") && (*o)["components"].is_array()) {
       for (const json& c : (*o)["components"]) {

@@ -2,10 +2,9 @@
 // Getting a scene's assets ready before it is entered: the pictures it will draw (at the pixel size
 // they will be drawn, so the renderer can rasterize them ahead) and the sounds it will play (so they
 // are synthesized ahead). The scene's objects are not created.
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 namespace eng {
 

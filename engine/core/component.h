@@ -56,7 +56,6 @@ class Component {
   Engine& engine() const;
   bool destroyed() const { return destroyed_; }
 
-
  private:
   friend class SceneObject;
   friend class Engine;

@@ -5,9 +5,9 @@
 
 #include "engine/audio/audio_device.h"
 #include "engine/audio/audio_library.h"
+#include "engine/components/ui_rect.h"
 #include "engine/content/scene_loader.h"
 #include "engine/content/scene_prepare.h"
-#include "engine/components/ui_rect.h"
 #include "engine/core/log.h"
 #include "engine/device/device.h"
 #include "engine/input/input.h"
@@ -315,7 +315,8 @@ void Engine::prepareScene(int index) {
   std::string why;
   auto scene = SceneLoader::parsed(sprites_->contentRoot(), sceneFiles_[index], &why);
   if (!scene) return;
-  for (const AssetPrep& a : assetsOfScene(*this, *scene)) prepQueue_.push_back({a.sprite, a.pixelWidth, a.pixelHeight, a.sound});
+  for (const AssetPrep& a : assetsOfScene(*this, *scene))
+    prepQueue_.push_back({a.sprite, a.pixelWidth, a.pixelHeight, a.sound});
 }
 
 // A few milliseconds of preparation per frame; what is left waits for the next frame. A large picture or
@@ -354,8 +355,9 @@ void Engine::runPreparations() {
       if (work >= kSoundStep / 8) msPerSoundSample_ = 0.75 * msPerSoundSample_ + 0.25 * ms / static_cast<double>(work);
     }
     if (done) ++prepNext_;
-    spent = prepByWallClock_ ? std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count()
-                             : estimate;
+    spent = prepByWallClock_
+                ? std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count()
+                : estimate;
     lastPrepMs_ = spent - before;
     if (spent > kPreparationMsPerFrame) break;
   }

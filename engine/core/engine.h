@@ -118,7 +118,7 @@ class Engine {
   AudioDevice& audioDevice() { return *audioDevice_; }
   void setAudioDevice(AudioDevice* d);  // not owned; nullptr: the built-in recorder
   Device& device() { return *device_; }
-  void setDevice(Device* d);            // not owned; nullptr: the built-in headless device
+  void setDevice(Device* d);  // not owned; nullptr: the built-in headless device
 
   // --- screen and spaces. World: y up, camera half-height 5. UI canvas: 1080 units high, origin at the
   // centre, y up. Screen: pixels, y down.
@@ -214,7 +214,7 @@ class Engine {
   };
   std::vector<Prep> prepQueue_;
   bool prepByWallClock_ = false;
-  double lastPrepMs_ = 0;  // what the last preparation item took
+  double lastPrepMs_ = 0;                 // what the last preparation item took
   double msPerSoundSample_ = 25.0 / 1e6;  // the synthesizer's pace, on the wall clock
   long long releaseSoundsAt_ = -1;
   size_t prepNext_ = 0;

@@ -40,8 +40,7 @@ class MethodTable {
   }
   template <class C>
   MethodTable& add(std::string name, void (C::*m)(bool)) {
-    entries_.push_back(
-        {std::move(name), ArgKind::Bool, [m](Component& c, int v) { (static_cast<C&>(c).*m)(v != 0); }});
+    entries_.push_back({std::move(name), ArgKind::Bool, [m](Component& c, int v) { (static_cast<C&>(c).*m)(v != 0); }});
     return *this;
   }
 

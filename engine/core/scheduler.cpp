@@ -56,8 +56,7 @@ void Scheduler::invoke(Component& owner, std::string name, float delay, MethodAr
 
 void Scheduler::cancelInvoke(Component& owner, std::string_view name) {
   for (auto& i : invokes_)
-    if (i.object == owner.objectRef() && i.serial == owner.serial() && (name.empty() || i.name == name))
-      i.dead = true;
+    if (i.object == owner.objectRef() && i.serial == owner.serial() && (name.empty() || i.name == name)) i.dead = true;
 }
 
 bool Scheduler::isInvoking(const Component& owner, std::string_view name) const {
@@ -110,8 +109,8 @@ void Scheduler::tweenDone(uint64_t id, uint64_t stepSerial, size_t member) {
   } else {
     for (const TweenHandle& h : group)
       if (h.remaining() > 0.05f)
-        Log::error("a timed sequence goes on while a tween of its group still runs " +
-                   std::to_string(h.remaining()) + " s: list the longest tween last");
+        Log::error("a timed sequence goes on while a tween of its group still runs " + std::to_string(h.remaining()) +
+                   " s: list the longest tween last");
   }
   s->running_.clear();
   s->tweensStarted_ = false;
@@ -207,8 +206,7 @@ void Scheduler::update(float dt, float realDt, long long frame) {
     if (!o || o->destroyPending()) continue;
     Component* c = o->componentBySerial(inv.serial);
     if (!c) continue;
-    if (!callMethod(*c, inv.name, inv.arg))
-      Log::error(o->path() + ": no operation named '" + inv.name + "' to call");
+    if (!callMethod(*c, inv.name, inv.arg)) Log::error(o->path() + ": no operation named '" + inv.name + "' to call");
   }
   for (size_t i = 0; i < sequences_.size(); ++i) {
     Sequence& s = *sequences_[i];

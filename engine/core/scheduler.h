@@ -48,7 +48,7 @@ class Sequence {
   std::vector<Step> steps_;
   size_t pc_ = 0;
   float waited_ = 0;
-  long long reachedFrame_ = -1;  // the frame the wait under way was reached in (it counts from the next)
+  long long reachedFrame_ = -1;       // the frame the wait under way was reached in (it counts from the next)
   std::vector<TweenHandle> running_;  // the tweens the current step waits for
   bool tweensStarted_ = false;
   uint64_t stepSerial_ = 0;  // which tween step a completion belongs to

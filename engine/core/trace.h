@@ -13,10 +13,9 @@
 // A sink (tests) receives every event as well, with or without a file.
 #include <cstdio>
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
-
-#include <nlohmann/json.hpp>
 
 namespace eng {
 

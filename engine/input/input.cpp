@@ -56,6 +56,14 @@ void Input::releaseAll() {
     if (presses_[f].down) deliver({Phase::Up, f, presses_[f].last});
 }
 
+// Objects wait beyond the screen's edges (a scroller parked below it, props that slide in), and no
+// dim or panel covers them there. A window wider than the game shows bars at its sides, and a press on a
+// bar lies outside the screen: it presses nothing, as a press beside the game should.
+bool Input::offScreen(Vec2 px) const {
+  Vec2 s = engine_.screenSize();
+  return px.x < 0 || px.y < 0 || px.x > s.x || px.y > s.y;
+}
+
 void Input::deliver(const Event& e) {
   Press& p = presses_[e.finger];
   if (interceptor && interceptor(e.phase, e.finger, e.px)) {
@@ -69,7 +77,7 @@ void Input::deliver(const Event& e) {
       p.down = true;
       p.pressedNow = true;
       p.last = e.px;
-      if (!multiTouch && fingersDown() > 1) {
+      if ((!multiTouch && fingersDown() > 1) || offScreen(e.px)) {
         p.ignored = true;
         return;
       }

@@ -5,7 +5,8 @@
 // later elements above earlier ones; an effective, interactable button or a raycast-target image
 // catches it and the world beneath gets nothing), then world colliders (highest sprite sorting order,
 // then later in the scene). Drag and release go to the object that got the press, even off its
-// collider. With multi-touch off, every finger but the first one down is ignored.
+// collider. With multi-touch off, every finger but the first one down is ignored; so is a finger that
+// goes down outside the screen (a drag may still leave it and let go there).
 #include <functional>
 #include <vector>
 
@@ -55,6 +56,7 @@ class Input {
   };
   static constexpr int kFingers = 10;
   void deliver(const Event& e);
+  bool offScreen(Vec2 px) const;
   SceneObject* pickUi(Vec2 px) const;
   SceneObject* pickWorld(Vec2 px) const;
   void send(SceneObject& o, Phase p, int finger, Vec2 px);

@@ -30,8 +30,8 @@ std::string errnoText(int e) { return std::generic_category().message(e); }
 bool validKey(std::string_view key) {
   if (key.empty() || key.size() > kMaxKeyLength) return false;
   for (char c : key) {
-    bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '.' ||
-              c == '-';
+    bool ok =
+        (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '.' || c == '-';
     if (!ok) return false;
   }
   return true;
@@ -267,8 +267,8 @@ void PrefStore::load() {
   if (p.problems.empty()) return;
   fileMatches_ = false;
   keepCopyOnSave_ = true;
-  report("prefs file " + path_ + " is damaged: " + describe(p.problems) + "; kept " +
-         std::to_string(p.values.size()) + (p.values.size() == 1 ? " readable key" : " readable keys"));
+  report("prefs file " + path_ + " is damaged: " + describe(p.problems) + "; kept " + std::to_string(p.values.size()) +
+         (p.values.size() == 1 ? " readable key" : " readable keys"));
 }
 
 int PrefStore::getInt(std::string_view key) const {
@@ -336,8 +336,7 @@ bool PrefStore::keepDamagedCopy() {
     if (e == EEXIST && ::lstat(name.c_str(), &old) == 0 && old.st_dev == cur.st_dev && old.st_ino == cur.st_ino)
       return true;  // kept already, by a run that stopped before its write finished
     if (e != EEXIST) {
-      saveFailed("could not keep the damaged file as " + name + " (" + errnoText(e) +
-                 "), so it is left as it is");
+      saveFailed("could not keep the damaged file as " + name + " (" + errnoText(e) + "), so it is left as it is");
       return false;
     }
   }

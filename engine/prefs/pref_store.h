@@ -63,14 +63,14 @@ class PrefStore {
 
   std::string path_;
   std::map<std::string, int, std::less<>> values_;
-  bool fileMatches_ = true;       // the file on disk holds exactly `values_`
-  bool keepCopyOnSave_ = false;   // the loaded file was damaged: keep it aside before overwriting it
-  bool unread_ = false;           // the file exists but could not be read: try again before overwriting it
-  bool unreadableFile_ = false;   // ...and it is a regular file: it is never overwritten
-  int lockFd_ = -1;               // the write lock, once taken
+  bool fileMatches_ = true;      // the file on disk holds exactly `values_`
+  bool keepCopyOnSave_ = false;  // the loaded file was damaged: keep it aside before overwriting it
+  bool unread_ = false;          // the file exists but could not be read: try again before overwriting it
+  bool unreadableFile_ = false;  // ...and it is a regular file: it is never overwritten
+  int lockFd_ = -1;              // the write lock, once taken
   unsigned tmpSerial_ = 0;
-  std::set<std::string, std::less<>> touched_;   // keys set or deleted in this run (they win over a re-read)
-  std::set<std::string> reported_;  // read/write failures already logged; cleared by a successful write
+  std::set<std::string, std::less<>> touched_;  // keys set or deleted in this run (they win over a re-read)
+  std::set<std::string> reported_;              // read/write failures already logged; cleared by a successful write
   std::set<std::string, std::less<>> badKeysReported_;  // invalid keys already logged
 };
 

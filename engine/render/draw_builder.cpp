@@ -65,8 +65,9 @@ void Engine::buildDrawList(DrawList& out) {
       }
     }
   }
-  std::sort(g_world.begin(), g_world.end(),
-            [](const WorldItem& a, const WorldItem& b) { return a.order != b.order ? a.order < b.order : a.seq < b.seq; });
+  std::sort(g_world.begin(), g_world.end(), [](const WorldItem& a, const WorldItem& b) {
+    return a.order != b.order ? a.order < b.order : a.seq < b.seq;
+  });
 
   float ppu = pixelsPerWorldUnit();
   auto toScreen = [this](Vec2 w) { return worldToScreen(w); };
@@ -90,14 +91,16 @@ void Engine::buildDrawList(DrawList& out) {
       for (const auto& q : p->particles()) {
         DrawCmd cmd;
         cmd.sprite = info && info->ok ? p->preset->sprite : -1;
-        float fade = p->preset->fadeOut > 0 ? std::clamp((q.life - q.age) / (q.life * p->preset->fadeOut), 0.f, 1.f) : 1;
+        float fade =
+            p->preset->fadeOut > 0 ? std::clamp((q.life - q.age) / (q.life * p->preset->fadeOut), 0.f, 1.f) : 1;
         cmd.color = q.color;
         cmd.color.a *= fade;
         float hw = q.size * 0.5f, hh = q.size * aspect * 0.5f;
         float cs = std::cos(q.rot * kDegToRad), sn = std::sin(q.rot * kDegToRad);
         Vec2 local[4] = {{-hw, hh}, {hw, hh}, {hw, -hh}, {-hw, -hh}};
         for (int i = 0; i < 4; ++i)
-          cmd.corners[i] = worldToScreen({q.pos.x + local[i].x * cs - local[i].y * sn, q.pos.y + local[i].x * sn + local[i].y * cs});
+          cmd.corners[i] =
+              worldToScreen({q.pos.x + local[i].x * cs - local[i].y * sn, q.pos.y + local[i].x * sn + local[i].y * cs});
         cmd.pixelWidth = q.size * ppu;
         cmd.pixelHeight = q.size * aspect * ppu;
         out.cmds.push_back(cmd);
@@ -120,8 +123,10 @@ void Engine::buildDrawList(DrawList& out) {
       auto* rect = o->get<UiRect>();
       Color buttonTint{};
       if (auto* b = o->get<Button>(); b && b->enabled()) {
-        if (!b->interactable) buttonTint = b->disabledTint;
-        else if (b->pressed()) buttonTint = b->pressedTint;
+        if (!b->interactable)
+          buttonTint = b->disabledTint;
+        else if (b->pressed())
+          buttonTint = b->pressedTint;
       }
       for (auto& c : o->components()) {
         if (!c->enabled() || c->destroyed()) continue;

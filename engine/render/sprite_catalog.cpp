@@ -46,7 +46,8 @@ namespace {
 bool attribute(std::string_view tag, std::string_view name, std::string_view& value) {
   size_t pos = 0;
   while ((pos = tag.find(name, pos)) != std::string_view::npos) {
-    bool boundary = pos == 0 || tag[pos - 1] == ' ' || tag[pos - 1] == '\n' || tag[pos - 1] == '\t' || tag[pos - 1] == '\r';
+    bool boundary =
+        pos == 0 || tag[pos - 1] == ' ' || tag[pos - 1] == '\n' || tag[pos - 1] == '\t' || tag[pos - 1] == '\r';
     size_t eq = pos + name.size();
     while (eq < tag.size() && tag[eq] == ' ') ++eq;
     if (boundary && eq < tag.size() && tag[eq] == '=') {
@@ -162,7 +163,10 @@ bool SpriteCatalog::parseSolid(std::string_view svg, Vec2 size, Color& color) {
     if (value.size() != 7 || value[0] != '#') return false;
     unsigned rgb = 0;
     for (char ch : value.substr(1)) {
-      int d = ch >= '0' && ch <= '9' ? ch - '0' : ch >= 'a' && ch <= 'f' ? ch - 'a' + 10 : ch >= 'A' && ch <= 'F' ? ch - 'A' + 10 : -1;
+      int d = ch >= '0' && ch <= '9'   ? ch - '0'
+              : ch >= 'a' && ch <= 'f' ? ch - 'a' + 10
+              : ch >= 'A' && ch <= 'F' ? ch - 'A' + 10
+                                       : -1;
       if (d < 0) return false;
       rgb = rgb * 16 + static_cast<unsigned>(d);
     }

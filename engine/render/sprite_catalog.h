@@ -13,10 +13,10 @@ namespace eng {
 
 struct SpriteInfo {
   std::string name;
-  std::string path;  // full path of the SVG file
+  std::string path;     // full path of the SVG file
   Vec2 size{100, 100};  // viewBox width and height
-  bool ok = false;   // the file was found and has a usable viewBox
-  std::string mended;  // when not empty: the file's text with what would hang or crash the rasterizer mended
+  bool ok = false;      // the file was found and has a usable viewBox
+  std::string mended;   // when not empty: the file's text with what would hang or crash the rasterizer mended
   // The whole picture is one flat-coloured rectangle over the viewBox (a dim, a frame's backing): drawn as
   // a filled rectangle of this colour instead of a texture.
   bool solid = false;

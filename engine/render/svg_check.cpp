@@ -49,7 +49,8 @@ SvgCheck checkSvg(std::string_view text, float extent) {
     if (end == std::string::npos) break;
     size_t count = 0;
     if (dashPatternTooFine(std::string_view(t).substr(from, end - from), extent, count)) {
-      out.problems.push_back(lineOf(text, at) + (count > 64 ? "more than 64 dashes" : "a dash pattern too fine to draw") +
+      out.problems.push_back(lineOf(text, at) +
+                             (count > 64 ? "more than 64 dashes" : "a dash pattern too fine to draw") +
                              "; drawn as a plain line");
       t.replace(from, end - from, "none");
       changed = true;

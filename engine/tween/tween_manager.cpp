@@ -28,20 +28,28 @@ namespace {
 const char* propertyName(TweenManager::Kind k, int axis) {
   using K = TweenManager::Kind;
   static const char* const kAxes[3][4] = {{"position", "position.x", "position.y", "position.z"},
-                                           {"worldPosition", "worldPosition.x", "worldPosition.y", "worldPosition.z"},
-                                           {"scale", "scale.x", "scale.y", "scale.z"}};
+                                          {"worldPosition", "worldPosition.x", "worldPosition.y", "worldPosition.z"},
+                                          {"scale", "scale.x", "scale.y", "scale.z"}};
   int a = axis + 1;
   switch (k) {
-    case K::MoveLocal: return kAxes[0][a];
-    case K::MoveWorld: return kAxes[1][a];
-    case K::Scale: return kAxes[2][a];
-    case K::RotateWorld: return "rotation";
-    case K::RotateLocal: return "localRotation";
-    case K::Punch: return "punchScale";
+    case K::MoveLocal:
+      return kAxes[0][a];
+    case K::MoveWorld:
+      return kAxes[1][a];
+    case K::Scale:
+      return kAxes[2][a];
+    case K::RotateWorld:
+      return "rotation";
+    case K::RotateLocal:
+      return "localRotation";
+    case K::Punch:
+      return "punchScale";
     case K::FadeSprite:
     case K::FadeImage:
-    case K::FadeText: return "alpha";
-    case K::Fill: return "fill";
+    case K::FadeText:
+      return "alpha";
+    case K::Fill:
+      return "fill";
   }
   return "?";
 }
@@ -61,16 +69,21 @@ void traceTween(TweenManager::Kind k, ObjectRef target, int axis, Vec3 to, float
   else if (axis >= 0 && !turn)
     value = axis == 0 ? to.x : (axis == 1 ? to.y : to.z);
   Trace::global().write(e ? e->time().frameCount : 0, "tween",
-                        {{"path", o ? o->path() : std::string("?")}, {"prop", propertyName(k, axis)}, {"to", value},
+                        {{"path", o ? o->path() : std::string("?")},
+                         {"prop", propertyName(k, axis)},
+                         {"to", value},
                          {"seconds", seconds}});
 }
 }  // namespace
 
 float applyEase(Ease e, float t) {
   switch (e) {
-    case Ease::OutQuad: return t * (2 - t);
-    case Ease::InBounce: return 1 - outBounce(1 - t);
-    case Ease::Linear: return t;
+    case Ease::OutQuad:
+      return t * (2 - t);
+    case Ease::InBounce:
+      return 1 - outBounce(1 - t);
+    case Ease::Linear:
+      return t;
   }
   return t;
 }
@@ -144,7 +157,9 @@ TweenHandle TweenManager::axis(Kind k, SceneObject& o, int a, float to, float se
   return make(k, o.ref(), 0, v, seconds, static_cast<int8_t>(a));
 }
 
-TweenHandle TweenManager::moveLocal(SceneObject& o, Vec3 to, float s) { return make(Kind::MoveLocal, o.ref(), 0, to, s); }
+TweenHandle TweenManager::moveLocal(SceneObject& o, Vec3 to, float s) {
+  return make(Kind::MoveLocal, o.ref(), 0, to, s);
+}
 TweenHandle TweenManager::move(SceneObject& o, Vec3 to, float s) { return make(Kind::MoveWorld, o.ref(), 0, to, s); }
 TweenHandle TweenManager::rotate(SceneObject& o, Vec3 e, float s) { return make(Kind::RotateWorld, o.ref(), 0, e, s); }
 TweenHandle TweenManager::rotateLocal(SceneObject& o, Vec3 e, float s) {
@@ -178,8 +193,12 @@ TweenHandle TweenManager::fill(Image& i, float amount, float s) {
 
 void TweenManager::capture(Tween& t, SceneObject& o) {
   switch (t.kind) {
-    case Kind::MoveLocal: t.from = o.localPosition(); break;
-    case Kind::MoveWorld: t.from = o.position(); break;
+    case Kind::MoveLocal:
+      t.from = o.localPosition();
+      break;
+    case Kind::MoveWorld:
+      t.from = o.position();
+      break;
     case Kind::RotateLocal:
     case Kind::RotateWorld: {
       t.from = t.kind == Kind::RotateLocal ? o.localEuler() : o.euler();
@@ -190,7 +209,9 @@ void TweenManager::capture(Tween& t, SceneObject& o) {
       break;
     }
     case Kind::Scale:
-    case Kind::Punch: t.from = o.localScale(); break;
+    case Kind::Punch:
+      t.from = o.localScale();
+      break;
     case Kind::FadeSprite:
       if (auto* c = static_cast<SpriteRenderer*>(o.componentBySerial(t.component))) t.from.x = c->color.a;
       break;
@@ -214,11 +235,21 @@ void TweenManager::capture(Tween& t, SceneObject& o) {
 
 void TweenManager::apply(Tween& t, SceneObject& o, float e, float raw) {
   switch (t.kind) {
-    case Kind::MoveLocal: o.setLocalPosition(lerp(t.from, t.to, e)); break;
-    case Kind::MoveWorld: o.setPosition(lerp(t.from, t.to, e)); break;
-    case Kind::RotateLocal: o.setLocalEuler(lerp(t.from, t.to, e)); break;
-    case Kind::RotateWorld: o.setEuler(lerp(t.from, t.to, e)); break;
-    case Kind::Scale: o.setLocalScale(lerp(t.from, t.to, e)); break;
+    case Kind::MoveLocal:
+      o.setLocalPosition(lerp(t.from, t.to, e));
+      break;
+    case Kind::MoveWorld:
+      o.setPosition(lerp(t.from, t.to, e));
+      break;
+    case Kind::RotateLocal:
+      o.setLocalEuler(lerp(t.from, t.to, e));
+      break;
+    case Kind::RotateWorld:
+      o.setEuler(lerp(t.from, t.to, e));
+      break;
+    case Kind::Scale:
+      o.setLocalScale(lerp(t.from, t.to, e));
+      break;
     case Kind::Punch: {
       float k = 0;
       if (raw < 1) {
@@ -235,16 +266,13 @@ void TweenManager::apply(Tween& t, SceneObject& o, float e, float raw) {
         c->color.a = mix(t.from.x, t.to.x, e);
       break;
     case Kind::FadeImage:
-      if (auto* c = static_cast<Image*>(o.componentBySerial(t.component)))
-        c->color.a = mix(t.from.x, t.to.x, e);
+      if (auto* c = static_cast<Image*>(o.componentBySerial(t.component))) c->color.a = mix(t.from.x, t.to.x, e);
       break;
     case Kind::FadeText:
-      if (auto* c = static_cast<Text*>(o.componentBySerial(t.component)))
-        c->color.a = mix(t.from.x, t.to.x, e);
+      if (auto* c = static_cast<Text*>(o.componentBySerial(t.component))) c->color.a = mix(t.from.x, t.to.x, e);
       break;
     case Kind::Fill:
-      if (auto* c = static_cast<Image*>(o.componentBySerial(t.component)))
-        c->setFillAmount(mix(t.from.x, t.to.x, e));
+      if (auto* c = static_cast<Image*>(o.componentBySerial(t.component))) c->setFillAmount(mix(t.from.x, t.to.x, e));
       break;
   }
 }

@@ -45,7 +45,16 @@ class TweenHandle {
 class TweenManager {
  public:
   enum class Kind : uint8_t {
-    MoveLocal, MoveWorld, RotateLocal, RotateWorld, Scale, Punch, FadeSprite, FadeImage, FadeText, Fill
+    MoveLocal,
+    MoveWorld,
+    RotateLocal,
+    RotateWorld,
+    Scale,
+    Punch,
+    FadeSprite,
+    FadeImage,
+    FadeText,
+    Fill
   };
 
   TweenHandle moveLocal(SceneObject& o, Vec3 to, float seconds);
@@ -59,7 +68,9 @@ class TweenManager {
   TweenHandle rotate(SceneObject& o, Vec3 euler, float seconds);
   TweenHandle rotateLocal(SceneObject& o, Vec3 euler, float seconds);
   TweenHandle scale(SceneObject& o, Vec3 to, float seconds);
-  TweenHandle scale(SceneObject& o, float uniform, float seconds) { return scale(o, Vec3{uniform, uniform, uniform}, seconds); }
+  TweenHandle scale(SceneObject& o, float uniform, float seconds) {
+    return scale(o, Vec3{uniform, uniform, uniform}, seconds);
+  }
   TweenHandle scaleX(SceneObject& o, float to, float seconds) { return axis(Kind::Scale, o, 0, to, seconds); }
   TweenHandle scaleY(SceneObject& o, float to, float seconds) { return axis(Kind::Scale, o, 1, to, seconds); }
   TweenHandle scaleZ(SceneObject& o, float to, float seconds) { return axis(Kind::Scale, o, 2, to, seconds); }

@@ -14,11 +14,11 @@ enum class AdErrorCode {
   InvalidRequest = 1,
   NetworkError = 2,
   NoFill = 3,
-  AlreadyShown = 10,     // a full-screen ad can be shown once
-  Destroyed = 11,        // the ad or view was destroyed
-  NotReady = 12,         // nothing loaded to show
-  AnotherAdShowing = 13, // one full-screen ad at a time
-  NetworkGone = 14,      // the network behind this object has shut down
+  AlreadyShown = 10,      // a full-screen ad can be shown once
+  Destroyed = 11,         // the ad or view was destroyed
+  NotReady = 12,          // nothing loaded to show
+  AnotherAdShowing = 13,  // one full-screen ad at a time
+  NetworkGone = 14,       // the network behind this object has shut down
 };
 
 struct AdError {

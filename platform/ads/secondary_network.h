@@ -33,8 +33,7 @@ class SecondaryLoadListener {
 class SecondaryShowListener {
  public:
   virtual ~SecondaryShowListener() = default;
-  virtual void onShowFailure(const std::string& placementId, SecondaryShowError error,
-                             const std::string& message) = 0;
+  virtual void onShowFailure(const std::string& placementId, SecondaryShowError error, const std::string& message) = 0;
   virtual void onShowStart(const std::string& placementId) = 0;
   virtual void onShowClick(const std::string& placementId) = 0;
   virtual void onShowComplete(const std::string& placementId, ShowCompletionState state) = 0;
@@ -54,38 +53,55 @@ class SecondaryNetwork {
 
 inline const char* toString(SecondaryInitError e) {
   switch (e) {
-    case SecondaryInitError::Internal: return "INTERNAL_ERROR";
-    case SecondaryInitError::InvalidArgument: return "INVALID_ARGUMENT";
-    case SecondaryInitError::NotSupported: return "NOT_SUPPORTED";
-    case SecondaryInitError::NetworkError: return "NETWORK_ERROR";
+    case SecondaryInitError::Internal:
+      return "INTERNAL_ERROR";
+    case SecondaryInitError::InvalidArgument:
+      return "INVALID_ARGUMENT";
+    case SecondaryInitError::NotSupported:
+      return "NOT_SUPPORTED";
+    case SecondaryInitError::NetworkError:
+      return "NETWORK_ERROR";
   }
   return "?";
 }
 inline const char* toString(SecondaryLoadError e) {
   switch (e) {
-    case SecondaryLoadError::NotInitialized: return "NOT_INITIALIZED";
-    case SecondaryLoadError::InvalidArgument: return "INVALID_ARGUMENT";
-    case SecondaryLoadError::NoFill: return "NO_FILL";
-    case SecondaryLoadError::NetworkError: return "NETWORK_ERROR";
-    case SecondaryLoadError::Internal: return "INTERNAL_ERROR";
+    case SecondaryLoadError::NotInitialized:
+      return "NOT_INITIALIZED";
+    case SecondaryLoadError::InvalidArgument:
+      return "INVALID_ARGUMENT";
+    case SecondaryLoadError::NoFill:
+      return "NO_FILL";
+    case SecondaryLoadError::NetworkError:
+      return "NETWORK_ERROR";
+    case SecondaryLoadError::Internal:
+      return "INTERNAL_ERROR";
   }
   return "?";
 }
 inline const char* toString(SecondaryShowError e) {
   switch (e) {
-    case SecondaryShowError::NotInitialized: return "NOT_INITIALIZED";
-    case SecondaryShowError::NotReady: return "NOT_READY";
-    case SecondaryShowError::AlreadyShowing: return "ALREADY_SHOWING";
-    case SecondaryShowError::InvalidArgument: return "INVALID_ARGUMENT";
-    case SecondaryShowError::Internal: return "INTERNAL_ERROR";
+    case SecondaryShowError::NotInitialized:
+      return "NOT_INITIALIZED";
+    case SecondaryShowError::NotReady:
+      return "NOT_READY";
+    case SecondaryShowError::AlreadyShowing:
+      return "ALREADY_SHOWING";
+    case SecondaryShowError::InvalidArgument:
+      return "INVALID_ARGUMENT";
+    case SecondaryShowError::Internal:
+      return "INTERNAL_ERROR";
   }
   return "?";
 }
 inline const char* toString(ShowCompletionState s) {
   switch (s) {
-    case ShowCompletionState::Completed: return "COMPLETED";
-    case ShowCompletionState::Skipped: return "SKIPPED";
-    case ShowCompletionState::Unknown: return "UNKNOWN";
+    case ShowCompletionState::Completed:
+      return "COMPLETED";
+    case ShowCompletionState::Skipped:
+      return "SKIPPED";
+    case ShowCompletionState::Unknown:
+      return "UNKNOWN";
   }
   return "?";
 }

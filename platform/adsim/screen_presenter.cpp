@@ -14,10 +14,10 @@ namespace adsim {
 
 namespace {
 
-const eng::Color kInk{0.353f, 0.227f, 0.227f, 1};     // #5A3A3A
-const eng::Color kCream{1.0f, 0.957f, 0.878f, 1};     // #FFF4E0
+const eng::Color kInk{0.353f, 0.227f, 0.227f, 1};  // #5A3A3A
+const eng::Color kCream{1.0f, 0.957f, 0.878f, 1};  // #FFF4E0
 const eng::Color kQuiet{0.78f, 0.74f, 0.74f, 1};
-const eng::Color kLemon{1.0f, 0.886f, 0.478f, 1};     // #FFE27A
+const eng::Color kLemon{1.0f, 0.886f, 0.478f, 1};  // #FFE27A
 
 // The consent board's layout, from its picture (1200 x 760, face 7 units above the box centre).
 constexpr float kBoardW = 1200, kBoardH = 760;
@@ -29,8 +29,10 @@ constexpr float kCloseSize = 100, kCloseInset = 90, kCloseSlack = 20;
 
 const char* countdownPrefix(AdFormat f) {
   switch (f) {
-    case AdFormat::Rewarded: return "Reward in ";
-    default: return "Close in ";
+    case AdFormat::Rewarded:
+      return "Reward in ";
+    default:
+      return "Close in ";
   }
 }
 
@@ -147,13 +149,27 @@ ScreenPresenter::Rect ScreenPresenter::bannerSlot(const adnet::AdSize& size, adn
   float top = canvas.y / 2 - s.y / 2, bottom = -canvas.y / 2 + s.y / 2;
   eng::Vec2 c{0, 0};
   switch (position) {
-    case adnet::AdPosition::Top: c = {0, top}; break;
-    case adnet::AdPosition::Bottom: c = {0, bottom}; break;
-    case adnet::AdPosition::TopLeft: c = {left, top}; break;
-    case adnet::AdPosition::TopRight: c = {right, top}; break;
-    case adnet::AdPosition::BottomLeft: c = {left, bottom}; break;
-    case adnet::AdPosition::BottomRight: c = {right, bottom}; break;
-    case adnet::AdPosition::Center: c = {0, 0}; break;
+    case adnet::AdPosition::Top:
+      c = {0, top};
+      break;
+    case adnet::AdPosition::Bottom:
+      c = {0, bottom};
+      break;
+    case adnet::AdPosition::TopLeft:
+      c = {left, top};
+      break;
+    case adnet::AdPosition::TopRight:
+      c = {right, top};
+      break;
+    case adnet::AdPosition::BottomLeft:
+      c = {left, bottom};
+      break;
+    case adnet::AdPosition::BottomRight:
+      c = {right, bottom};
+      break;
+    case adnet::AdPosition::Center:
+      c = {0, 0};
+      break;
   }
   // A medium rectangle is drawn inside a border that reaches past it (620 x 520 round 540 x 450, 1 unit
   // low): at the top or bottom edge the whole border stays on screen.
@@ -224,8 +240,7 @@ void ScreenPresenter::updateCountdown() {
     text->text = countdownPrefix(fullScreen_->format) + std::to_string(static_cast<int>(std::ceil(left - 1e-9)));
   else
     text->text = fullScreen_->format == AdFormat::Rewarded ? "Reward earned" : "";
-  if (eng::SceneObject* c = get(closeButton_))
-    c->setActive(countdownOver_ || fullScreen_->closableDuringCountdown);
+  if (eng::SceneObject* c = get(closeButton_)) c->setActive(countdownOver_ || fullScreen_->closableDuringCountdown);
 }
 
 // ------------------------------------------------------------------ input
@@ -259,7 +274,8 @@ void ScreenPresenter::activate(Target t) {
     case Target::Disagree:
       if (consentForm_) sim_.answerConsent(*consentForm_, ConsentAnswer::Disagree);
       break;
-    case Target::None: break;
+    case Target::None:
+      break;
   }
 }
 
@@ -365,8 +381,9 @@ void ScreenPresenter::placeBanner(const BannerPresentation& banner) {
   float labelSize = std::min(r.size.y * 0.4f, 84.0f);
   words(node(engine_, "Label", &o, {r.size.x, labelSize * 1.4f}, {0, mrec ? 40.0f : r.size.y * 0.1f}), banner.label,
         labelSize, kInk);
-  std::string dims = banner.size.fullWidth ? "full width x " + std::to_string(banner.size.heightDp)
-                                           : std::to_string(banner.size.widthDp) + " x " + std::to_string(banner.size.heightDp);
+  std::string dims = banner.size.fullWidth
+                         ? "full width x " + std::to_string(banner.size.heightDp)
+                         : std::to_string(banner.size.widthDp) + " x " + std::to_string(banner.size.heightDp);
   words(node(engine_, "Unit", &o, {r.size.x, 40}, {0, mrec ? -60.0f : -r.size.y * 0.3f}), dims + "  " + banner.unitId,
         mrec ? 34.0f : r.size.y * 0.18f, kInk);
   o.setActive(false);

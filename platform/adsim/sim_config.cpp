@@ -10,10 +10,14 @@ const char* toString(Network n) { return n == Network::Primary ? "primary" : "se
 
 const char* toString(AdFormat f) {
   switch (f) {
-    case AdFormat::Banner: return "banner";
-    case AdFormat::Interstitial: return "interstitial";
-    case AdFormat::Rewarded: return "rewarded";
-    case AdFormat::AppOpen: return "app-open";
+    case AdFormat::Banner:
+      return "banner";
+    case AdFormat::Interstitial:
+      return "interstitial";
+    case AdFormat::Rewarded:
+      return "rewarded";
+    case AdFormat::AppOpen:
+      return "app-open";
   }
   return "?";
 }
@@ -35,19 +39,26 @@ std::optional<ConsentMode> parseConsentMode(std::string_view t) {
 
 const char* toString(Profile p) {
   switch (p) {
-    case Profile::Fill: return "fill";
-    case Profile::NoFill: return "nofill";
-    case Profile::Slow: return "slow";
-    case Profile::Flaky: return "flaky";
+    case Profile::Fill:
+      return "fill";
+    case Profile::NoFill:
+      return "nofill";
+    case Profile::Slow:
+      return "slow";
+    case Profile::Flaky:
+      return "flaky";
   }
   return "?";
 }
 
 const char* toString(ConsentMode m) {
   switch (m) {
-    case ConsentMode::Required: return "required";
-    case ConsentMode::NotRequired: return "not-required";
-    case ConsentMode::Stored: return "stored";
+    case ConsentMode::Required:
+      return "required";
+    case ConsentMode::NotRequired:
+      return "not-required";
+    case ConsentMode::Stored:
+      return "stored";
   }
   return "?";
 }

@@ -26,10 +26,14 @@ constexpr const char* kHeader = "adsim-consent 1";
 
 const char* statusName(ConsentStatus s) {
   switch (s) {
-    case ConsentStatus::Unknown: return "unknown";
-    case ConsentStatus::Required: return "required";
-    case ConsentStatus::NotRequired: return "not-required";
-    case ConsentStatus::Obtained: return "obtained";
+    case ConsentStatus::Unknown:
+      return "unknown";
+    case ConsentStatus::Required:
+      return "required";
+    case ConsentStatus::NotRequired:
+      return "not-required";
+    case ConsentStatus::Obtained:
+      return "obtained";
   }
   return "unknown";
 }
@@ -131,8 +135,7 @@ void ConsentStore::erase() const {
 
 // --- consent information -------------------------------------------------------------------------
 
-SimConsentInformation::SimConsentInformation(SimCore& core)
-    : core_(core), store_(core.config.preferenceDir) {
+SimConsentInformation::SimConsentInformation(SimCore& core) : core_(core), store_(core.config.preferenceDir) {
   status_ = store_.read();  // read in every mode, so a damaged file is always reported
   if (core_.config.consent == ConsentMode::Stored) status_ = ConsentStatus::Obtained;
 }
@@ -181,7 +184,8 @@ void SimConsentForm::show(adnet::ConsentDoneCallback dismissed) {
   core->trace(Network::Primary, "showConsentForm");
   auto fail = [&](AdErrorCode code, std::string text) {
     AdError e{code, std::move(text)};
-    core->raise(Network::Primary, "consentFormDismissed", e.toString(), [dismissed, e] { return notify(dismissed, e); });
+    core->raise(Network::Primary, "consentFormDismissed", e.toString(),
+                [dismissed, e] { return notify(dismissed, e); });
   };
   if (used_) return fail(AdErrorCode::AlreadyShown, "This consent form has already been shown; load a new one.");
   if (core->consentShowing) return fail(AdErrorCode::AnotherAdShowing, "Another consent form is showing.");

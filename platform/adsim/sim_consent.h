@@ -33,7 +33,8 @@ class ConsentStore {
 class SimConsentInformation final : public adnet::ConsentInformation {
  public:
   explicit SimConsentInformation(SimCore& core);
-  void requestConsentInfoUpdate(const adnet::ConsentRequestParameters& params, adnet::ConsentDoneCallback done) override;
+  void requestConsentInfoUpdate(const adnet::ConsentRequestParameters& params,
+                                adnet::ConsentDoneCallback done) override;
   adnet::ConsentStatus consentStatus() const override { return status_; }
   bool canRequestAds() const override;
   bool isConsentFormAvailable() const override { return formAvailable_; }

@@ -69,9 +69,15 @@ LoadPlan SimCore::planLoad(Network network) {
   } else {
     switch (config.profile) {
       case Profile::Fill:
-      case Profile::Slow: plan.fills = true; break;
-      case Profile::NoFill: plan.fills = false; break;
-      case Profile::Flaky: plan.fills = randomUnit() < 0.5; break;  // about half, from the seed
+      case Profile::Slow:
+        plan.fills = true;
+        break;
+      case Profile::NoFill:
+        plan.fills = false;
+        break;
+      case Profile::Flaky:
+        plan.fills = randomUnit() < 0.5;
+        break;  // about half, from the seed
     }
   }
   if (fixedLatency)

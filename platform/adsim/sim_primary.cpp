@@ -11,9 +11,12 @@ using adnet::MaybeError;
 namespace {
 AdError loadError(AdErrorCode code) {
   switch (code) {
-    case AdErrorCode::NetworkError: return {code, "Network error."};
-    case AdErrorCode::InvalidRequest: return {code, "Invalid request: the ad unit id is empty."};
-    default: return {AdErrorCode::NoFill, "No fill."};
+    case AdErrorCode::NetworkError:
+      return {code, "Network error."};
+    case AdErrorCode::InvalidRequest:
+      return {code, "Invalid request: the ad unit id is empty."};
+    default:
+      return {AdErrorCode::NoFill, "No fill."};
   }
 }
 
@@ -26,13 +29,20 @@ LoadPlan planFor(SimCore& core, const std::string& unitId) {
 
 const char* positionName(adnet::AdPosition p) {
   switch (p) {
-    case adnet::AdPosition::Top: return "top";
-    case adnet::AdPosition::Bottom: return "bottom";
-    case adnet::AdPosition::TopLeft: return "top-left";
-    case adnet::AdPosition::TopRight: return "top-right";
-    case adnet::AdPosition::BottomLeft: return "bottom-left";
-    case adnet::AdPosition::BottomRight: return "bottom-right";
-    case adnet::AdPosition::Center: return "centre";
+    case adnet::AdPosition::Top:
+      return "top";
+    case adnet::AdPosition::Bottom:
+      return "bottom";
+    case adnet::AdPosition::TopLeft:
+      return "top-left";
+    case adnet::AdPosition::TopRight:
+      return "top-right";
+    case adnet::AdPosition::BottomLeft:
+      return "bottom-left";
+    case adnet::AdPosition::BottomRight:
+      return "bottom-right";
+    case adnet::AdPosition::Center:
+      return "centre";
   }
   return "?";
 }
@@ -133,9 +143,12 @@ SimFullScreenBase::SimFullScreenBase(std::weak_ptr<SimCore> core, AdFormat forma
 
 std::string SimFullScreenBase::name() const {
   switch (format_) {
-    case AdFormat::Rewarded: return "rewarded";
-    case AdFormat::AppOpen: return "appOpen";
-    default: return "interstitial";
+    case AdFormat::Rewarded:
+      return "rewarded";
+    case AdFormat::AppOpen:
+      return "appOpen";
+    default:
+      return "interstitial";
   }
 }
 
@@ -155,9 +168,8 @@ MaybeError SimFullScreenBase::doShow(adnet::Callback<const adnet::Reward&> earne
   else if (core->fullScreenShowing())
     error = AdError{AdErrorCode::AnotherAdShowing, "Another full-screen ad is showing."};
   if (error) {
-    core->raise(Network::Primary, name() + "FailedToShow", error->toString(), [self, e = *error] {
-      return self->state_ != State::Destroyed && notify(self->failed_, e);
-    });
+    core->raise(Network::Primary, name() + "FailedToShow", error->toString(),
+                [self, e = *error] { return self->state_ != State::Destroyed && notify(self->failed_, e); });
     return error;
   }
 
@@ -267,7 +279,9 @@ void SimPrimary::loadFullScreen(AdFormat format, const std::string& call, const 
     plan.latency = 0;
   }
   core_.clock.after(plan.latency, [this, format, unitId, plan, done = std::move(done)] {
-    std::string name = format == AdFormat::Rewarded ? "rewarded" : format == AdFormat::AppOpen ? "appOpen" : "interstitial";
+    std::string name = format == AdFormat::Rewarded  ? "rewarded"
+                       : format == AdFormat::AppOpen ? "appOpen"
+                                                     : "interstitial";
     if (plan.fills) {
       std::shared_ptr<Interface> ad = std::make_shared<Impl>(core_.weak_from_this(), format, unitId);
       core_.deliver(Network::Primary, name + "Loaded", unitId, [&] { return notify(done, ad, std::nullopt); });

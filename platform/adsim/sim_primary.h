@@ -14,7 +14,8 @@ class SimCore;
 
 class SimBannerView final : public adnet::BannerView, public std::enable_shared_from_this<SimBannerView> {
  public:
-  SimBannerView(std::weak_ptr<SimCore> core, int id, std::string unitId, adnet::AdSize size, adnet::AdPosition position);
+  SimBannerView(std::weak_ptr<SimCore> core, int id, std::string unitId, adnet::AdSize size,
+                adnet::AdPosition position);
   ~SimBannerView() override;  // a view the game forgot leaves the screen with it
 
   adnet::MaybeError loadAd(const adnet::AdRequest& request) override;
@@ -119,8 +120,8 @@ class SimPrimary final : public adnet::PrimaryNetwork {
 
  private:
   template <class Impl, class Interface>
-  void loadFullScreen(AdFormat format, const std::string& call, const std::string& unitId, const adnet::AdRequest& request,
-                      adnet::LoadCallback<Interface> done);
+  void loadFullScreen(AdFormat format, const std::string& call, const std::string& unitId,
+                      const adnet::AdRequest& request, adnet::LoadCallback<Interface> done);
 
   SimCore& core_;
   SimConsentInformation consent_;

@@ -73,7 +73,8 @@ void SimSecondary::load(const std::string& placement, const adnet::AdAudience& a
   };
   if (placement.empty()) return failLater(0, SecondaryLoadError::InvalidArgument, "The placement id is empty.");
   if (core_.config.requireChildDirected && !audience.forChildren())
-    return failLater(0, SecondaryLoadError::InvalidArgument, "The request is not marked child-directed for general audiences.");
+    return failLater(0, SecondaryLoadError::InvalidArgument,
+                     "The request is not marked child-directed for general audiences.");
   if (state_ != State::Ready)
     return failLater(0, SecondaryLoadError::NotInitialized, "The network is not initialised.");
 

@@ -80,8 +80,9 @@ bool SdlApp::openWindow() {
   // With no display SDL would fall back to an off-screen window that nobody sees and run on unseen; say
   // so instead. A driver chosen with SDL_VIDEODRIVER (such as "dummy" for measurements) is taken as asked.
   if (!SDL_getenv("SDL_VIDEODRIVER") && !SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY")) {
-    error_ = "no display to open a window on (DISPLAY and WAYLAND_DISPLAY are not set): run with --headless, "
-             "or choose a video driver with SDL_VIDEODRIVER";
+    error_ =
+        "no display to open a window on (DISPLAY and WAYLAND_DISPLAY are not set): run with --headless, "
+        "or choose a video driver with SDL_VIDEODRIVER";
     return false;
   }
 #endif

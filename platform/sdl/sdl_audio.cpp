@@ -91,7 +91,8 @@ int SdlAudio::add(const std::string& name, const eng::PcmBuffer& pcm, std::vecto
       samples = take ? std::move(*take) : pcm.samples;
     } else {
       SDL_AudioCVT cvt;
-      int need = SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, static_cast<Uint8>(pcm.channels), pcm.sampleRate, AUDIO_S16SYS, 1, freq_);
+      int need = SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, static_cast<Uint8>(pcm.channels), pcm.sampleRate, AUDIO_S16SYS,
+                                   1, freq_);
       if (need < 0) {
         eng::Log::error("audio: clip '" + name + "' cannot be converted: " + SDL_GetError());
         return -1;

@@ -58,7 +58,7 @@ class SdlAudio : public eng::AudioDevice {
   int freq_ = 44100, outChannels_ = 2;
   std::unique_ptr<eng::Mixer> mixer_;
   std::vector<int16_t> monoBuffer_;  // the mixer's output before it is copied to every channel
-  double skipCarry_ = 0;  // silent mode: a fraction of a frame not yet skipped
+  double skipCarry_ = 0;             // silent mode: a fraction of a frame not yet skipped
   bool paused_ = false;
   bool fullReported_ = false;
 };

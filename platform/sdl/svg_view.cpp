@@ -34,8 +34,9 @@ std::string svgWithView(std::string_view svg, float x, float y, float w, float h
   static const std::regex view(R"re(\s(width|height|viewBox|preserveAspectRatio)\s*=\s*("[^"]*"|'[^']*'))re");
   tag = std::regex_replace(tag, view, "");
   char attrs[224];
-  std::snprintf(attrs, sizeof attrs, " width=\"%d\" height=\"%d\" viewBox=\"%.9g %.9g %.9g %.9g\" preserveAspectRatio=\"none\"",
-                pixelW, pixelH, x, y, w, h);
+  std::snprintf(attrs, sizeof attrs,
+                " width=\"%d\" height=\"%d\" viewBox=\"%.9g %.9g %.9g %.9g\" preserveAspectRatio=\"none\"", pixelW,
+                pixelH, x, y, w, h);
   std::string out;
   out.reserve(svg.size() + 96);
   out.append(svg.substr(0, begin)).append(tag).append(attrs).append(svg.substr(end));

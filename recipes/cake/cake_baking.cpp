@@ -32,22 +32,19 @@ void CakeBakingScene::MixtureBlended() {
 
 void CakeBakingScene::BlenderStopDelay() {
   // The blender carries the bowl away.
-  script(*this)
-      .moveTo(blender, 21.55f, -1.69f, 0.5f)
-      .moveTo(microwave, 0.54f, 0.43f, 0.5f)
-      .call([this] {
-        setActive(microwaveDoorButton.hint, true);
-        setActive(microwaveDoorButton.button, true);
-      });
+  script(*this).moveTo(blender, 21.55f, -1.69f, 0.5f).moveTo(microwave, 0.54f, 0.43f, 0.5f).call([this] {
+    setActive(microwaveDoorButton.hint, true);
+    setActive(microwaveDoorButton.button, true);
+  });
 }
 
 void CakeBakingScene::OnClick_MicrowaveDoorButton() {
   play(microwaveDoorOpen);
   microwaveDoorButton.tapped();
   enableAnimator(microwaveDoor, true);
-  script(*this)
-      .moveTo(microwaveBowl, 0, -3.46f, 1.5f)
-      .call([this] { makeDraggable<DragCakeBakingScene>(microwaveBowl, microwaveBowlIndicator); });
+  script(*this).moveTo(microwaveBowl, 0, -3.46f, 1.5f).call([this] {
+    makeDraggable<DragCakeBakingScene>(microwaveBowl, microwaveBowlIndicator);
+  });
 }
 
 void CakeBakingScene::BowlInMicrowave() {
@@ -68,7 +65,9 @@ void CakeBakingScene::OnClick_MicrowaveOnButton() {
   setActive(microwaveLight, true);
   setSprite(microwaveOnButton.button, microwaveOnButtonSprite);
   play(microwaveSound);
-  stopwatch.run(*this, {.seconds = 15, .ovenItem = microwaveBowl, .ovenSound = microwaveSound, .doneSound = microwaveBeepSound})
+  stopwatch
+      .run(*this,
+           {.seconds = 15, .ovenItem = microwaveBowl, .ovenSound = microwaveSound, .doneSound = microwaveBeepSound})
       .moveY(microwave, 0.64f, 0.5f)
       .call([this] {
         setActive(microwaveLight, false);

@@ -38,19 +38,42 @@ void CakeBakingScene::bindFields(eng::FieldBinder& b) {
   microwaveDoorButton.bind(b, "microwaveDoorButton", "microwaveDoorButtonIndicator");
   microwaveOnButton.bind(b, "microwaveOnButton", "microwaveOnButtonIndicator");
 
-  for (auto [name, field] : std::initializer_list<Field<eng::ObjectRef>>{
-           {"bowl", &bowl}, {"milk", &milk}, {"bowlMilk", &bowlMilk}, {"egg1Holder", &egg1Holder},
-           {"egg2Holder", &egg2Holder}, {"egg1", &egg1}, {"egg2", &egg2}, {"brokenegg1", &brokenegg1},
-           {"brokenegg2", &brokenegg2}, {"bowlEgg1", &bowlEgg1}, {"bowlEgg2", &bowlEgg2}, {"innerEgg1", &innerEgg1},
-           {"innerEgg2", &innerEgg2}, {"sugarBowl", &sugarBowl}, {"spoon", &spoon}, {"spoonSugar", &spoonSugar},
-           {"bowlSugar", &bowlSugar}, {"flourHolder", &flourHolder}, {"bowlFlour", &bowlFlour},
-           {"butterHolder", &butterHolder}, {"butter", &butter}, {"blender", &blender}, {"microwave", &microwave},
-           {"microwaveDoor", &microwaveDoor}, {"microwaveLight", &microwaveLight}, {"microwaveBowl", &microwaveBowl},
-           {"milkIndicator", &milkIndicator}, {"eggIndicator", &eggIndicator},
-           {"emptySpoonIndicator", &emptySpoonIndicator}, {"filledSpoonIndicator", &filledSpoonIndicator},
-           {"flourIndication", &flourIndication}, {"butterIndication", &butterIndication},
-           {"bowlIndication", &bowlIndication}, {"microwaveBowlIndicator", &microwaveBowlIndicator},
-           {"cakeLowerPlate", &cakeLowerPlate}})
+  for (auto [name, field] :
+       std::initializer_list<Field<eng::ObjectRef>>{{"bowl", &bowl},
+                                                    {"milk", &milk},
+                                                    {"bowlMilk", &bowlMilk},
+                                                    {"egg1Holder", &egg1Holder},
+                                                    {"egg2Holder", &egg2Holder},
+                                                    {"egg1", &egg1},
+                                                    {"egg2", &egg2},
+                                                    {"brokenegg1", &brokenegg1},
+                                                    {"brokenegg2", &brokenegg2},
+                                                    {"bowlEgg1", &bowlEgg1},
+                                                    {"bowlEgg2", &bowlEgg2},
+                                                    {"innerEgg1", &innerEgg1},
+                                                    {"innerEgg2", &innerEgg2},
+                                                    {"sugarBowl", &sugarBowl},
+                                                    {"spoon", &spoon},
+                                                    {"spoonSugar", &spoonSugar},
+                                                    {"bowlSugar", &bowlSugar},
+                                                    {"flourHolder", &flourHolder},
+                                                    {"bowlFlour", &bowlFlour},
+                                                    {"butterHolder", &butterHolder},
+                                                    {"butter", &butter},
+                                                    {"blender", &blender},
+                                                    {"microwave", &microwave},
+                                                    {"microwaveDoor", &microwaveDoor},
+                                                    {"microwaveLight", &microwaveLight},
+                                                    {"microwaveBowl", &microwaveBowl},
+                                                    {"milkIndicator", &milkIndicator},
+                                                    {"eggIndicator", &eggIndicator},
+                                                    {"emptySpoonIndicator", &emptySpoonIndicator},
+                                                    {"filledSpoonIndicator", &filledSpoonIndicator},
+                                                    {"flourIndication", &flourIndication},
+                                                    {"butterIndication", &butterIndication},
+                                                    {"bowlIndication", &bowlIndication},
+                                                    {"microwaveBowlIndicator", &microwaveBowlIndicator},
+                                                    {"cakeLowerPlate", &cakeLowerPlate}})
     b.object(name, *field);
   b.sprite("blenderButtonOffSprite", blenderButtonOffSprite);
   b.sprite("microwaveOnButtonSprite", microwaveOnButtonSprite);
@@ -61,22 +84,38 @@ void CakeBakingScene::bindFields(eng::FieldBinder& b) {
   b.integer("activeCakeNumber", activeCakeNumber);
   b.integer("activeCreamNumber", activeCreamNumber);
 
-  for (auto [name, field] : std::initializer_list<Field<eng::Ref<eng::ParticleSystem>>>{
-           {"milkParticles", &milkParticles}, {"sugarParticles", &sugarParticles},
-           {"flourParticles", &flourParticles}, {"decorParticles", &decorParticles},
-           {"smokeParticles", &smokeParticles}, {"sparkle", &sparkle}, {"confettiRain", &confettiRain}})
+  for (auto [name, field] :
+       std::initializer_list<Field<eng::Ref<eng::ParticleSystem>>>{{"milkParticles", &milkParticles},
+                                                                   {"sugarParticles", &sugarParticles},
+                                                                   {"flourParticles", &flourParticles},
+                                                                   {"decorParticles", &decorParticles},
+                                                                   {"smokeParticles", &smokeParticles},
+                                                                   {"sparkle", &sparkle},
+                                                                   {"confettiRain", &confettiRain}})
     b.component(name, *field);
-  for (auto [name, field] : std::initializer_list<Field<std::vector<eng::ObjectRef>>>{
-           {"cakes", &cakes}, {"cakeLowerPart", &cakeLowerPart}, {"cakeUpperPart", &cakeUpperPart},
-           {"cakeCreams", &cakeCreams}, {"cakeDecoration", &cakeDecoration}})
+  for (auto [name, field] :
+       std::initializer_list<Field<std::vector<eng::ObjectRef>>>{{"cakes", &cakes},
+                                                                 {"cakeLowerPart", &cakeLowerPart},
+                                                                 {"cakeUpperPart", &cakeUpperPart},
+                                                                 {"cakeCreams", &cakeCreams},
+                                                                 {"cakeDecoration", &cakeDecoration}})
     b.objects(name, *field);
-  for (auto [name, field] : std::initializer_list<Field<eng::Ref<eng::AudioSource>>>{
-           {"milkSound", &milkSound}, {"eggSound1", &eggSound1}, {"eggSound2", &eggSound2},
-           {"spoonInSugar", &spoonInSugar}, {"sugarToBowl", &sugarToBowl}, {"flourInBowl", &flourInBowl},
-           {"butterInBowl", &butterInBowl}, {"blenderSound", &blenderSound},
-           {"microwaveDoorOpen", &microwaveDoorOpen}, {"microwaveDoorClose", &microwaveDoorClose},
-           {"microwaveSound", &microwaveSound}, {"microwaveBeepSound", &microwaveBeepSound},
-           {"decorCake", &decorCake}, {"decorCream", &decorCream}, {"decorSprinkle", &decorSprinkle}})
+  for (auto [name, field] :
+       std::initializer_list<Field<eng::Ref<eng::AudioSource>>>{{"milkSound", &milkSound},
+                                                                {"eggSound1", &eggSound1},
+                                                                {"eggSound2", &eggSound2},
+                                                                {"spoonInSugar", &spoonInSugar},
+                                                                {"sugarToBowl", &sugarToBowl},
+                                                                {"flourInBowl", &flourInBowl},
+                                                                {"butterInBowl", &butterInBowl},
+                                                                {"blenderSound", &blenderSound},
+                                                                {"microwaveDoorOpen", &microwaveDoorOpen},
+                                                                {"microwaveDoorClose", &microwaveDoorClose},
+                                                                {"microwaveSound", &microwaveSound},
+                                                                {"microwaveBeepSound", &microwaveBeepSound},
+                                                                {"decorCake", &decorCake},
+                                                                {"decorCream", &decorCream},
+                                                                {"decorSprinkle", &decorSprinkle}})
     b.component(name, *field);
 
   // A shape is its whole cake with its lower and upper part: the three lists go together.

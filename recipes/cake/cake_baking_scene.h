@@ -42,9 +42,8 @@ class CakeBakingScene : public eng::Component {
   kit::LevelEnd levelEnd{scene::MiniGamePuzzle};
 
   // --- ingredients and utensils
-  eng::ObjectRef bowl, milk, bowlMilk, egg1Holder, egg2Holder, egg1, egg2, brokenegg1, brokenegg2, bowlEgg1,
-      bowlEgg2, innerEgg1, innerEgg2, sugarBowl, spoon, spoonSugar, bowlSugar, flourHolder, bowlFlour,
-      butterHolder, butter;
+  eng::ObjectRef bowl, milk, bowlMilk, egg1Holder, egg2Holder, egg1, egg2, brokenegg1, brokenegg2, bowlEgg1, bowlEgg2,
+      innerEgg1, innerEgg2, sugarBowl, spoon, spoonSugar, bowlSugar, flourHolder, bowlFlour, butterHolder, butter;
   // --- appliances
   eng::ObjectRef blender;
   kit::ApplianceButton blenderButton, microwaveDoorButton, microwaveOnButton;
@@ -61,8 +60,8 @@ class CakeBakingScene : public eng::Component {
   eng::ObjectRef milkIndicator, eggIndicator, emptySpoonIndicator, filledSpoonIndicator, flourIndication,
       butterIndication, bowlIndication, microwaveBowlIndicator;
   // --- particles
-  eng::Ref<eng::ParticleSystem> milkParticles, sugarParticles, flourParticles, decorParticles, smokeParticles,
-      sparkle, confettiRain;
+  eng::Ref<eng::ParticleSystem> milkParticles, sugarParticles, flourParticles, decorParticles, smokeParticles, sparkle,
+      confettiRain;
   // --- decoration
   std::vector<eng::ObjectRef> cakes, cakeLowerPart, cakeUpperPart, cakeCreams, cakeDecoration;
   eng::ObjectRef cakeLowerPlate;

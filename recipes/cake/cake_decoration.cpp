@@ -59,7 +59,8 @@ void CakeBakingScene::OnClick_CakeOption(int n) {
   script(*this)
       .moveTo(at(cakeLowerPart, n), 0, 0, 0.5f)
       .moveTo(at(cakeUpperPart, n), 0.03f, 1.83f, 0.3f)
-      .start(Punch(at(cakeLowerPart, n), {0.1f, 0, 0}, 0.3f, 10, 1), Punch(at(cakeUpperPart, n), {0.05f, 0, 0}, 0.3f, 10, 1));
+      .start(Punch(at(cakeLowerPart, n), {0.1f, 0, 0}, 0.3f, 10, 1),
+             Punch(at(cakeUpperPart, n), {0.05f, 0, 0}, 0.3f, 10, 1));
 }
 
 // A squash of the cake (and the new cream) after a choice, back to full height.

@@ -50,13 +50,9 @@ void CakeBakingScene::milkCollision() {
 void CakeBakingScene::crackEgg(eng::ObjectRef egg, const char* bowlStep) {
   setActive(eggIndicator, false);
   script(*this).moveTo(egg, 2.63f, 2.83f, 0.5f).call([this, egg] {
-    engine()
-        .scheduler()
-        .start(*this, "EggSounds")
-        .wait(2)
-        .call([this] { play(eggSound1); })
-        .wait(0.85f)
-        .call([this] { play(eggSound2); });
+    engine().scheduler().start(*this, "EggSounds").wait(2).call([this] { play(eggSound1); }).wait(0.85f).call([this] {
+      play(eggSound2);
+    });
     enableAnimator(egg, true);
   });
   engine().scheduler().invoke(*this, bowlStep, 3.5f);

@@ -51,17 +51,23 @@ void enableClamp(eng::ObjectRef o, bool on) {
 void DonutDoughScene::bindFields(eng::FieldBinder& b) {
   ad.bind(b);
   celebration.bind(b);
-  for (auto [name, field] : std::initializer_list<Field<eng::ObjectRef>>{
-           {"roller", &roller}, {"filler", &filler}, {"doughTray", &doughTray}, {"dough", &dough},
-           {"donutTray", &donutTray}, {"donutCutter", &donutCutter}, {"nextButton", &nextButton},
-           {"rollerIndicator", &rollerIndicator}, {"cutterIndicator", &cutterIndicator}})
+  for (auto [name, field] : std::initializer_list<Field<eng::ObjectRef>>{{"roller", &roller},
+                                                                         {"filler", &filler},
+                                                                         {"doughTray", &doughTray},
+                                                                         {"dough", &dough},
+                                                                         {"donutTray", &donutTray},
+                                                                         {"donutCutter", &donutCutter},
+                                                                         {"nextButton", &nextButton},
+                                                                         {"rollerIndicator", &rollerIndicator},
+                                                                         {"cutterIndicator", &cutterIndicator}})
     b.object(name, *field);
   b.sprites("doughSprites", doughSprites);
   b.objects("donuts", donuts);
   b.integer("donutCounter", donutCounter);
-  for (auto [name, field] : std::initializer_list<Field<eng::Ref<eng::AudioSource>>>{
-           {"cutterSound", &cutterSound}, {"normalButtonSound", &normalButtonSound},
-           {"nextButtonSound", &nextButtonSound}})
+  for (auto [name, field] :
+       std::initializer_list<Field<eng::Ref<eng::AudioSource>>>{{"cutterSound", &cutterSound},
+                                                                {"normalButtonSound", &normalButtonSound},
+                                                                {"nextButtonSound", &nextButtonSound}})
     b.component(name, *field);
   // Every cut shows its own donut and its own picture of the dough.
   if (doughSprites.size() < kCuts) b.fail("doughSprites", "needs a picture for each of the 4 cuts");

@@ -139,8 +139,8 @@ void MilkShakeScene::cutStrawberry(int which) {
           setSortingOrder(part2, s.halvesOrder);
         }
       })
-      .together(Move(part1, s.part1Target, 0.5f), Move(part2, s.part2Target, 0.5f),
-                Scale(part1, {0.8f, 0.8f, 0}, 0.5f), Scale(part2, {0.8f, 0.8f, 0}, 0.5f))
+      .together(Move(part1, s.part1Target, 0.5f), Move(part2, s.part2Target, 0.5f), Scale(part1, {0.8f, 0.8f, 0}, 0.5f),
+                Scale(part2, {0.8f, 0.8f, 0}, 0.5f))
       .call([this, part1, part2, &s] {
         // The four tweens end in this frame, but the others may not have written their last step when
         // the last listed completes: a move finishing under the board would land its target there.

@@ -9,7 +9,6 @@ namespace game {
 
 using namespace kit;
 
-
 void MilkShakeScene::DecorScene() {
   eng::ObjectRef strawScroller = decoration.layers[0].scroller;
   script(*this)

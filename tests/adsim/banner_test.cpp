@@ -106,9 +106,8 @@ TEST(Banner, SizesAndPositionsReachThePresenter) {
       {AdSize::mediumRectangle(), 300, 250, false},
   };
   const std::pair<AdPosition, int> positions[] = {
-      {AdPosition::Top, 0},        {AdPosition::Bottom, 1},      {AdPosition::TopLeft, 2},
-      {AdPosition::TopRight, 3},   {AdPosition::BottomLeft, 4},  {AdPosition::BottomRight, 5},
-      {AdPosition::Center, 6},
+      {AdPosition::Top, 0},        {AdPosition::Bottom, 1},      {AdPosition::TopLeft, 2}, {AdPosition::TopRight, 3},
+      {AdPosition::BottomLeft, 4}, {AdPosition::BottomRight, 5}, {AdPosition::Center, 6},
   };
   for (auto& s : sizes)
     for (auto& [pos, number] : positions) {

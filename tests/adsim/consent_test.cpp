@@ -29,24 +29,25 @@ struct ConsentRig {
   std::optional<adnet::AdError> gather(std::optional<adsim::ConsentAnswer> answer) {
     std::optional<adnet::AdError> result;
     bool done = false;
-    info().requestConsentInfoUpdate({}, adnet::ConsentDoneCallback(life, [&](const auto& e) {
-      if (e || info().consentStatus() != ConsentStatus::Required) {
-        result = e;
-        done = true;
-        return;
-      }
-      rig.sim.primary().loadConsentForm(adnet::ConsentFormLoadCallback(life, [&](auto form, const auto& e2) {
-        if (!form) {
-          result = e2;
-          done = true;
-          return;
-        }
-        form->show(adnet::ConsentDoneCallback(life, [&](const auto& e3) {
-          result = e3;
-          done = true;
+    info().requestConsentInfoUpdate(
+        {}, adnet::ConsentDoneCallback(life, [&](const auto& e) {
+          if (e || info().consentStatus() != ConsentStatus::Required) {
+            result = e;
+            done = true;
+            return;
+          }
+          rig.sim.primary().loadConsentForm(adnet::ConsentFormLoadCallback(life, [&](auto form, const auto& e2) {
+            if (!form) {
+              result = e2;
+              done = true;
+              return;
+            }
+            form->show(adnet::ConsentDoneCallback(life, [&](const auto& e3) {
+              result = e3;
+              done = true;
+            }));
+          }));
         }));
-      }));
-    }));
     for (int i = 0; i < 10 && !done; ++i) {
       rig.frame();
       if (answer && rig.screen.consentForm()) rig.screen.answerConsent(*answer);

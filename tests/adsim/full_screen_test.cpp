@@ -1,9 +1,8 @@
 // Interstitial, rewarded and app-open ads: can-show lifecycle, presentation, reward order, misuse.
 #include <gtest/gtest.h>
 
-#include <ostream>
-
 #include <functional>
+#include <ostream>
 
 #include "sim_rig.h"
 
@@ -124,9 +123,9 @@ TEST(RewardedAd, RewardComesBeforeClosed) {
     std::vector<std::string> events;
     adnet::Lifetime life;
     ad->onFullScreenContentClosed(adnet::Callback<>(life, [&] { events.push_back("closed"); }));
-    ASSERT_FALSE(ad->show(adnet::Callback<const adnet::Reward&>(life, [&](const adnet::Reward& r) {
-                   events.push_back("reward " + r.type);
-                 })).has_value());
+    ASSERT_FALSE(ad->show(adnet::Callback<const adnet::Reward&>(
+                              life, [&](const adnet::Reward& r) { events.push_back("reward " + r.type); }))
+                     .has_value());
     rig.run(1.0);
     if (!autoClose) {
       EXPECT_TRUE(rig.sim.fullScreenShowing());
@@ -187,8 +186,8 @@ TEST(FullScreen, ClosedCallbackMayReleaseItsOwnAd) {
   std::shared_ptr<adnet::InterstitialAd> slot;
   int reloads = 0;
   adnet::Lifetime life;
-  rig.sim.primary().loadInterstitial("i/1", {},
-                                     adnet::LoadCallback<adnet::InterstitialAd>(life, [&](auto ad, const auto&) { slot = ad; }));
+  rig.sim.primary().loadInterstitial(
+      "i/1", {}, adnet::LoadCallback<adnet::InterstitialAd>(life, [&](auto ad, const auto&) { slot = ad; }));
   rig.frame();
   ASSERT_TRUE(slot);
   std::string seen;

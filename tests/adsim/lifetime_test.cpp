@@ -26,7 +26,7 @@ TEST(Lifetime, DestroyedReceiverGetsNoPrimaryCallback) {
   auto receiver = std::make_unique<Receiver>();
   rig.sim.primary().loadInterstitial("i/1", {}, receiver->onLoaded());
   adnet::Lifetime other;
-  receiver->life.endNow();  // cancels what was bound so far...
+  receiver->life.endNow();                                              // cancels what was bound so far...
   rig.sim.primary().loadInterstitial("i/2", {}, receiver->onLoaded());  // ...but not later bindings
   rig.run(2);
   EXPECT_EQ(receiver->calls, 1);
@@ -64,7 +64,8 @@ TEST(Lifetime, ExpiredSecondaryListenerIsNotCalled) {
   rig.sim.secondary().load("Rewarded_Android", adnet::AdAudience::children(), owned);
   owned.reset();
   auto component = std::make_unique<Receiver>();  // not shared: watched through its Lifetime
-  rig.sim.secondary().load("Rewarded_Android", adnet::AdAudience::children(), component->life.watch<adnet::SecondaryLoadListener>(component.get()));
+  rig.sim.secondary().load("Rewarded_Android", adnet::AdAudience::children(),
+                           component->life.watch<adnet::SecondaryLoadListener>(component.get()));
   component.reset();
   rig.frame();
   EXPECT_EQ(rig.traced("dropped adLoaded"), 2);
@@ -95,9 +96,7 @@ TEST(Lifetime, ObjectsOutlivingTheSimulationFailPolitely) {
 TEST(Lifetime, PresenterAndSimulationMayEndInEitherOrder) {
   {
     adsim::AdSimulation sim(quickConfig());
-    {
-      adsim::ScriptedPresenter screen(sim);
-    }
+    { adsim::ScriptedPresenter screen(sim); }
     auto banner = sim.primary().createBanner("b/1", adnet::AdSize::banner(), adnet::AdPosition::Top);
     sim.tick(1);  // nothing to draw on, nothing breaks
   }

@@ -28,13 +28,13 @@ LoadResult loadOnce(Rig& rig, double step = 0.01) {
   double start = rig.sim.now();
   rig.sim.primary().loadInterstitial(
       "unit/1", {},
-      adnet::LoadCallback<adnet::InterstitialAd>::unguarded([&](std::shared_ptr<adnet::InterstitialAd> ad,
-                                                                const std::optional<adnet::AdError>& e) {
-        done = true;
-        r.filled = ad != nullptr;
-        if (e) r.error = e->code;
-        r.latency = rig.sim.now() - start;
-      }));
+      adnet::LoadCallback<adnet::InterstitialAd>::unguarded(
+          [&](std::shared_ptr<adnet::InterstitialAd> ad, const std::optional<adnet::AdError>& e) {
+            done = true;
+            r.filled = ad != nullptr;
+            if (e) r.error = e->code;
+            r.latency = rig.sim.now() - start;
+          }));
   for (int i = 0; i < 2000 && !done; ++i) rig.sim.tick(step);
   return r;
 }
@@ -75,12 +75,12 @@ TEST_P(LoadProfile, OutcomesErrorsAndLatency) {
 
 INSTANTIATE_TEST_SUITE_P(
     Profiles, LoadProfile,
-    ::testing::Values(ProfileCase{"fill", Profile::Fill, false, {true, true, true, true}, AdErrorCode::NoFill, 0.3, 1.5},
-                      ProfileCase{"nofill", Profile::NoFill, false, {false, false, false}, AdErrorCode::NoFill, 0.3, 1.5},
-                      ProfileCase{"slow", Profile::Slow, false, {true, true, true}, AdErrorCode::NoFill, 5.0, 8.0},
-                      ProfileCase{"offline", Profile::Fill, true, {false, false}, AdErrorCode::NetworkError, 0.3, 1.5},
-                      ProfileCase{"offlineFlaky", Profile::Flaky, true, {false, false, false}, AdErrorCode::NetworkError,
-                                  0.3, 1.5}),
+    ::testing::Values(
+        ProfileCase{"fill", Profile::Fill, false, {true, true, true, true}, AdErrorCode::NoFill, 0.3, 1.5},
+        ProfileCase{"nofill", Profile::NoFill, false, {false, false, false}, AdErrorCode::NoFill, 0.3, 1.5},
+        ProfileCase{"slow", Profile::Slow, false, {true, true, true}, AdErrorCode::NoFill, 5.0, 8.0},
+        ProfileCase{"offline", Profile::Fill, true, {false, false}, AdErrorCode::NetworkError, 0.3, 1.5},
+        ProfileCase{"offlineFlaky", Profile::Flaky, true, {false, false, false}, AdErrorCode::NetworkError, 0.3, 1.5}),
     [](const auto& info) { return std::string(info.param.name); });
 
 std::vector<double> latencies(uint64_t seed) {
@@ -142,8 +142,9 @@ TEST(LoadScript, ForcedFillBeatsOffline) {
 TEST(LoadScript, EmptyUnitIdIsAnInvalidRequest) {
   Rig rig;
   std::optional<AdErrorCode> code;
-  rig.sim.primary().loadRewarded("", {}, adnet::LoadCallback<adnet::RewardedAd>::unguarded(
-                                             [&](auto, const std::optional<adnet::AdError>& e) { code = e->code; }));
+  rig.sim.primary().loadRewarded("", {},
+                                 adnet::LoadCallback<adnet::RewardedAd>::unguarded(
+                                     [&](auto, const std::optional<adnet::AdError>& e) { code = e->code; }));
   rig.frame();
   EXPECT_EQ(code, AdErrorCode::InvalidRequest);
 }
@@ -155,12 +156,12 @@ struct OptionCase {
 
 TEST(CommandLine, AdOptions) {
   const OptionCase cases[] = {
-      {"--ads=fill", adsim::OptionResult::Applied},      {"--ads=nofill", adsim::OptionResult::Applied},
-      {"--ads=slow", adsim::OptionResult::Applied},      {"--ads=flaky", adsim::OptionResult::Applied},
-      {"--ads=lots", adsim::OptionResult::Invalid},      {"--offline", adsim::OptionResult::Applied},
+      {"--ads=fill", adsim::OptionResult::Applied},       {"--ads=nofill", adsim::OptionResult::Applied},
+      {"--ads=slow", adsim::OptionResult::Applied},       {"--ads=flaky", adsim::OptionResult::Applied},
+      {"--ads=lots", adsim::OptionResult::Invalid},       {"--offline", adsim::OptionResult::Applied},
       {"--consent=stored", adsim::OptionResult::Applied}, {"--consent=yes", adsim::OptionResult::Invalid},
-      {"--ad-seed=42", adsim::OptionResult::Applied},    {"--ad-seed=4x", adsim::OptionResult::Invalid},
-      {"--ad-seed=", adsim::OptionResult::Invalid},      {"--scene=2", adsim::OptionResult::NotAnAdOption},
+      {"--ad-seed=42", adsim::OptionResult::Applied},     {"--ad-seed=4x", adsim::OptionResult::Invalid},
+      {"--ad-seed=", adsim::OptionResult::Invalid},       {"--scene=2", adsim::OptionResult::NotAnAdOption},
   };
   for (auto& c : cases) {
     adsim::SimConfig config;
@@ -186,12 +187,14 @@ TEST(ChildDirected, RequestsCarryTheAudienceAndUnmarkedOnesAreRefused) {
   adnet::AdRequest forChildren;
   forChildren.audience = adnet::AdAudience::children();
   adnet::Lifetime life;
-  rig.sim.primary().loadInterstitial("i/1", {}, adnet::LoadCallback<adnet::InterstitialAd>(life, [&](auto, const auto& e) {
-    plain = e ? e->code : adnet::AdErrorCode::Internal;
-  }));
-  rig.sim.primary().loadInterstitial("i/2", forChildren, adnet::LoadCallback<adnet::InterstitialAd>(life, [&](auto ad, const auto& e) {
-    marked = e ? e->code : (ad ? adnet::AdErrorCode::Internal : adnet::AdErrorCode::NoFill);
-  }));
+  rig.sim.primary().loadInterstitial("i/1", {},
+                                     adnet::LoadCallback<adnet::InterstitialAd>(life, [&](auto, const auto& e) {
+                                       plain = e ? e->code : adnet::AdErrorCode::Internal;
+                                     }));
+  rig.sim.primary().loadInterstitial(
+      "i/2", forChildren, adnet::LoadCallback<adnet::InterstitialAd>(life, [&](auto ad, const auto& e) {
+        marked = e ? e->code : (ad ? adnet::AdErrorCode::Internal : adnet::AdErrorCode::NoFill);
+      }));
   rig.run(0.2);
   EXPECT_EQ(plain, adnet::AdErrorCode::InvalidRequest);
   EXPECT_EQ(marked, adnet::AdErrorCode::Internal) << "the marked request is served";

@@ -33,7 +33,8 @@ class TempDir {
 
 struct Rig {
   explicit Rig(adsim::SimConfig config = {}) : sim(std::move(config)), screen(sim) {
-    sim.setTrace([this](const adsim::TraceEvent& e) { trace.push_back(e.call + (e.detail.empty() ? "" : " " + e.detail)); });
+    sim.setTrace(
+        [this](const adsim::TraceEvent& e) { trace.push_back(e.call + (e.detail.empty() ? "" : " " + e.detail)); });
   }
   // Frames of `step` real seconds until `seconds` have passed.
   void run(double seconds, double step = 0.05) {

@@ -25,7 +25,7 @@ TEST_F(AutoplayCake, PlaysFromPlayToThePuzzleWithAnInterstitialAskedFor) {
   }
   ASSERT_EQ(engine->activeSceneIndex(), 12) << "stuck after: " << player.lastAction() << "\n" << errorsText();
   EXPECT_TRUE(sawLoadingAfterCake);
-  EXPECT_TRUE(game::LoadingScreen::AdShowCheck);  // set by the cake
+  EXPECT_TRUE(game::LoadingScreen::AdShowCheck);                      // set by the cake
   EXPECT_EQ(game::LoadingScreen::loadingCounter, counterBefore + 1);  // the pass after the cake asked for an ad
   EXPECT_GT(player.drags(), 5);
   auto& chosen = player.choices();

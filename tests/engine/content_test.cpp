@@ -47,7 +47,9 @@ struct ContentFixture : ::testing::Test {
     root = std::filesystem::temp_directory_path() / ("sweet-content-" + std::to_string(::getpid()));
     std::filesystem::remove_all(root);
     for (auto d : {"scenes/parts", "sprites/k", "clips", "particles"}) std::filesystem::create_directories(root / d);
-    write("sprites/k/box.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="200" height="100" viewBox="0 0 200 100"><rect width="200" height="100" fill="#f00"/></svg>)");
+    write(
+        "sprites/k/box.svg",
+        R"(<svg xmlns="http://www.w3.org/2000/svg" width="200" height="100" viewBox="0 0 200 100"><rect width="200" height="100" fill="#f00"/></svg>)");
     write("sprites/k/broken.svg", "<svg width=\"oops\"");
     write("clips/bob.json", R"({"length": 1, "loop": true, "tracks": {"posY": [[0, 0], [0.5, 0.2], [1, 0]]}})");
     write("particles/puff.json", R"({"sprite": "k/box", "burst": 5, "lifetime": [0.2, 0.4]})");
@@ -149,7 +151,8 @@ TEST_F(ContentFixture, BadScenesAreReportedWithFileAndPlaceAndNeverCrash) {
     e->addScene(0, "Bad", sceneFromFile("bad"));
     e->loadScene(0);
     e->frame(1.0 / 60);
-    EXPECT_TRUE(log.contains(c.expected)) << c.text << "\n first line: " << (log.lines.empty() ? "" : log.lines[0].text);
+    EXPECT_TRUE(log.contains(c.expected))
+        << c.text << "\n first line: " << (log.lines.empty() ? "" : log.lines[0].text);
     EXPECT_TRUE(log.contains("bad.json")) << c.text;
   }
 }

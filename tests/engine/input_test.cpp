@@ -1,11 +1,12 @@
 // Pointer routing through the real engine path: screen pixels in, component events out.
+#include "engine/input/input.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/components/colliders.h"
 #include "engine/components/sprite_renderer.h"
 #include "engine/components/ui_elements.h"
 #include "engine/components/ui_rect.h"
-#include "engine/input/input.h"
 #include "engine/render/draw_list.h"
 #include "test_support.h"
 
@@ -70,6 +71,43 @@ TEST_F(InputFixture, SecondFingerIgnoredWithMultiTouchOff) {
   e.pointerDown(1, px({2, 0}));
   e.frame(0.016);
   EXPECT_EQ(test::count("b.down"), 1);
+}
+
+// Objects wait beyond the screen's edges, where no dim covers them; a window wider than the game has bars
+// beside it whose presses fall there. A finger that goes down outside the screen presses nothing, even
+// when it moves in; one that went down on screen may still be dragged out and let go there.
+TEST_F(InputFixture, APressOutsideTheScreenReachesNothingButADragMayLeaveIt) {
+  box("beyond", {-5.6f, 0}, 1, 0);  // the screen ends at x = -5
+  box("inside", {0, 0}, 1, 0);
+  box("edge", {5, 0}, 1, 0);  // straddles the right edge
+  e.frame(0.016);
+  journal().clear();
+  auto events = [] {
+    std::vector<std::string> out;
+    for (auto& j : journal())
+      if (j.find(".update") == std::string::npos) out.push_back(j);
+    journal().clear();
+    return out;
+  };
+  for (Vec2 off : {px({-5.6f, 0}), Vec2{500, 1001}, Vec2{500, -1}}) {
+    e.pointerDown(0, off);
+    e.pointerMove(0, px({0, 0}));
+    e.frame(0.016);
+    EXPECT_EQ(e.input().fingersDown(), 0);
+    EXPECT_FALSE(e.input().pressedThisFrame(nullptr, nullptr));
+    e.pointerUp(0, px({0, 0}));
+    e.frame(0.016);
+    EXPECT_EQ(events(), std::vector<std::string>{}) << off.x << "," << off.y;
+  }
+  e.pointerDown(0, px({0, 0}));
+  e.pointerMove(0, px({-5.6f, 0}));
+  e.pointerUp(0, px({-5.6f, 0}));
+  e.frame(0.016);
+  EXPECT_EQ(events(), (std::vector<std::string>{"inside.down", "inside.drag", "inside.up"}));
+  e.pointerDown(0, {1000, 500});  // the last column of a touch screen (x = 1 of its width)
+  e.pointerUp(0, {1000, 500});
+  e.frame(0.016);
+  EXPECT_EQ(events(), (std::vector<std::string>{"edge.down", "edge.up"}));
 }
 
 TEST_F(InputFixture, UiButtonBlocksTheWorldAndClicksOnReleaseOverIt) {

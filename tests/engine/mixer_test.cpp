@@ -1,13 +1,13 @@
 // The game's mixer: headroom and the limiter keep any pile of sounds under full scale, stops and pauses
 // ramp instead of cutting, and a released one-shot plays out.
+#include "engine/audio/mixer.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <vector>
-
-#include "engine/audio/mixer.h"
 
 namespace {
 

@@ -2,8 +2,6 @@
 #include "engine/prefs/pref_store.h"
 
 #include <gtest/gtest.h>
-
-#include <ostream>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -11,6 +9,7 @@
 #include <climits>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <sstream>
 
 #include "engine/core/log.h"
@@ -124,15 +123,23 @@ std::vector<Damaged> damagedCases() {
       {"last_line_cut", kHeader + "A=1\nB=2", {{"A", 1}}, "line 3: cut off"},
       {"missing_header", "A=1\nB=2\n", {{"A", 1}, {"B", 2}}, "line 1: the header"},
       {"newer_version", "# sweetsteps prefs 2\nA=1\n", {{"A", 1}}, "line 1: unknown format version"},
-      {"garbage_bytes", kHeader + "A=1\n" + std::string("\xff\xfe\x00=\x01\n", 6) + "B=2\n", {{"A", 1}, {"B", 2}},
+      {"garbage_bytes",
+       kHeader + "A=1\n" + std::string("\xff\xfe\x00=\x01\n", 6) + "B=2\n",
+       {{"A", 1}, {"B", 2}},
        "line 3: the key is not valid"},
       {"binary_file", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), {}, "line 1: the header"},
-      {"nul_in_value", kHeader + std::string("A=1\0\n", 5) + "B=2\n", {{"B", 2}},
+      {"nul_in_value",
+       kHeader + std::string("A=1\0\n", 5) + "B=2\n",
+       {{"B", 2}},
        "line 2: the value of A is not a whole number"},
-      {"wrong_types", kHeader + "A=abc\nB=99999999999\nC=\nD=1.5\nE= 3\nF=+4\nOK=-2147483648\n",
-       {{"OK", INT_MIN}}, "line 3: the value of B is out of range"},
+      {"wrong_types",
+       kHeader + "A=abc\nB=99999999999\nC=\nD=1.5\nE= 3\nF=+4\nOK=-2147483648\n",
+       {{"OK", INT_MIN}},
+       "line 3: the value of B is out of range"},
       {"many_problems_counted", kHeader + "A=abc\nB=abc\nC=abc\nD=abc\nE=abc\n", {}, "(and 2 more problems)"},
-      {"bad_keys", kHeader + "bad key=1\n" + std::string(65, 'k') + "=1\nno_equals\nok=1\n", {{"ok", 1}},
+      {"bad_keys",
+       kHeader + "bad key=1\n" + std::string(65, 'k') + "=1\nno_equals\nok=1\n",
+       {{"ok", 1}},
        "line 4: not a key=value line"},
       {"repeated_key", kHeader + "A=1\nA=2\n", {{"A", 2}}, "line 3: A appears again"},
       {"huge", huge, {{"A", 1}}, "only the first 1048576 were read"},
@@ -181,8 +188,8 @@ TEST_F(PrefStoreTest, EarlierDamagedCopyIsNotOverwritten) {
 
 TEST_F(PrefStoreTest, InvalidKeysAreRejectedAndReportedOnce) {
   const std::string longest(64, 'k');
-  for (std::string key : {std::string(), longest + "k", std::string("a b"), std::string("a=b"),
-                          std::string("a\nb"), std::string("caf\xc3\xa9"), std::string("a\0b", 3)}) {
+  for (std::string key : {std::string(), longest + "k", std::string("a b"), std::string("a=b"), std::string("a\nb"),
+                          std::string("caf\xc3\xa9"), std::string("a\0b", 3)}) {
     SCOPED_TRACE(key);
     LogCapture log;
     PrefStore s(file.string());

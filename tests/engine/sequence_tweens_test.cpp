@@ -55,7 +55,9 @@ TEST(SequenceTweens, AGroupGoesOnWithItsLastTweenAndAMissingOrKilledTweenHoldsNo
   int after = 0;
   r.e.scheduler()
       .run(r.owner)
-      .tweens([&] { return std::vector<TweenHandle>{TweenHandle{}, r.e.tweens().moveLocalY(r.b, 5, 0.2f)}; })
+      .tweens([&] {
+        return std::vector<TweenHandle>{TweenHandle{}, r.e.tweens().moveLocalY(r.b, 5, 0.2f)};
+      })
       .call([&] { ++after; })
       .tweens([&] { return std::vector<TweenHandle>{}; })  // nothing to wait for: on at once
       .call([&] { ++after; })

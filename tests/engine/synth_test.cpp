@@ -1,6 +1,7 @@
 // Sound synthesis: determinism, every shipped definition, seamless music loops, error places, limits.
+#include "engine/audio/synth.h"
+
 #include <gtest/gtest.h>
-#include <vector>
 
 #include <algorithm>
 #include <cmath>
@@ -9,12 +10,12 @@
 #include <map>
 #include <set>
 #include <sstream>
+#include <vector>
 
-#include "engine/audio/loudness.h"
 #include "engine/audio/audio_device.h"
 #include "engine/audio/audio_library.h"
+#include "engine/audio/loudness.h"
 #include "engine/audio/mixing_audio_device.h"
-#include "engine/audio/synth.h"
 #include "engine/core/engine.h"
 
 namespace {
@@ -46,7 +47,8 @@ double rmsOf(const eng::PcmBuffer& p) {
 // A loop that clicks has a jump at its seam bigger than any jump inside it.
 bool seamIsSmooth(const eng::PcmBuffer& p) {
   int inside = 0;
-  for (std::size_t i = 1; i < p.samples.size(); ++i) inside = std::max(inside, std::abs(p.samples[i] - p.samples[i - 1]));
+  for (std::size_t i = 1; i < p.samples.size(); ++i)
+    inside = std::max(inside, std::abs(p.samples[i] - p.samples[i - 1]));
   return std::abs(p.samples.front() - p.samples.back()) <= inside;
 }
 
@@ -104,7 +106,8 @@ TEST(SynthTest, LevelSetsTheLoudnessAndPeakCapsTheLoudestSample) {
 TEST(SynthTest, LoopEffectHasExactLengthAndSmoothSeam) {
   std::string error;
   auto p = synth(R"({"type": "effect", "loop": true, "duration": 0.5, "crossfade": 0.05, "layers": [
-    {"wave": "saw", "freq": 97, "lowpass": 800}, {"noise": "brown", "lowpass": 300}]})", &error);
+    {"wave": "saw", "freq": 97, "lowpass": 800}, {"noise": "brown", "lowpass": 300}]})",
+                 &error);
   ASSERT_TRUE(p) << error;
   EXPECT_EQ(p->samples.size(), 22050u);
   EXPECT_TRUE(seamIsSmooth(*p));
@@ -112,18 +115,20 @@ TEST(SynthTest, LoopEffectHasExactLengthAndSmoothSeam) {
 
 // The game's scenes ask for these; a missing or broken file would silence a step.
 const std::set<std::string> kNeededSounds = {
-    "button_click", "panel_open", "panel_close", "page_flip", "confetti", "pop", "whoosh", "drop_plop",
-    "pour_liquid", "pour_powder", "egg_crack", "egg_drop", "spoon_clink", "unwrap", "blender_run",
-    "microwave_hum", "microwave_ding", "door_open", "door_close", "tick", "success_jingle", "select_option",
-    "locked", "reward", "sparkle", "whisk", "sizzle", "party_horn", "puzzle_snap", "card_flip", "match_found",
-    "wrong_soft", "difference_found", "switch_click", "stove_burner", "rolling_pin", "dough_cut", "knife_chop",
-    "firework", "minigame_start", "pour_batter", "spoon_scoop", "cling_wrap", "pour_shake", "music_menu",
-    "music_kitchen", "music_party", "music_minigame"};
+    "button_click", "panel_open", "panel_close",      "page_flip",      "confetti",       "pop",
+    "whoosh",       "drop_plop",  "pour_liquid",      "pour_powder",    "egg_crack",      "egg_drop",
+    "spoon_clink",  "unwrap",     "blender_run",      "microwave_hum",  "microwave_ding", "door_open",
+    "door_close",   "tick",       "success_jingle",   "select_option",  "locked",         "reward",
+    "sparkle",      "whisk",      "sizzle",           "party_horn",     "puzzle_snap",    "card_flip",
+    "match_found",  "wrong_soft", "difference_found", "switch_click",   "stove_burner",   "rolling_pin",
+    "dough_cut",    "knife_chop", "firework",         "minigame_start", "pour_batter",    "spoon_scoop",
+    "cling_wrap",   "pour_shake", "music_menu",       "music_kitchen",  "music_party",    "music_minigame"};
 
 // Pours and machines may run long; every other effect stays short.
-const std::set<std::string> kLongEffects = {"pour_liquid", "pour_powder", "pour_batter", "pour_shake",
-                                            "cling_wrap", "blender_run", "blender_blend", "microwave_hum", "sizzle",
-                                            "stove_burner", "rolling_pin", "batter_sugar", "batter_hand_blender"};
+const std::set<std::string> kLongEffects = {
+    "pour_liquid", "pour_powder",   "pour_batter",        "pour_shake", "cling_wrap",
+    "blender_run", "blender_blend", "microwave_hum",      "sizzle",     "stove_burner",
+    "rolling_pin", "batter_sugar",  "batter_hand_blender"};
 
 TEST(SynthContent, EverySoundFileSynthesizesAndFollowsTheSoundDirection) {
   std::set<std::string> found;
@@ -218,12 +223,14 @@ TEST(SynthMusic, ShortPatternsRepeatAndTailsWrapToTheLoopStart) {
   // 3/4 at 90 BPM, 2 bars: 4 s. The pattern is one bar: a rest, then a note that rings into the next bar.
   std::string error;
   auto p = synth(R"({"type": "music", "tempo": 90, "beatsPerBar": 3, "bars": 2, "voices": [
-    {"wave": "sine", "gate": 1, "envelope": {"release": 0.5}, "notes": [["rest", 2], ["A4", 1]]}]})", &error);
+    {"wave": "sine", "gate": 1, "envelope": {"release": 0.5}, "notes": [["rest", 2], ["A4", 1]]}]})",
+                 &error);
   ASSERT_TRUE(p) << error;
   ASSERT_EQ(p->samples.size(), 176400u);
   auto loudness = [&](double from, double to) {
     int m = 0;
-    for (std::size_t i = std::size_t(from * 44100); i < std::size_t(to * 44100); ++i) m = std::max(m, std::abs(int(p->samples[i])));
+    for (std::size_t i = std::size_t(from * 44100); i < std::size_t(to * 44100); ++i)
+      m = std::max(m, std::abs(int(p->samples[i])));
     return m;
   };
   EXPECT_GT(loudness(0.0, 0.1), 1500);  // the second bar's note releases into the loop's start
@@ -246,20 +253,28 @@ TEST(SynthErrors, BadDefinitionsNameTheirPlace) {
       {R"({"type": "effect"})", "t.json: /layers: missing"},
       {R"({"type": "effect", "layers": {}})", "t.json: /layers: must be a list of 1 to 64 layers"},
       {R"({"type": "effect", "layers": [], "a/b~": 1})", "t.json: /a~1b~0: unknown setting"},
-      {R"({"type": "effect", "layers": [{"wave": "sqare", "freq": 440}]})", "t.json: /layers/0/wave: must be one of sine"},
+      {R"({"type": "effect", "layers": [{"wave": "sqare", "freq": 440}]})",
+       "t.json: /layers/0/wave: must be one of sine"},
       {R"({"type": "effect", "layers": [{"freq": 440}]})", "t.json: /layers/0: needs \"wave\" (a tone) or \"noise\""},
       {R"({"type": "effect", "layers": [{"wave": "sine", "noise": "white"}]})", "t.json: /layers/0: has both"},
       {R"({"type": "effect", "layers": [{"wave": "sine"}]})", "t.json: /layers/0: needs either \"freq\""},
-      {R"({"type": "effect", "layers": [{"wave": "sine", "note": "H4"}]})", "t.json: /layers/0/note: must be a note name"},
-      {R"({"type": "effect", "layers": [{"wave": "sine", "freq": 0}]})", "t.json: /layers/0/freq: is 0, must be a number from 20 to 20000"},
-      {R"({"type": "effect", "layers": [{"wave": "sine", "freq": "high"}]})", "t.json: /layers/0/freq: must be a number"},
-      {R"({"type": "effect", "layers": [{"wave": "sine", "freq": 9, "density": 5}]})", "t.json: /layers/0/density: only noise"},
+      {R"({"type": "effect", "layers": [{"wave": "sine", "note": "H4"}]})",
+       "t.json: /layers/0/note: must be a note name"},
+      {R"({"type": "effect", "layers": [{"wave": "sine", "freq": 0}]})",
+       "t.json: /layers/0/freq: is 0, must be a number from 20 to 20000"},
+      {R"({"type": "effect", "layers": [{"wave": "sine", "freq": "high"}]})",
+       "t.json: /layers/0/freq: must be a number"},
+      {R"({"type": "effect", "layers": [{"wave": "sine", "freq": 9, "density": 5}]})",
+       "t.json: /layers/0/density: only noise"},
       {R"({"type": "effect", "layers": [{"noise": "pink", "freq": 440}]})", "t.json: /layers/0/freq: only tones"},
       {R"({"type": "effect", "layers": [{"noise": "pink"}, {"noise": "white", "envelope": {"attak": 0.1}}]})",
        "t.json: /layers/1/envelope/attak: unknown setting"},
-      {R"({"type": "effect", "layers": [{"noise": "pink", "envelope": {"sustain": 2}}]})", "t.json: /layers/0/envelope/sustain: is 2"},
-      {R"({"type": "effect", "layers": [{"noise": "pink", "lowpassEnd": 300}]})", "t.json: /layers/0/lowpassEnd: needs \"lowpass\""},
-      {R"({"type": "effect", "layers": [{"noise": "pink", "repeat": {"count": 2}}]})", "t.json: /layers/0/repeat/every: missing"},
+      {R"({"type": "effect", "layers": [{"noise": "pink", "envelope": {"sustain": 2}}]})",
+       "t.json: /layers/0/envelope/sustain: is 2"},
+      {R"({"type": "effect", "layers": [{"noise": "pink", "lowpassEnd": 300}]})",
+       "t.json: /layers/0/lowpassEnd: needs \"lowpass\""},
+      {R"({"type": "effect", "layers": [{"noise": "pink", "repeat": {"count": 2}}]})",
+       "t.json: /layers/0/repeat/every: missing"},
       {R"({"type": "effect", "layers": [{"noise": "pink", "repeat": {"count": 2.5, "every": 1}}]})",
        "t.json: /layers/0/repeat/count: must be a whole number"},
       {R"({"type": "effect", "loop": true, "layers": [{"noise": "pink"}]})", "t.json: /duration: missing"},
@@ -328,7 +343,8 @@ TEST(SynthLimits, HostileSizesAreRefused) {
       {effect(json(std::vector<json>(11, longNoise)), {{"duration", 2}}), ""},  // cut to 2 s: cheap, allowed
       {effect(json(std::vector<json>(65, {{"noise", "white"}}))), "/layers: must be a list of 1 to 64"},
       {music(json::array({{{"wave", "sine"}, {"notes", noteList(4, "C4", 1)}}}), 120, 100000), "/bars: is 100000"},
-      {music(json::array({{{"wave", "sine"}, {"notes", noteList(4, "C4", 1)}}}), 30, 200), "/bars: the loop lasts 1600 s"},
+      {music(json::array({{{"wave", "sine"}, {"notes", noteList(4, "C4", 1)}}}), 30, 200),
+       "/bars: the loop lasts 1600 s"},
       {music(json::array({{{"wave", "sine"}, {"notes", noteList(5000, "C4", 1.0 / 64)}}})),
        "/voices/0/notes: must be a list of 1 to 4096"},
       {music(json::array({{{"wave", "sine"}, {"notes", noteList(1, "C4+E4+G4+C5+E5+G5+C6+E6+G6", 4)}}})),

@@ -30,8 +30,14 @@ class Recorder : public eng::Component {
 
   int calls = 0;
   int lastArg = -1;
-  void Ping() { ++calls; journal().push_back(name + ".Ping"); }
-  void Take(int v) { ++calls; lastArg = v; }
+  void Ping() {
+    ++calls;
+    journal().push_back(name + ".Ping");
+  }
+  void Take(int v) {
+    ++calls;
+    lastArg = v;
+  }
   const eng::MethodTable* methods() const override {
     static eng::MethodTable t = [] {
       eng::MethodTable m;

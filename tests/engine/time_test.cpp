@@ -35,7 +35,7 @@ TEST(Frame, OrderIsInputUpdatesCallsTweensRemovals) {
   journal().clear();
   e.frame(0.016);
   EXPECT_EQ(journal(), (std::vector<std::string>{"o2.down", "o2.start", "o2.update", "o2.Ping", "sequence", "tween",
-                                                  "o.disable", "o.destroy"}));
+                                                 "o.disable", "o.destroy"}));
   // A call scheduled during a frame waits for the next one, even with no delay.
   journal().clear();
   e.scheduler().start(r2).call([&] { e.scheduler().invoke(r2, "Ping", 0); });

@@ -1,4 +1,6 @@
 // The trace: one JSON object per line with t, frame and event; sounds and stored keys appear in it.
+#include "engine/core/trace.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -7,7 +9,6 @@
 #include "engine/audio/audio_device.h"
 #include "engine/components/audio_source.h"
 #include "engine/core/engine.h"
-#include "engine/core/trace.h"
 #include "engine/prefs/pref_store.h"
 
 using namespace eng;

@@ -16,7 +16,9 @@ using namespace eng;
 struct Rgb {
   int r, g, b;
 };
-Rgb rgb(uint32_t argb) { return {static_cast<int>((argb >> 16) & 255), static_cast<int>((argb >> 8) & 255), static_cast<int>(argb & 255)}; }
+Rgb rgb(uint32_t argb) {
+  return {static_cast<int>((argb >> 16) & 255), static_cast<int>((argb >> 8) & 255), static_cast<int>(argb & 255)};
+}
 
 // 200x200 screen: 20 px per world unit. Two 1x1 squares, red and blue, overlapping at the centre.
 TEST(EngineRender, SortingOrderAlphaAndYRotationAsThePlayerSeesThem) {

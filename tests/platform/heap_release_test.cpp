@@ -12,7 +12,9 @@
 namespace {
 
 TEST(HeapRelease, ABlockAsLargeAsASmallTextureIsGivenBackWhenFreed) {
-#if defined(__GLIBC__)
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer's allocator keeps a heap of its own";
+#elif defined(__GLIBC__)
   // Run in a fresh process: in this one, earlier tests may have left a free top of the heap large enough
   // to hold the block, and the C library serves it from there before it asks for pages of its own.
   GTEST_FLAG_SET(death_test_style, "threadsafe");

@@ -41,7 +41,8 @@ struct TempDir {
 
 // A square drawn as a path, so it is rasterized (a lone full-size rect is drawn as a plain fill).
 inline std::string squareSvg(const char* fill) {
-  return std::string("<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 100 100\"><path d=\"M0 0H100V100H0Z\" fill=\"") +
+  return std::string(
+             "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 100 100\"><path d=\"M0 0H100V100H0Z\" fill=\"") +
          fill + "\"/></svg>";
 }
 

@@ -45,12 +45,14 @@ PixelImage wholeRaster(const std::string& svg, int w, int h) {
   for (int y = 0; y < std::min(a.h, b.h); ++y)
     for (int x = 0; x < std::min(a.w, b.w); ++x) {
       int d = 0;
-      for (int shift : {0, 8, 16}) d = std::max(d, std::abs(int((a.at(x, y) >> shift) & 255) - int((b.at(x, y) >> shift) & 255)));
+      for (int shift : {0, 8, 16})
+        d = std::max(d, std::abs(int((a.at(x, y) >> shift) & 255) - int((b.at(x, y) >> shift) & 255)));
       worst = std::max(worst, d);
       off += d > 2;
     }
   if (a.w != b.w || a.h != b.h || worst > 8 || off > a.w * a.h / 100)
-    return ::testing::AssertionFailure() << "largest difference " << worst << ", " << off << " pixels off by more than 2";
+    return ::testing::AssertionFailure() << "largest difference " << worst << ", " << off
+                                         << " pixels off by more than 2";
   return ::testing::AssertionSuccess();
 }
 
@@ -62,8 +64,10 @@ eng::DrawList covering(int sprite, float w, float h) {
 
 TEST(TextureCache, OneRectanglePicturesAreDrawnAsFills) {
   SoftwareTarget t;
-  int dim = t.sprite("dim", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"16\" height=\"16\" viewBox=\"0 0 16 16\">\n"
-                            "<rect x=\"0\" y=\"0\" width=\"16\" height=\"16\" fill=\"#000000\" fill-opacity=\"0.5\"/>\n</svg>\n");
+  int dim =
+      t.sprite("dim",
+               "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"16\" height=\"16\" viewBox=\"0 0 16 16\">\n"
+               "<rect x=\"0\" y=\"0\" width=\"16\" height=\"16\" fill=\"#000000\" fill-opacity=\"0.5\"/>\n</svg>\n");
   ASSERT_TRUE(t.catalog.info(dim)->solid);
   auto list = listOf(100, 100);
   eng::DrawCmd c = spriteCmd(dim, 0, 0, 100, 100);
@@ -122,7 +126,7 @@ TEST(TextureCache, ALargePictureFirstNeededWhileDrawingShowsAtOnceAndIsWholeWith
   int bg = t.sprite("bg", detailedSvg());
   auto first = t.draw(covering(bg, 800, 600));
   EXPECT_FALSE(isWhite(first.at(240, 280)));  // something stands in from the first frame
-  EXPECT_GT(red(first.at(240, 280)), 180);  // the disc, from the quick texture
+  EXPECT_GT(red(first.at(240, 280)), 180);    // the disc, from the quick texture
   PixelImage img;
   int frames = 1;
   for (; frames < 20 && t.renderer->stats().rasterizations < 2; ++frames) img = t.draw(covering(bg, 800, 600));
@@ -133,7 +137,8 @@ TEST(TextureCache, ALargePictureFirstNeededWhileDrawingShowsAtOnceAndIsWholeWith
 
 TEST(TextureCache, ASceneSwitchReleasesWhatTheNewSceneDoesNotDrawAndKeepsWhatWasPrepared) {
   SoftwareTarget t(200, 200);
-  int a = t.sprite("a", squareSvg("#ff0000")), b = t.sprite("b", squareSvg("#00ff00")), c = t.sprite("c", squareSvg("#0000ff"));
+  int a = t.sprite("a", squareSvg("#ff0000")), b = t.sprite("b", squareSvg("#00ff00")),
+      c = t.sprite("c", squareSvg("#0000ff"));
   auto drawOnly = [&](int id) {
     auto list = listOf(200, 200);
     list.cmds.push_back(spriteCmd(id, 0, 0, 60, 60));
@@ -165,8 +170,9 @@ TEST(TextureCache, ASceneSwitchReleasesWhatTheNewSceneDoesNotDrawAndKeepsWhatWas
 TEST(TextureCache, ASpeckNeverStandsInForAPictureManyTimesItsSize) {
   SoftwareTarget t(400, 400);
   int board = t.sprite("board", detailedSvg());
-  int disc = t.sprite("disc", "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 100 100\">"
-                              "<circle cx=\"50\" cy=\"50\" r=\"50\" fill=\"#ff0000\"/></svg>");
+  int disc = t.sprite("disc",
+                      "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 100 100\">"
+                      "<circle cx=\"50\" cy=\"50\" r=\"50\" fill=\"#ff0000\"/></svg>");
   auto tiny = listOf(400, 400);
   tiny.cmds.push_back(spriteCmd(disc, 300, 310, 304, 314));
   t.draw(tiny);
@@ -183,8 +189,9 @@ TEST(TextureCache, ASpeckNeverStandsInForAPictureManyTimesItsSize) {
 // stretched at its exact size, whose shape follows the stretch.
 TEST(TextureCache, AStretchedPictureIsRasterizedStretched) {
   SoftwareTarget t(300, 100);
-  int disc = t.sprite("disc", "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 100 100\">"
-                              "<circle cx=\"50\" cy=\"50\" r=\"50\" fill=\"#ff0000\"/></svg>");
+  int disc = t.sprite("disc",
+                      "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 100 100\">"
+                      "<circle cx=\"50\" cy=\"50\" r=\"50\" fill=\"#ff0000\"/></svg>");
   PixelImage img;
   auto list = listOf(300, 100);
   list.cmds.push_back(spriteCmd(disc, 0, 0, 240, 40));

@@ -37,19 +37,21 @@ TEST_P(AdFaults, TheStoryGetsRoundWhateverTheAdvertisingDoes) {
   const FaultCase& c = GetParam();
   adConfig.profile = c.profile;
   adConfig.offline = c.offline;
-  device.reachable = !c.offline;  // as --offline sets both
+  device.reachable = !c.offline;                    // as --offline sets both
   adConfig.consent = adsim::ConsentMode::Required;  // the form as on a first run (offline: it never comes)
   adConfig.countdownSeconds = 5;
-  adSim().setFixedLatency(std::nullopt);  // the profile's own latencies (slow: 8 s a load)
-  playerOptions.tryLocks = true;  // the cake's decoration: one lock tapped, so a rewarded ad is asked for
+  adSim().setFixedLatency(std::nullopt);    // the profile's own latencies (slow: 8 s a load)
+  playerOptions.tryLocks = true;            // the cake's decoration: one lock tapped, so a rewarded ad is asked for
   playerOptions.adPatienceFrames = 6 * 60;  // and watched to the end of its 5 s countdown
   start(scene::Splash, true);
   bool sawNotAvailable = false, sawNoNetwork = false;
-  bool round = autoplayUntil([&] {
-    sawNotAvailable = sawNotAvailable || find("NotAvailable");
-    sawNoNetwork = sawNoNetwork || find("NetworkError");
-    return entriesOf(scene::Party) == 1 && entriesOf(scene::CakeBaking) == 2;
-  }, 900);
+  bool round = autoplayUntil(
+      [&] {
+        sawNotAvailable = sawNotAvailable || find("NotAvailable");
+        sawNoNetwork = sawNoNetwork || find("NetworkError");
+        return entriesOf(scene::Party) == 1 && entriesOf(scene::CakeBaking) == 2;
+      },
+      900);
   ASSERT_TRUE(round) << "stuck in scene " << engine->activeSceneIndex() << " after " << autoplayer().lastAction()
                      << "; scenes: " << enteredText();
   EXPECT_EQ(adCalls("fullScreenShown") > 0, c.anyFullScreenAd);

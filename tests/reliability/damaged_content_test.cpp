@@ -6,9 +6,8 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
-
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "app/game.h"
 #include "app/loading_screen.h"
@@ -33,10 +32,10 @@ std::string readText(const fs::path& p) {
 
 struct ContentCase {
   const char* name;
-  const char* file;                                   // relative to the content folder
+  const char* file;                                       // relative to the content folder
   std::function<std::string(const std::string&)> damage;  // old text -> new text
-  std::vector<std::string> expected;                  // fragments of one error line
-  bool once = true;                                   // reported once however often it is used
+  std::vector<std::string> expected;                      // fragments of one error line
+  bool once = true;                                       // reported once however often it is used
   friend void PrintTo(const ContentCase& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -67,19 +66,26 @@ std::string replaceFirst(std::string t, const std::string& what, const std::stri
 
 std::vector<ContentCase> cases() {
   return {
-      {"SceneSyntaxError", kCake,
+      {"SceneSyntaxError",
+       kCake,
        [](const std::string& t) { return "{\n \"objects\": [,\n" + t.substr(t.find('\n') + 1); },
-       {"03_cake_baking.json:2:"}, false},
-      {"SceneWrongType", kCake,
+       {"03_cake_baking.json:2:"},
+       false},
+      {"SceneWrongType",
+       kCake,
        [](const std::string& t) { return editJson(t, [](json& j) { j["objects"][1]["pos"] = "left"; }); },
-       {"03_cake_baking.json", "/objects/1/pos"}, false},
-      {"SceneMissingBinding", kCake,
+       {"03_cake_baking.json", "/objects/1/pos"},
+       false},
+      {"SceneMissingBinding",
+       kCake,
        [](const std::string& t) {
          return editJson(t, [](json& j) { j["objects"][0]["components"][0]["fields"].erase("bowl"); });
        },
-       {"03_cake_baking.json", "field 'bowl'"}, false},
+       {"03_cake_baking.json", "field 'bowl'"},
+       false},
       // Misspelt keys: a setting of a component, a controller's field, a field it does not have.
-      {"MisspeltSetting", kCake,
+      {"MisspeltSetting",
+       kCake,
        [](const std::string& t) {
          return editJson(t, [](json& j) {
            json& sprite = *firstComponent(j["objects"], "SpriteRenderer");
@@ -87,8 +93,10 @@ std::vector<ContentCase> cases() {
            sprite.erase("order");
          });
        },
-       {"03_cake_baking.json", "/ordr", "unknown setting 'ordr'"}, false},
-      {"MisspeltField", kCake,
+       {"03_cake_baking.json", "/ordr", "unknown setting 'ordr'"},
+       false},
+      {"MisspeltField",
+       kCake,
        [](const std::string& t) {
          return editJson(t, [](json& j) {
            json& f = j["objects"][0]["components"][0]["fields"];
@@ -96,34 +104,52 @@ std::vector<ContentCase> cases() {
            f.erase("eggCounter");
          });
        },
-       {"03_cake_baking.json", "/objects/0/components/0/fields/eggCountr", "unknown field"}, false},
-      {"FieldItDoesNotHave", kCake,
+       {"03_cake_baking.json", "/objects/0/components/0/fields/eggCountr", "unknown field"},
+       false},
+      {"FieldItDoesNotHave",
+       kCake,
        [](const std::string& t) {
          return editJson(t, [](json& j) { j["objects"][0]["components"][0]["fields"]["remainingTme"] = 15; });
        },
-       {"03_cake_baking.json", "fields/remainingTme", "unknown field"}, false},
-      {"BrokenSvg", "sprites/cake/kitchen_bg.svg", [](const std::string&) { return "<svg width=\"oops\""; },
+       {"03_cake_baking.json", "fields/remainingTme", "unknown field"},
+       false},
+      {"BrokenSvg",
+       "sprites/cake/kitchen_bg.svg",
+       [](const std::string&) { return "<svg width=\"oops\""; },
        {"cake/kitchen_bg"}},
-      {"BadClip", "clips/cake_hint_milk.json",
+      {"BadClip",
+       "clips/cake_hint_milk.json",
        [](const std::string&) { return R"({"length": 0, "tracks": {"posY": [[0, 0]]}})"; },
        {"cake_hint_milk", "/length"}},
       // Numbers and shapes that would crash, hang or exhaust the game.
       // A number no double holds, in each kind of file: its line and column, as for a syntax error.
-      {"SceneNumberOutOfRange", kCake, [](const std::string& t) { return replaceFirst(t, "{", "{\"big\": 1e400,"); },
-       {"03_cake_baking.json:1:9:", "1e400"}, false},
-      {"ClipNumberOutOfRange", "clips/cake_hint_milk.json",
-       [](const std::string& t) { return replaceFirst(t, "{", "{\"big\": 1e400,"); }, {"cake_hint_milk.json:1:9:", "1e400"}},
-      {"ParticleNumberOutOfRange", "particles/confetti.json",
-       [](const std::string& t) { return replaceFirst(t, "{", "{\"big\": 1e400,"); }, {"confetti.json:1:9:", "1e400"}},
-      {"SoundNumberOutOfRange", "sounds/pour_liquid.json",
-       [](const std::string& t) { return replaceFirst(t, "{", "{\"big\": 1e400,"); }, {"pour_liquid.json:1:9:", "1e400"}},
-      {"SceneNestedTooDeeply", kCake,
+      {"SceneNumberOutOfRange",
+       kCake,
+       [](const std::string& t) { return replaceFirst(t, "{", "{\"big\": 1e400,"); },
+       {"03_cake_baking.json:1:9:", "1e400"},
+       false},
+      {"ClipNumberOutOfRange",
+       "clips/cake_hint_milk.json",
+       [](const std::string& t) { return replaceFirst(t, "{", "{\"big\": 1e400,"); },
+       {"cake_hint_milk.json:1:9:", "1e400"}},
+      {"ParticleNumberOutOfRange",
+       "particles/confetti.json",
+       [](const std::string& t) { return replaceFirst(t, "{", "{\"big\": 1e400,"); },
+       {"confetti.json:1:9:", "1e400"}},
+      {"SoundNumberOutOfRange",
+       "sounds/pour_liquid.json",
+       [](const std::string& t) { return replaceFirst(t, "{", "{\"big\": 1e400,"); },
+       {"pour_liquid.json:1:9:", "1e400"}},
+      {"SceneNestedTooDeeply",
+       kCake,
        [](const std::string& t) {
-         return replaceFirst(t, "{", "{\"templates\": {\"Deep\": " + std::string(100000, '[') +
-                                         std::string(100000, ']') + "},");
+         return replaceFirst(
+             t, "{", "{\"templates\": {\"Deep\": " + std::string(100000, '[') + std::string(100000, ']') + "},");
        },
-       {"03_cake_baking.json", "nests more than"}, false},
-      {"HugeText", kCake,
+       {"03_cake_baking.json", "nests more than"},
+       false},
+      {"HugeText",
+       kCake,
        [](const std::string& t) {
          return editJson(t, [](json& j) {
            // The scene's own texts may all be in parts it uses: then a text object of its own.
@@ -135,37 +161,65 @@ std::vector<ContentCase> cases() {
            (*text)["text"] = std::string(200000, 'x');
          });
        },
-       {"03_cake_baking.json", "/text", "at most"}, false},
-      {"ClipTooShort", "clips/cake_hint_milk.json",
+       {"03_cake_baking.json", "/text", "at most"},
+       false},
+      {"ClipTooShort",
+       "clips/cake_hint_milk.json",
        [](const std::string&) { return R"({"length": 1e-10, "loop": true, "tracks": {"posY": [[0, 0]]}})"; },
        {"cake_hint_milk", "/length"}},
-      {"ParticleBurstOutOfRange", "particles/confetti.json",
-       [](const std::string& t) { return editJson(t, [](json& j) { j["burst"] = 1e20; }); }, {"confetti", "/burst"}},
-      {"ParticlesTooLarge", "particles/confetti.json",
-       [](const std::string& t) { return editJson(t, [](json& j) { j["size"] = {50, 50}; }); }, {"confetti", "/size"}},
-      {"ParticleRateOutOfRange", "particles/confetti.json",
-       [](const std::string& t) { return editJson(t, [](json& j) { j["rate"] = 1e30; }); }, {"confetti", "/rate"}},
+      {"ParticleBurstOutOfRange",
+       "particles/confetti.json",
+       [](const std::string& t) { return editJson(t, [](json& j) { j["burst"] = 1e20; }); },
+       {"confetti", "/burst"}},
+      {"ParticlesTooLarge",
+       "particles/confetti.json",
+       [](const std::string& t) { return editJson(t, [](json& j) {
+                                    j["size"] = {50, 50};
+                                  }); },
+       {"confetti", "/size"}},
+      {"ParticleRateOutOfRange",
+       "particles/confetti.json",
+       [](const std::string& t) { return editJson(t, [](json& j) { j["rate"] = 1e30; }); },
+       {"confetti", "/rate"}},
       // Counts, durations and lifetimes that are negative or zero make nothing sensible: refused.
-      {"ParticleBurstNegative", "particles/confetti.json",
-       [](const std::string& t) { return editJson(t, [](json& j) { j["burst"] = -5; }); }, {"confetti", "/burst"}},
-      {"ParticleMaxZero", "particles/confetti.json",
-       [](const std::string& t) { return editJson(t, [](json& j) { j["max"] = 0; }); }, {"confetti", "/max"}},
-      {"ParticleDurationZero", "particles/confetti.json",
-       [](const std::string& t) { return editJson(t, [](json& j) { j["duration"] = 0; }); }, {"confetti", "/duration"}},
-      {"ParticleLifetimeNegative", "particles/confetti.json",
-       [](const std::string& t) { return editJson(t, [](json& j) { j["lifetime"] = {-1, 1}; }); },
+      {"ParticleBurstNegative",
+       "particles/confetti.json",
+       [](const std::string& t) { return editJson(t, [](json& j) { j["burst"] = -5; }); },
+       {"confetti", "/burst"}},
+      {"ParticleMaxZero",
+       "particles/confetti.json",
+       [](const std::string& t) { return editJson(t, [](json& j) { j["max"] = 0; }); },
+       {"confetti", "/max"}},
+      {"ParticleDurationZero",
+       "particles/confetti.json",
+       [](const std::string& t) { return editJson(t, [](json& j) { j["duration"] = 0; }); },
+       {"confetti", "/duration"}},
+      {"ParticleLifetimeNegative",
+       "particles/confetti.json",
+       [](const std::string& t) { return editJson(t, [](json& j) {
+                                    j["lifetime"] = {-1, 1};
+                                  }); },
        {"confetti", "/lifetime"}},
-      {"ClipLengthNegative", "clips/cake_hint_milk.json",
-       [](const std::string& t) { return editJson(t, [](json& j) { j["length"] = -1; }); }, {"cake_hint_milk", "/length"}},
-      {"SvgDashesTooFine", "sprites/cake/kitchen_bg.svg",
-       [](const std::string& t) { return replaceFirst(t, "<rect ", "<rect stroke=\"#000\" stroke-dasharray=\"0.000002 0.000002\" "); },
-       {"cake/kitchen_bg", "dash pattern"}},
-      {"SvgGradientWithOneStop", "sprites/cake/kitchen_bg.svg",
+      {"ClipLengthNegative",
+       "clips/cake_hint_milk.json",
+       [](const std::string& t) { return editJson(t, [](json& j) { j["length"] = -1; }); },
+       {"cake_hint_milk", "/length"}},
+      {"SvgDashesTooFine",
+       "sprites/cake/kitchen_bg.svg",
        [](const std::string& t) {
-         return replaceFirst(t, "<defs>", "<defs><linearGradient id=\"one\"><stop offset=\"0%\" stop-color=\"#fff\"/></linearGradient>");
+         return replaceFirst(t, "<rect ", "<rect stroke=\"#000\" stroke-dasharray=\"0.000002 0.000002\" ");
+       },
+       {"cake/kitchen_bg", "dash pattern"}},
+      {"SvgGradientWithOneStop",
+       "sprites/cake/kitchen_bg.svg",
+       [](const std::string& t) {
+         return replaceFirst(
+             t, "<defs>",
+             "<defs><linearGradient id=\"one\"><stop offset=\"0%\" stop-color=\"#fff\"/></linearGradient>");
        },
        {"cake/kitchen_bg", "single stop"}},
-      {"BadSound", "sounds/pour_liquid.json",
+      {"BadSound",
+       "sounds/pour_liquid.json",
        [](const std::string&) { return R"({"type": "effect", "layers": [{"wave": "wobble", "freq": 440}]})"; },
        {"pour_liquid", "/layers/0"}},
   };
@@ -187,10 +241,12 @@ class DamagedContent : public reliability::ReliabilityGame, public ::testing::Wi
   // Rendering is where pictures are first needed; the platform builds a draw list every frame.
   void playAndDraw(float seconds) {
     eng::DrawList list;
-    autoplayUntil([&] {
-      engine->buildDrawList(list);
-      return false;
-    }, seconds);
+    autoplayUntil(
+        [&] {
+          engine->buildDrawList(list);
+          return false;
+        },
+        seconds);
   }
   int errorsWith(const std::vector<std::string>& fragments) const {
     int n = 0;

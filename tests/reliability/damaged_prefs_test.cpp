@@ -23,7 +23,7 @@ using Keys = std::map<std::string, int>;
 struct DamageCase {
   const char* name;
   std::string bytes;
-  Keys kept;                // keys the game must still have
+  Keys kept;  // keys the game must still have
   enum { File, Fifo, SelfLink } kind = File;
   friend void PrintTo(const DamageCase& c, std::ostream* os) { *os << c.name; }
 };
@@ -38,7 +38,8 @@ std::vector<DamageCase> cases() {
       {"Truncated", header() + "Sound=1\nLockCake2=1\nMusic=", {{"Sound", 1}, {"LockCake2", 1}}},
       {"BinaryGarbage", garbage + "\nLockCake2=1\n" + garbage, {{"LockCake2", 1}}},
       {"VeryLarge", header() + "Sound=1\nLockCake2=1\n" + std::string(3 << 20, 'x'), {{"Sound", 1}, {"LockCake2", 1}}},
-      {"WrongValueTypes", header() + "Sound=loud\nMusic=1.5\nLockCake2=1\nLockCake3=99999999999\nLockCake4\n",
+      {"WrongValueTypes",
+       header() + "Sound=loud\nMusic=1.5\nLockCake2=1\nLockCake3=99999999999\nLockCake4\n",
        {{"LockCake2", 1}}},
       {"NotAFile", "", {}, DamageCase::Fifo},
       {"CannotBeOpened", "", {}, DamageCase::SelfLink},  // a link to itself: no user can open it

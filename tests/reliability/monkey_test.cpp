@@ -170,8 +170,8 @@ class Monkey : public reliability::ReliabilityGame, public ::testing::WithParamI
     for (int tries = 0; tries < 20; ++tries) {
       steps(30);
       eng::SceneObject* close = nullptr;
-      for (const char* m :
-           {"OnClick_GateClose", "OnClick_SettingClose", "OnClick_CloseSelectionButton", "OnDisablePolicy", "OnClick_NoAd"})
+      for (const char* m : {"OnClick_GateClose", "OnClick_SettingClose", "OnClick_CloseSelectionButton",
+                            "OnDisablePolicy", "OnClick_NoAd"})
         if (!close) close = buttonWithMethod(m);
       if (!close) return;
       tapAt(screenOf(*close));

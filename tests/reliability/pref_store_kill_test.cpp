@@ -1,7 +1,7 @@
 // Stored preferences survive the game being killed at any moment: the file always holds a whole old or new
 // state, an unlock written earlier is never lost, and a write that returned is on disk.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -23,9 +23,8 @@ namespace {
 constexpr int kKeys = 8;
 
 struct KillFixture : ::testing::Test {
-  fs::path dir = fs::temp_directory_path() /
-                 ("sweet_prefs_kill_" + std::to_string(::getpid()) + "_" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+  fs::path dir = fs::temp_directory_path() / ("sweet_prefs_kill_" + std::to_string(::getpid()) + "_" +
+                                              ::testing::UnitTest::GetInstance()->current_test_info()->name());
   std::string file = (dir / "prefs.txt").string();
   void SetUp() override {
     fs::remove_all(dir);

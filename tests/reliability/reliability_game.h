@@ -44,8 +44,8 @@ struct Levels {
 };
 
 inline std::string toString(const Levels& l) {
-  return std::to_string(l.objects) + " objects, " + std::to_string(l.tweens) + " tweens, " +
-         std::to_string(l.calls) + " pending calls";
+  return std::to_string(l.objects) + " objects, " + std::to_string(l.tweens) + " tweens, " + std::to_string(l.calls) +
+         " pending calls";
 }
 
 class ReliabilityGame : public test::GameFixture {

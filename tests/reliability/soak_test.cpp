@@ -58,8 +58,8 @@ TEST_F(Soak, TheStoryPlayedRoundAndRoundComesBackToTheSameLevelEachPass) {
   // Pass 0 is the first entry, still on the way from the splash (the menu's objects and the music
   // start are behind it); from the first full pass on every entry must match.
   for (int pass = 2; pass <= kPasses; ++pass)
-    EXPECT_EQ(atCake[pass], atCake[1]) << "pass " << pass << ": " << reliability::toString(atCake[pass])
-                                       << " against " << reliability::toString(atCake[1]);
+    EXPECT_EQ(atCake[pass], atCake[1]) << "pass " << pass << ": " << reliability::toString(atCake[pass]) << " against "
+                                       << reliability::toString(atCake[1]);
   long long growth = heap[kPasses] - heap[1];
   EXPECT_LT(growth, kHeapSlackBytes) << "heap grew by " << growth << " bytes from pass 1 to pass " << kPasses;
   RecordProperty("heap_growth_bytes", std::to_string(growth));

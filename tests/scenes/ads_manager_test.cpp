@@ -6,8 +6,8 @@
 #include <ostream>
 
 #include "ads/ad_callbacks.h"
-#include "app/parental_gate.h"
 #include "app/loading_screen.h"
+#include "app/parental_gate.h"
 #include "app/scene_index.h"
 #include "engine/content/component_registry.h"
 #include "engine/core/engine.h"
@@ -33,9 +33,9 @@ struct InterstitialCase {
   friend void PrintTo(const InterstitialCase& c, std::ostream* os) { *os << c.name; }
   LoadOutcome slots[3];
   bool secondaryStarts;
-  std::string shown;  // unit or placement shown; empty: nothing
-  int reRequests;     // interstitial requests made by ShowInterstitial itself
-  int secondaryLoads; // interstitial loads asked of the secondary network by ShowInterstitial
+  std::string shown;   // unit or placement shown; empty: nothing
+  int reRequests;      // interstitial requests made by ShowInterstitial itself
+  int secondaryLoads;  // interstitial loads asked of the secondary network by ShowInterstitial
 };
 
 const InterstitialCase kInterstitialCases[] = {
@@ -201,9 +201,9 @@ TEST_F(Rewarded, LoadedAdRewardsThenReloadsAndAskingDuringTheReloadDoesNothing) 
 struct SecondaryRewardedCase {
   const char* name;
   friend void PrintTo(const SecondaryRewardedCase& c, std::ostream* os) { *os << c.name; }
-  LoadOutcome firstLoad;   // the secondary rewarded placement at start-up
-  bool skip;               // closed during its countdown
-  LoadOutcome reload;      // after the show
+  LoadOutcome firstLoad;  // the secondary rewarded placement at start-up
+  bool skip;              // closed during its countdown
+  LoadOutcome reload;     // after the show
   int successes, failures;
 };
 
@@ -219,7 +219,7 @@ class SecondaryRewarded : public Rewarded, public ::testing::WithParamInterface<
 TEST_P(SecondaryRewarded, OutcomeComesThroughTheListener) {
   const SecondaryRewardedCase& c = GetParam();
   adConfig.countdownSeconds = 2;
-  forcePrimary(adSim(), {F, F, F, F, F, N});  // the primary rewarded slot never loads
+  forcePrimary(adSim(), {F, F, F, F, F, N});               // the primary rewarded slot never loads
   adSim().forceNextLoad(Network::Secondary, F);            // interstitial placement
   adSim().forceNextLoad(Network::Secondary, c.firstLoad);  // rewarded placement
   adSim().forceNextLoad(Network::Secondary, c.reload);

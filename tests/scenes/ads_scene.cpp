@@ -33,9 +33,7 @@ json appOpenObject() {
           {"components", json::array({{{"type", "AppOpenAdController"}, {"fields", {{"AdUnitId", kAppOpen}}}}})}};
 }
 
-json splashObject() {
-  return {{"name", "Splash"}, {"components", json::array({{{"type", "SplashHandler"}}})}};
-}
+json splashObject() { return {{"name", "Splash"}, {"components", json::array({{{"type", "SplashHandler"}}})}}; }
 
 json scene(std::vector<json> objects) { return {{"objects", json(objects)}}; }
 

@@ -1,10 +1,9 @@
 #pragma once
 // Scenes for the advertising tests: the ad manager objects as scene 0 carries them (with unit ids that
 // name their placement, so the order of requests can be read from the trace), and a plain scene 1.
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "ads/ads_network.h"
 #include "tests/support/game_fixture.h"

@@ -2,9 +2,8 @@
 // the splash's app-open ad.
 #include <gtest/gtest.h>
 
-#include <ostream>
-
 #include <algorithm>
+#include <ostream>
 
 #include "ads/app_open_ad_controller.h"
 #include "app/game.h"
@@ -19,9 +18,8 @@ using adsim::ConsentMode;
 namespace {
 
 const std::vector<std::string> kAllPlacements = {
-    "banner " + kBanner,           "custom " + kCustom,          "interstitial " + kInter[0],
-    "interstitial " + kInter[1],   "interstitial " + kInter[2],  "rewarded " + kRewarded,
-    "secondary " + kSecInter,      "secondary " + kSecRewarded};
+    "banner " + kBanner,         "custom " + kCustom,     "interstitial " + kInter[0], "interstitial " + kInter[1],
+    "interstitial " + kInter[2], "rewarded " + kRewarded, "secondary " + kSecInter,    "secondary " + kSecRewarded};
 
 struct StartCase {
   const char* name;
@@ -131,8 +129,8 @@ struct AppOpenCase {
   adsim::Profile profile;
   double latency;
   double countdown;
-  int shownAt625;      // full-screen ads shown by 6.3 s
-  float menuAfter;     // seconds after start when scene 1 is up
+  int shownAt625;   // full-screen ads shown by 6.3 s
+  float menuAfter;  // seconds after start when scene 1 is up
 };
 
 const AppOpenCase kAppOpenCases[] = {

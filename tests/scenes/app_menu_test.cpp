@@ -3,12 +3,12 @@
 #include "app/my_button.h"
 #include "app/parental_gate.h"
 #include "app/selection_handler.h"
-#include "engine/prefs/pref_store.h"
-#include "kit/drag_controller.h"
 #include "app/setting_handler.h"
 #include "engine/components/animator.h"
 #include "engine/components/colliders.h"
 #include "engine/components/ui_elements.h"
+#include "engine/prefs/pref_store.h"
+#include "kit/drag_controller.h"
 #include "tests/scenes/app_shell_support.h"
 
 namespace {

@@ -125,9 +125,8 @@ TEST_F(ShellSettings, NewScenesRestoreTheMusicVolumeExceptTheMinigames) {
   const struct {
     int scene;
     float volume;  // 0: the scene keeps it down
-  } cases[] = {{scene::CakeBaking, 0.33f},      {scene::MainMenu, 1},
-               {scene::MiniGamePuzzle, 0},      {scene::MiniGameMatchSame, 0},
-               {scene::MiniGameDifference, 0},  {scene::Party, 0}};
+  } cases[] = {{scene::CakeBaking, 0.33f},    {scene::MainMenu, 1},           {scene::MiniGamePuzzle, 0},
+               {scene::MiniGameMatchSame, 0}, {scene::MiniGameDifference, 0}, {scene::Party, 0}};
   reachMenu();
   for (auto c : cases) {
     SCOPED_TRACE("scene " + std::to_string(c.scene));

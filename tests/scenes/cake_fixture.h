@@ -39,9 +39,7 @@ class CakeFixture : public GameFixture {
   static int orderOf(eng::ObjectRef r) { return r.get()->get<eng::SpriteRenderer>()->sortingOrder; }
   static bool tappable(const eng::Button* b) { return ScenePlay::tappable(b); }
   // The option buttons of a decoration layer (0 shape, 1 cream, 2 decoration).
-  std::vector<eng::Ref<eng::Button>>& options(int layer) const {
-    return cake().decoration.layers[layer].buttons;
-  }
+  std::vector<eng::Ref<eng::Button>>& options(int layer) const { return cake().decoration.layers[layer].buttons; }
   // Plays (the autoplayer) until the predicate holds.
   bool playUntil(const std::function<bool()>& until, float maxSeconds = 120) {
     return player->playUntil(until, maxSeconds);

@@ -101,8 +101,8 @@ TEST_F(CakeFrame, NothingMovesWhileTheSettingsPanelIsOpen) {
 }
 
 struct CountdownCase {
-  float start;                          // the scene's remainingTime
-  std::vector<std::string> texts;       // what the stopwatch shows, in order, once it runs
+  float start;                     // the scene's remainingTime
+  std::vector<std::string> texts;  // what the stopwatch shows, in order, once it runs
   friend void PrintTo(const CountdownCase& c, std::ostream* os) { *os << "from " << c.start; }
 };
 class CakeCountdown : public CakeFrame, public ::testing::WithParamInterface<CountdownCase> {};
@@ -153,7 +153,9 @@ TEST_F(CakeFrame, ChoosingAgainFreesTheOldOptionAndNextShowsOnlyAfterAChoice) {
   ASSERT_TRUE(runUntil([&] { return tappable(options(1)[2].get()); }, 5));
   EXPECT_FALSE(shown(cake().decoration.nextButton));
   // Once they react, a hint points at the options; the chosen one wears a ring, not the grey of a switch.
-  auto chosenRing = [&](int i) { return shown(options(1)[static_cast<size_t>(i)]->object().findChild("Chosen")->ref()); };
+  auto chosenRing = [&](int i) {
+    return shown(options(1)[static_cast<size_t>(i)]->object().findChild("Chosen")->ref());
+  };
   eng::SceneObject* hint = cake().decoration.layers[1].scroller.get()->findChild("Hint");
   EXPECT_TRUE(shown(hint->ref()));
   tapOption(1, 2);

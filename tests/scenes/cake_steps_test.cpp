@@ -114,8 +114,8 @@ TEST_F(CakeSteps, ShapeOneThenShapeZeroShowsOnlyZeroDroppingInAgain) {
 
 struct SoundCase {
   const char* name;
-  int storedSound;       // 1 off, 2 on, at the start
-  bool offDuringPour;    // sound switched off in the settings while the milk pours
+  int storedSound;     // 1 off, 2 on, at the start
+  bool offDuringPour;  // sound switched off in the settings while the milk pours
   int milkPlays, milkStops;
   friend void PrintTo(const SoundCase& c, std::ostream* os) { *os << c.name; }
 };

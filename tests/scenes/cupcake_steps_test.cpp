@@ -233,28 +233,31 @@ const DamagedOptionsCase kDamagedOptions[] = {
     {"MoreOptionButtonsThanPictures",
      [](nlohmann::json& objects) { test::fieldsOf(objects, "cupCakeBakingScene")->at("cupCakeCreamSprites").erase(2); },
      {"04_cupcake_baking.json", "creamButtons", "more option buttons than pictures"},
-     1, 2, 1,
+     1,
+     2,
+     1,
      {"cream option 2 is not in the scene"},
      &game::cupCakeBakingScene::finalCreamNumber},
     {"OptionIndexOutOfRange",
      [](nlohmann::json& objects) {
        // The second paper case is a button that asks for case 7, laid over the real one.
        nlohmann::json& scroller = *test::objectNamed(objects, "SheetScroller");
-       scroller["addChildren"].push_back(
-           {{"name", "Option7"},
-            {"pos", {0, 14}},
-            {"rect", {{"size", {260, 260}}}},
-            {"components",
-             {{{"type", "Image"}, {"sprite", "ui/option_frame"}},
-              {{"type", "Button"},
-               {"method", "OnClick_CupCakeSheet"},
-               {"fields", {{"target", "Controller"}}},
-               {"arg", 7},
-               {"enabled", false}}}}});
+       scroller["addChildren"].push_back({{"name", "Option7"},
+                                          {"pos", {0, 14}},
+                                          {"rect", {{"size", {260, 260}}}},
+                                          {"components",
+                                           {{{"type", "Image"}, {"sprite", "ui/option_frame"}},
+                                            {{"type", "Button"},
+                                             {"method", "OnClick_CupCakeSheet"},
+                                             {"fields", {{"target", "Controller"}}},
+                                             {"arg", 7},
+                                             {"enabled", false}}}}});
        test::fieldsOf(objects, "cupCakeBakingScene")->at("sheetButtons")[1] = "Hud/SheetScroller/Option7";
      },
      {},
-     0, 1, 2,
+     0,
+     1,
+     2,
      {"paper case option 7 is not in the scene"},
      &game::cupCakeBakingScene::finalSheetNumber},
 };

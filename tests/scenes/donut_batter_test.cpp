@@ -11,8 +11,8 @@
 #include "engine/components/ui_elements.h"
 #include "recipes/donut_batter/donut_baking_scene.h"
 #include "recipes/donut_batter/drag_donut_baking_scene.h"
-#include "tests/support/scene_play.h"
 #include "tests/support/game_fixture.h"
+#include "tests/support/scene_play.h"
 
 namespace {
 
@@ -150,7 +150,8 @@ TEST_F(DonutBatter, TheStopwatchCountsWholeSecondsAndTheNextButtonComesTwoSecond
   for (; frame < 60 * 16 && nextAt < 0; ++frame) {
     frames(1);
     if (s.stopwatch.remainingTime > 0 && s.stopwatch.timeCheck) {
-      ASSERT_EQ(text.text, std::to_string(static_cast<int>(std::trunc(s.stopwatch.remainingTime)))) << "frame " << frame;
+      ASSERT_EQ(text.text, std::to_string(static_cast<int>(std::trunc(s.stopwatch.remainingTime))))
+          << "frame " << frame;
     }
     if (emptyAt < 0 && ring.fillAmount() <= 0) emptyAt = frame;
     if (nextAt < 0 && shown(s.nextButton)) nextAt = frame;

@@ -273,12 +273,21 @@ struct DamagedDoughCase {
 };
 
 const DamagedDoughCase kDamagedDough[] = {
-    {"ThreeDoughPictures", [](nlohmann::json& f) { f["doughSprites"].erase(3); },
-     {"06_donut_dough.json", "doughSprites", "needs a picture for each of the 4 cuts"}, 4, true},
-    {"ThreeDonuts", [](nlohmann::json& f) { f["donuts"].erase(3); },
-     {"06_donut_dough.json", "donuts", "needs a donut for each of the 4 cuts"}, 4, true},
-    {"CutPastTheFourth", [](nlohmann::json& f) { f["donutCounter"] = 4; },
-     {"cut 4 is past the last of the 4 cuts"}, 1, false},
+    {"ThreeDoughPictures",
+     [](nlohmann::json& f) { f["doughSprites"].erase(3); },
+     {"06_donut_dough.json", "doughSprites", "needs a picture for each of the 4 cuts"},
+     4,
+     true},
+    {"ThreeDonuts",
+     [](nlohmann::json& f) { f["donuts"].erase(3); },
+     {"06_donut_dough.json", "donuts", "needs a donut for each of the 4 cuts"},
+     4,
+     true},
+    {"CutPastTheFourth",
+     [](nlohmann::json& f) { f["donutCounter"] = 4; },
+     {"cut 4 is past the last of the 4 cuts"},
+     1,
+     false},
 };
 
 class DonutDoughDamaged : public DonutDough, public ::testing::WithParamInterface<DamagedDoughCase> {};

@@ -2,11 +2,11 @@
 // methods count their calls. Only pointer events drive it.
 #include <gtest/gtest.h>
 
+#include "app/setting_handler.h"
 #include "engine/components/colliders.h"
 #include "engine/components/sprite_renderer.h"
 #include "engine/core/engine.h"
 #include "engine/input/input.h"
-#include "app/setting_handler.h"
 #include "kit/drag_controller.h"
 #include "tests/support/game_fixture.h"
 
@@ -31,9 +31,14 @@ class TestDrag : public kit::DragController {
           {.key = "Cup", .targetTag = "Plate", .hit = [] { ++g_calls.plate; }, .removeBox = true},
           // The first row's step advances the counter that the second row's guard reads in the same handling,
           // and its removal of the box waits until the second row has been tested with it.
-          {.key = "Dice", .guard = [] { return g_calls.counter == 0; }, .targetTag = "Plate",
-           .hit = [] { ++g_calls.first, g_calls.counter = 1; }, .removeBox = true},
-          {.key = "Dice", .guard = [] { return g_calls.counter == 1; }, .targetTag = "Plate",
+          {.key = "Dice",
+           .guard = [] { return g_calls.counter == 0; },
+           .targetTag = "Plate",
+           .hit = [] { ++g_calls.first, g_calls.counter = 1; },
+           .removeBox = true},
+          {.key = "Dice",
+           .guard = [] { return g_calls.counter == 1; },
+           .targetTag = "Plate",
            .hit = [] { ++g_calls.second; }},
       };
       d.release = {{.key = "Cup", .order = 5, .hint = hint}};

@@ -1,9 +1,11 @@
 // Unlocking a cake option by watching a rewarded advertisement, with the ad manager on the simulated
 // networks: the reward is stored for good, a failed reload after a secondary advertisement still unlocks,
-// and a callback that comes after the cake scene has ended does nothing. The milkshake's and the donut's
-// locks unlock the same way under their own keys.
-#include "tests/scenes/ads_scene.h"
+// a callback that comes after the cake scene has ended does nothing, and no panel of the dialog lets a
+// press through to the settings gear. The milkshake's and the donut's locks unlock the same way under
+// their own keys.
+#include "app/setting_handler.h"
 #include "recipes/cake/cake_baking_scene.h"
+#include "tests/scenes/ads_scene.h"
 #include "tests/scenes/rewarded_fixture.h"
 
 namespace {
@@ -147,5 +149,57 @@ TEST_F(RewardedCake, ACallbackAfterTheCakeSceneHasEndedDoesNothing) {
   // The only error is the primary slot's forced failure at start-up.
   EXPECT_EQ(errorCount(), log->countContaining("Rewarded ad failed to load")) << errorsText();
 }
+
+// Each panel of the dialog, reached as a child reaches it: the lock's question, then "Yes" with the
+// networks offline or with no advertisement to show.
+struct PanelCase {
+  const char* name;
+  friend void PrintTo(const PanelCase& c, std::ostream* os) { *os << c.name; }
+  bool offline;
+  bool noFill;
+  bool pressYes;
+  eng::ObjectRef game::RewardedHandler::*panel;
+  const char* closeButton;  // nullptr: the panel goes by itself after 2 s of game time
+};
+
+const PanelCase kPanelCases[] = {
+    {"WatchAd", false, false, false, &game::RewardedHandler::watchadPanel, "No"},
+    {"NoNetwork", true, false, true, &game::RewardedHandler::networkErrorPanel, nullptr},
+    {"NotAvailable", false, true, true, &game::RewardedHandler::adNotAvailablePanel, nullptr},
+};
+
+class RewardedPanel : public RewardedCake, public ::testing::WithParamInterface<PanelCase> {};
+
+// A panel of the dialog lies over the whole game, the settings gear included: a press on the gear opens
+// nothing on top of it, and once the panel has gone the gear works again.
+TEST_P(RewardedPanel, TheSettingsGearCannotBePressedThroughIt) {
+  const PanelCase& c = GetParam();
+  if (c.offline) {
+    device.reachable = false;
+    adConfig.offline = true;
+  }
+  if (c.noFill) adConfig.profile = adsim::Profile::NoFill;
+  startCakeWithAds();
+  ASSERT_TRUE(steps->playToLock(0));
+  steps->tapLock(0);
+  if (c.pressYes) steps->tapNamed("Yes");
+  eng::ObjectRef panel = steps->handler().*c.panel;
+  ASSERT_TRUE(runUntil([&] { return shownPanel(panel); }, 3));
+  game::SettingHandler* settings = game::SettingHandler::instance;
+  ASSERT_NE(settings, nullptr);
+  steps->tapNamed("SettingsButton");
+  seconds(0.5f);
+  EXPECT_FALSE(shownPanel(settings->settingPanel));
+  EXPECT_TRUE(shownPanel(panel));
+  if (c.closeButton) steps->tapNamed(c.closeButton);
+  ASSERT_TRUE(runUntil([&] { return !shownPanel(panel); }, 3));
+  steps->tapNamed("SettingsButton");
+  seconds(0.5f);
+  EXPECT_TRUE(shownPanel(settings->settingPanel));
+  EXPECT_TRUE(steps->lock(0)->activeSelf());
+}
+
+INSTANTIATE_TEST_SUITE_P(Panels, RewardedPanel, ::testing::ValuesIn(kPanelCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

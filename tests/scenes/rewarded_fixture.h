@@ -27,7 +27,9 @@ struct RewardedCakeSteps {
     bool onScreen = at.x > 0 && at.y > 0 && at.x < screen.x && at.y < screen.y;
     return onScreen && engine.input().pick(at) == l;
   }
-  bool playToLock(int i) { return player.playUntil([&] { return lockTappable(i); }, 200); }
+  bool playToLock(int i) {
+    return player.playUntil([&] { return lockTappable(i); }, 200);
+  }
   void tapLock(int i) { player.tapAt(player.screenOf(*lock(i))); }
   void tapNamed(const char* name) {
     eng::SceneObject* o = engine.findByName(name);

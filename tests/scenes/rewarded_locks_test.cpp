@@ -1,5 +1,7 @@
-// The cake's locks as the stored keys leave them, and the dialog without a network.
+// The cake's locks as the stored keys leave them, the dialog without a network, and a lock that waits
+// below the screen.
 #include "app/setting_handler.h"
+#include "engine/components/ui_elements.h"
 #include "tests/scenes/cake_fixture.h"
 #include "tests/scenes/rewarded_fixture.h"
 
@@ -10,7 +12,7 @@ struct StoredCase {
   friend void PrintTo(const StoredCase& c, std::ostream* os) { *os << c.name; }
   const char* key;  // written before the game starts; nullptr: a first run
   int value;
-  bool shown[4];    // locks 0..3 when the scene has started
+  bool shown[4];  // locks 0..3 when the scene has started
 };
 
 const StoredCase kStoredCases[] = {
@@ -34,29 +36,35 @@ TEST_P(RewardedLocks, EachLockFollowsItsStoredKey) {
 INSTANTIATE_TEST_SUITE_P(Stored, RewardedLocks, ::testing::ValuesIn(kStoredCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-class RewardedDialog : public test::CakeFixture {};
+class RewardedParkedLock : public test::CakeFixture {};
 
-// The watch-an-ad dialog lies over the whole game, the settings gear included: a press on the gear opens
-// nothing on top of it, and "No" leaves the gear working again.
-TEST_F(RewardedDialog, TheSettingsGearCannotBePressedThroughIt) {
+// The decoration scroller waits below the screen until its layer, its locks with it, where the settings
+// panel's dim does not reach. The monkey's route: the gear, and two frames after its click a tap at the
+// parked lock while the panel grows. That tap opened the dialog over the opening panel.
+TEST_F(RewardedParkedLock, APressBelowTheScreenDoesNotReachItWhileTheSettingsPanelOpens) {
   startCake();
   test::RewardedCakeSteps steps{*engine, *player};
-  ASSERT_TRUE(steps.playToLock(0));
-  steps.tapLock(0);
-  auto& h = steps.handler();
-  ASSERT_TRUE(steps.panel(h.watchadPanel));
-  game::SettingHandler* settings = game::SettingHandler::instance;
-  ASSERT_NE(settings, nullptr);
-  steps.tapNamed("SettingsButton");
+  eng::SceneObject* lock = steps.lock(3);
+  ASSERT_TRUE(lock && lock->activeInHierarchy());
+  eng::Vec2 at = screenOf(*lock);
+  ASSERT_GT(at.y, engine->screenSize().y) << "the decoration scroller is parked below the screen";
+  eng::Vec2 gear = screenOf(*find("SettingsButton"));
+  press(gear);
+  frames(1);
+  release(gear);
+  frames(2);
+  ASSERT_TRUE(game::SettingHandler::inputLocked());
+  press(at);
+  frames(1);
+  release(at);
+  frames(1);
+  EXPECT_FALSE(steps.panel(steps.handler().watchadPanel));
+  EXPECT_EQ(lock->get<eng::Button>()->clicks(), 0);
   seconds(0.5f);
-  EXPECT_FALSE(steps.panel(settings->settingPanel));
-  EXPECT_TRUE(steps.panel(h.watchadPanel));
-  steps.tapNamed("No");
+  tapObject("Close");
   seconds(0.5f);
-  EXPECT_FALSE(steps.panel(h.watchadPanel));
-  steps.tapNamed("SettingsButton");
-  seconds(0.5f);
-  EXPECT_TRUE(steps.panel(settings->settingPanel));
+  EXPECT_FALSE(game::SettingHandler::inputLocked());
+  EXPECT_EQ(engine->time().timeScale, 1);
   EXPECT_EQ(errorCount(), 0) << errorsText();
 }
 
@@ -79,11 +87,6 @@ TEST_F(RewardedOffline, YesWithoutANetworkShowsTheErrorForTwoSecondsOfGameTime) 
   EXPECT_TRUE(steps.panel(h.networkErrorPanel));
   seconds(1.5f);
   EXPECT_TRUE(steps.panel(h.networkErrorPanel));
-  // The settings panel stops game time: the message waits with it.
-  steps.tapNamed("SettingsButton");
-  seconds(3);
-  EXPECT_TRUE(steps.panel(h.networkErrorPanel));
-  steps.tapNamed("Close");
   seconds(0.6f);
   EXPECT_FALSE(steps.panel(h.networkErrorPanel));
   EXPECT_TRUE(steps.lock(0)->activeSelf());

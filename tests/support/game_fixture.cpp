@@ -1,7 +1,6 @@
 #include "tests/support/game_fixture.h"
 
 #include <filesystem>
-
 #include <nlohmann/json.hpp>
 
 #include "ads/ad_services.h"

@@ -3,9 +3,8 @@
 // positions, and frames of 1/60 s. Only the platform edge is fake (device, audio output, ad networks).
 #include <gtest/gtest.h>
 
-#include <nlohmann/json_fwd.hpp>
-
 #include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <vector>
 

@@ -1,8 +1,7 @@
 #pragma once
 // Places in a parsed scene file, for the tests that play a damaged copy of it.
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 namespace test {
 

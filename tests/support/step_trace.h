@@ -13,11 +13,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/core/trace.h"
 
@@ -26,7 +25,7 @@ namespace test {
 struct StepRow {
   std::string event;  // tween, invoke, anim, order
   std::string object;
-  std::string what;   // the tween's property, the operation, the animator state ("on"/"off" for a switch)
+  std::string what;  // the tween's property, the operation, the animator state ("on"/"off" for a switch)
   nlohmann::json value{};
   float seconds = -1;  // the tween's length or the call's delay (-1: none)
 };
@@ -74,8 +73,8 @@ class StepTrace {
       while (i < events_.size() && !match(rows[r], events_[i])) ++i;
       if (i == events_.size()) {
         std::ostringstream out;
-        out << "row " << r << " (" << describe(rows[r]) << ") has no match after event " << from
-            << "; the events of '" << rows[r].object << "' were:";
+        out << "row " << r << " (" << describe(rows[r]) << ") has no match after event " << from << "; the events of '"
+            << rows[r].object << "' were:";
         for (size_t k = 0; k < events_.size(); ++k)
           if (endsWith(events_[k].value("path", ""), rows[r].object)) out << "\n  #" << k << " " << events_[k].dump();
         return ::testing::AssertionFailure() << out.str();

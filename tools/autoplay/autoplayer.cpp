@@ -25,8 +25,8 @@ enum class ButtonRole { None, Option, Next, Play, Advert, AdvertNo, Lock };
 
 ButtonRole roleOf(const std::string& method) {
   if (method == "OnClick_Play") return ButtonRole::Play;
-  if (method == "OnClick_Next" || method == "OnClick_NextButton" || method == "OnTap" || method == "OnClick_LevelComplete" || method == "OnClick_Continue" ||
-      method == "OnClick_Replay")
+  if (method == "OnClick_Next" || method == "OnClick_NextButton" || method == "OnTap" ||
+      method == "OnClick_LevelComplete" || method == "OnClick_Continue" || method == "OnClick_Replay")
     return ButtonRole::Next;
   if (method == "OnClick_YesAd") return ButtonRole::Advert;
   if (method == "OnClick_NoAd") return ButtonRole::AdvertNo;
@@ -257,13 +257,18 @@ void Autoplayer::beforeFrame() {
     Step s = gesture_.front();
     gesture_.pop_front();
     switch (s.kind) {
-      case Step::Down: engine_.pointerDown(0, s.px); break;
-      case Step::Move: engine_.pointerMove(0, s.px); break;
+      case Step::Down:
+        engine_.pointerDown(0, s.px);
+        break;
+      case Step::Move:
+        engine_.pointerMove(0, s.px);
+        break;
       case Step::Up:
         engine_.pointerUp(0, s.px);
         cooldown_ = options_.thinkFrames;
         break;
-      case Step::Wait: break;
+      case Step::Wait:
+        break;
     }
     return;
   }

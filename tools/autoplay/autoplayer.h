@@ -36,7 +36,7 @@ class Autoplayer {
   struct Options {
     bool clumsy = false;
     uint64_t seed = 1;
-    int thinkFrames = 20;  // pause between actions, so every answer animation is seen
+    int thinkFrames = 20;   // pause between actions, so every answer animation is seen
     bool tryLocks = false;  // tap one lock of a decoration stage per scene visit (a rewarded advertisement)
     // Frames a full-screen advertisement is left up before its close button is pressed: a rewarded one
     // can be closed at once but rewards only once its countdown is over.
@@ -95,7 +95,7 @@ class Autoplayer {
   int cooldown_ = 0;
   int idle_ = 0;
   int taps_ = 0, drags_ = 0;
-  int optionTaps_ = 0;      // options tapped since the last "next" of a decoration layer
+  int optionTaps_ = 0;  // options tapped since the last "next" of a decoration layer
   int sceneSeen_ = -1;
   bool saidYes_ = false;    // yes was tapped in the watch-advertisement dialog that is still open
   bool lockTried_ = false;  // a lock was tapped in this visit of the scene

@@ -47,6 +47,7 @@ struct ScenePlayerRegistration {
 };
 
 // The player registered for a scene (by index first, then by any controller type present), or null.
-std::unique_ptr<ScenePlayer> makeScenePlayer(int sceneBuildIndex, const std::function<bool(const std::string&)>& hasType);
+std::unique_ptr<ScenePlayer> makeScenePlayer(int sceneBuildIndex,
+                                             const std::function<bool(const std::string&)>& hasType);
 
 }  // namespace tools

@@ -13,10 +13,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/components/sprite_renderer.h"
 #include "engine/content/assets.h"
@@ -74,7 +73,8 @@ const std::string& contentRoot() {
       std::filesystem::create_directories(std::string(rootName) + "/" + d);
     put("sprites/k/box.svg",
         R"(<svg xmlns="http://www.w3.org/2000/svg" width="200" height="100" viewBox="0 0 200 100"><rect width="200" height="100" fill="#f00"/></svg>)");
-    put("clips/bob.json", R"({"length": 1, "loop": true, "tracks": {"posY": [[0, 0], [0.5, 0.2], [1, 0]], "sprite": [[0, "k/box"]]}})");
+    put("clips/bob.json",
+        R"({"length": 1, "loop": true, "tracks": {"posY": [[0, 0], [0.5, 0.2], [1, 0]], "sprite": [[0, "k/box"]]}})");
     put("particles/puff.json", R"({"sprite": "k/box", "burst": 5, "lifetime": [0.2, 0.4]})");
     put("sounds/tick.json", R"({"type": "effect", "layers": [{"wave": "sine", "freq": 880, "length": 0.05}]})");
     put("scenes/parts/knob.json", R"({"name": "Knob", "pos": [1, 0], "components": [{"type": "BoxCollider"}]})");

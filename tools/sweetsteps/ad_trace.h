@@ -1,10 +1,9 @@
 #pragma once
 // Turns the ad simulation's trace into the game trace's "ad" events:
 //   {"event":"ad","network":"primary","format":"interstitial","operation":"load","unit":"..."}
+#include <nlohmann/json.hpp>
 #include <set>
 #include <string>
-
-#include <nlohmann/json.hpp>
 
 #include "platform/adsim/sim_types.h"
 

@@ -20,12 +20,11 @@
 #include <iterator>
 #include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <thread>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "ads/ad_services.h"
 #include "app/game.h"
@@ -100,8 +99,8 @@ std::map<int, long long> idleTicks() {
   for (std::string line; std::getline(in, line);) {
     int cpu = -1;
     long long v[8] = {};
-    if (std::sscanf(line.c_str(), "cpu%d %lld %lld %lld %lld %lld %lld %lld %lld", &cpu, &v[0], &v[1], &v[2], &v[3], &v[4],
-                    &v[5], &v[6], &v[7]) == 9)
+    if (std::sscanf(line.c_str(), "cpu%d %lld %lld %lld %lld %lld %lld %lld %lld", &cpu, &v[0], &v[1], &v[2], &v[3],
+                    &v[4], &v[5], &v[6], &v[7]) == 9)
       out[cpu] = v[3] + v[4];  // idle + waiting for input or output
   }
   return out;
@@ -118,7 +117,8 @@ int idlestCore(double* idleShare) {
   int best = -1;
   long long most = -1;
   for (auto& [cpu, ticks] : b)
-    if (cpu < CPU_SETSIZE && CPU_ISSET(cpu, &set) && a.count(cpu) && ticks - a[cpu] > most) most = ticks - a[cpu], best = cpu;
+    if (cpu < CPU_SETSIZE && CPU_ISSET(cpu, &set) && a.count(cpu) && ticks - a[cpu] > most)
+      most = ticks - a[cpu], best = cpu;
   long hz = ::sysconf(_SC_CLK_TCK);
   if (idleShare) *idleShare = most >= 0 && hz > 0 ? std::min(1.0, static_cast<double>(most) / (0.5 * hz)) : 0;
   return best;
@@ -148,7 +148,9 @@ long long residentKb() {
 // sound), or as played (a window and the sound device, SDL's dummy drivers standing in for them).
 enum class Mode { Engine, Headless, Played };
 
-Mode modeOf(const std::string& name) { return name == "engine" ? Mode::Engine : name == "headless" ? Mode::Headless : Mode::Played; }
+Mode modeOf(const std::string& name) {
+  return name == "engine" ? Mode::Engine : name == "headless" ? Mode::Headless : Mode::Played;
+}
 
 class BenchGame {
  public:
@@ -315,8 +317,12 @@ int childStory(const std::string& content, const std::vector<std::string>& args,
       if (g.app() && kb > peakSeenKb) {
         peakSeenKb = kb;
         auto st = g.app()->renderer().stats();
-        peakAt = {{"rss_mb", mbOfKb(static_cast<double>(kb))}, {"scene", s.after}, {"sprite_mb", st.spriteBytes / 1e6},
-                  {"text_mb", st.textBytes / 1e6}, {"sprites", st.spriteTextures}, {"texts", st.textTextures},
+        peakAt = {{"rss_mb", mbOfKb(static_cast<double>(kb))},
+                  {"scene", s.after},
+                  {"sprite_mb", st.spriteBytes / 1e6},
+                  {"text_mb", st.textBytes / 1e6},
+                  {"sprites", st.spriteTextures},
+                  {"texts", st.textTextures},
                   {"sound_mb", g.app()->audio() ? g.app()->audio()->clipBytes() / 1e6 : 0.0}};
 #if defined(__GLIBC__)
         struct mallinfo2 mi = mallinfo2();
@@ -363,23 +369,38 @@ int childStory(const std::string& content, const std::vector<std::string>& args,
     bool settled = !e.loadPending() && now != game::scene::Loading;
     seenParty = seenParty || now == game::scene::Party;
     seenStop = seenStop || now == stopAfter;
-    complete = stopAfter >= 0 ? seenStop && now != stopAfter && settled : seenParty && now != game::scene::Party && settled;
+    complete =
+        stopAfter >= 0 ? seenStop && now != stopAfter && settled : seenParty && now != game::scene::Party && settled;
   }
-  json out = {{"complete", complete}, {"frames", frames}, {"errors", g.errors}, {"switches", switches},
-              {"stuck_scene", g.engine().activeSceneIndex()}, {"width", width}, {"height", height},
-              {"worst_frame", {{"ms", worst}, {"frame", worstFrame}, {"scene", worstScene}}}, {"at_peak", peakAt}};
+  json out = {{"complete", complete},
+              {"frames", frames},
+              {"errors", g.errors},
+              {"switches", switches},
+              {"stuck_scene", g.engine().activeSceneIndex()},
+              {"width", width},
+              {"height", height},
+              {"worst_frame", {{"ms", worst}, {"frame", worstFrame}, {"scene", worstScene}}},
+              {"at_peak", peakAt}};
   for (auto& [index, f] : scenes)
-    out["scenes"].push_back({{"index", index}, {"name", game::sceneEntry(index).name},
-                             {"objects", f.maxObjects}, {"rss_kb", f.maxRssKb}, {"update", f.update.summary()},
-                             {"update_unprepared", f.updateUnprepared.summary()}, {"preparing_frames", f.preparingFrames},
-                             {"render", f.render.summary()}, {"total", f.total.summary()},
-                             {"allocations", {{"frames", f.drawnFrames}, {"allocating", f.allocatingFrames}, {"count", f.allocations}}}});
+    out["scenes"].push_back(
+        {{"index", index},
+         {"name", game::sceneEntry(index).name},
+         {"objects", f.maxObjects},
+         {"rss_kb", f.maxRssKb},
+         {"update", f.update.summary()},
+         {"update_unprepared", f.updateUnprepared.summary()},
+         {"preparing_frames", f.preparingFrames},
+         {"render", f.render.summary()},
+         {"total", f.total.summary()},
+         {"allocations", {{"frames", f.drawnFrames}, {"allocating", f.allocatingFrames}, {"count", f.allocations}}}});
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
   out["peak_rss_kb"] = usage.ru_maxrss;
   if (g.app()) {
     auto st = g.app()->renderer().stats();
-    out["textures"] = {{"sprites", st.spriteTextures}, {"sprite_bytes", st.spriteBytes}, {"texts", st.textTextures},
+    out["textures"] = {{"sprites", st.spriteTextures},
+                       {"sprite_bytes", st.spriteBytes},
+                       {"texts", st.textTextures},
                        {"rasterizations", st.rasterizations}};
   }
   emit(out);
@@ -411,8 +432,12 @@ int childIdle(const std::string& content, const std::vector<std::string>& args) 
     count += s.allocations;
     render.add(s.renderMs);
   }
-  emit({{"scene", e.activeSceneIndex()}, {"frames", frames}, {"allocating", allocating}, {"count", count},
-        {"counted", allocationsSoFar() >= 0}, {"render", render.summary()}});
+  emit({{"scene", e.activeSceneIndex()},
+        {"frames", frames},
+        {"allocating", allocating},
+        {"count", count},
+        {"counted", allocationsSoFar() >= 0},
+        {"render", render.summary()}});
   return 0;
 }
 
@@ -428,8 +453,13 @@ int childFirstFrame(const std::string& content, const std::vector<std::string>& 
   std::printf("DRAWN\n");
   std::fflush(stdout);
   g.rssKb["drawn"] = residentKb();
-  json out = {{"phases", g.phases}, {"rss_kb", g.rssKb}, {"build", s.updateMs}, {"draw", s.renderMs}, {"in_process", msBetween(t0, t1)},
-              {"scene", g.engine().activeSceneIndex()}, {"errors", g.errors}};
+  json out = {{"phases", g.phases},
+              {"rss_kb", g.rssKb},
+              {"build", s.updateMs},
+              {"draw", s.renderMs},
+              {"in_process", msBetween(t0, t1)},
+              {"scene", g.engine().activeSceneIndex()},
+              {"errors", g.errors}};
   emit(out);
   return 0;
 }
@@ -569,8 +599,10 @@ json readBenchJson(const std::string& path) {
     char c = text[i];
     if (quoted) {
       clean += c;
-      if (c == '\\' && i + 1 < text.size()) clean += text[++i];
-      else if (c == '"') quoted = false;
+      if (c == '\\' && i + 1 < text.size())
+        clean += text[++i];
+      else if (c == '"')
+        quoted = false;
       continue;
     }
     if (c == '"') quoted = true;
@@ -663,10 +695,11 @@ int runParent(const std::vector<std::string>& args, const std::string& content) 
   }
   const json& first = played.front();
   if (!first["complete"].get<bool>())
-    notes.push_back("the autoplayer did not get round the story: stuck in scene " + std::to_string(first["stuck_scene"].get<int>()) +
-                    "; figures are for what was played");
+    notes.push_back("the autoplayer did not get round the story: stuck in scene " +
+                    std::to_string(first["stuck_scene"].get<int>()) + "; figures are for what was played");
   for (const json& r : played)
-    if (r["errors"].get<int>() > 0) notes.push_back(std::to_string(r["errors"].get<int>()) + " error line(s) logged during a run");
+    if (r["errors"].get<int>() > 0)
+      notes.push_back(std::to_string(r["errors"].get<int>()) + " error line(s) logged during a run");
 
   // The busiest scene: the most objects.
   int busiest = 3;
@@ -682,7 +715,8 @@ int runParent(const std::vector<std::string>& args, const std::string& content) 
     for (const json& r : played) {
       worst.push_back(r["worst_frame"]["ms"].get<double>());
       if (worst.back() >= highest(worst))
-        where = std::string(game::sceneEntry(r["worst_frame"]["scene"].get<int>()).name) + ", frame " + std::to_string(r["worst_frame"]["frame"].get<long long>());
+        where = std::string(game::sceneEntry(r["worst_frame"]["scene"].get<int>()).name) + ", frame " +
+                std::to_string(r["worst_frame"]["frame"].get<long long>());
     }
     rows.push_back({"Worst frame of the whole story as played, 1280x720 (after the first)",
                     spread("%.1f ms", worst) + "; the worst in " + where, "33 ms", verdict(highest(worst) <= 33)});
@@ -727,18 +761,21 @@ int runParent(const std::vector<std::string>& args, const std::string& content) 
         bareP99.push_back((*x)["update_unprepared"]["p99"]);
         preparing = std::max(preparing, (*x)["preparing_frames"].get<long long>());
       }
-    std::string value = "median " + spread("%.3f ms", med) + ", p99 " + fmt("%.3f ms", median(p99)) + fmt(", worst %.2f ms", highest(worst));
+    std::string value = "median " + spread("%.3f ms", med) + ", p99 " + fmt("%.3f ms", median(p99)) +
+                        fmt(", worst %.2f ms", highest(worst));
     if (preparer)
       value += "; " + std::to_string(preparing) + " frames prepare the next scene, the others: median " +
                fmt("%.3f ms", median(bareMed)) + fmt(", p99 %.3f ms", median(bareP99));
-    rows.push_back({"Engine update with preparation, scene " + std::to_string(index) + " " + sc["name"].get<std::string>() +
-                        " (" + std::to_string(sc["objects"].get<size_t>()) + " objects)",
+    rows.push_back({"Engine update with preparation, scene " + std::to_string(index) + " " +
+                        sc["name"].get<std::string>() + " (" + std::to_string(sc["objects"].get<size_t>()) +
+                        " objects)",
                     value, preparer ? "0.1 / 0.3 ms, frames not preparing" : "0.1 / 0.3 ms",
                     preparer ? verdict(highest(bareMed) <= 0.1 && highest(bareP99) <= 0.3)
                              : verdict(highest(med) <= 0.1 && highest(p99) <= 0.3)});
   }
   // The busiest scene drawn, as played, at both sizes.
-  std::vector<json> big = storyRuns("played", "1920x1080", std::max(1, repeats - 1), "--stop-after-scene=" + std::to_string(busiest));
+  std::vector<json> big =
+      storyRuns("played", "1920x1080", std::max(1, repeats - 1), "--stop-after-scene=" + std::to_string(busiest));
   for (auto* runs : {&played, &big}) {
     std::vector<double> med, p99;
     int w = 0, h = 0;
@@ -750,9 +787,10 @@ int runParent(const std::vector<std::string>& args, const std::string& content) 
       }
     if (med.empty()) continue;
     double budget = w >= 1920 ? 4 : 2.5;
-    rows.push_back({"Software-rendered frame " + std::to_string(w) + "x" + std::to_string(h) + ", " + busyName + " as played",
-                    "median " + spread("%.2f ms", med) + fmt(", p99 %.2f ms", median(p99)), fmt("%.1f ms", budget),
-                    verdict(highest(med) <= budget)});
+    rows.push_back(
+        {"Software-rendered frame " + std::to_string(w) + "x" + std::to_string(h) + ", " + busyName + " as played",
+         "median " + spread("%.2f ms", med) + fmt(", p99 %.2f ms", median(p99)), fmt("%.1f ms", budget),
+         verdict(highest(med) <= budget)});
   }
   // Allocations over drawn frames, at malloc.
   if (const json* x = sceneOf(first, busiest); x && !g_setup.preload.empty()) {
@@ -767,7 +805,8 @@ int runParent(const std::vector<std::string>& args, const std::string& content) 
     if (idle.ok && idle.data["counted"].get<bool>()) {
       double n = std::max(1.0, idle.data["frames"].get<double>()), c = idle.data["count"];
       rows.push_back({"Heap allocations per steady drawn frame, " + busyName + " waiting (renderer included)",
-                      fmt("%.3f", c / n) + fmt(" (%.0f of ", idle.data["allocating"].get<double>()) + fmt("%.0f frames allocate)", n),
+                      fmt("%.3f", c / n) + fmt(" (%.0f of ", idle.data["allocating"].get<double>()) +
+                          fmt("%.0f frames allocate)", n),
                       "0", verdict(c == 0)});
     }
   } else if (g_setup.preload.empty()) {
@@ -786,8 +825,9 @@ int runParent(const std::vector<std::string>& args, const std::string& content) 
     }
   }
   if (!cold.empty())
-    rows.push_back({"Cold start to first drawn frame, as played", spread("%.1f ms", cold) +
-                        fmt("; %.1f ms in the game, ", median(inProcess)) + fmt("%.1f ms of it the first draw", median(firstDraw)),
+    rows.push_back({"Cold start to first drawn frame, as played",
+                    spread("%.1f ms", cold) + fmt("; %.1f ms in the game, ", median(inProcess)) +
+                        fmt("%.1f ms of it the first draw", median(firstDraw)),
                     "100 ms", verdict(median(cold) <= 100)});
 
   {
@@ -801,8 +841,8 @@ int runParent(const std::vector<std::string>& args, const std::string& content) 
     std::string held;
     if (at.contains("sprite_mb"))
       held = "; at its highest (" + std::string(game::sceneEntry(at["scene"].get<int>()).name) + ") " +
-             fmt("sprite textures %.1f MB, ", at["sprite_mb"].get<double>()) + fmt("texts %.1f MB, ", at["text_mb"].get<double>()) +
-             fmt("sounds %.1f MB", at["sound_mb"].get<double>());
+             fmt("sprite textures %.1f MB, ", at["sprite_mb"].get<double>()) +
+             fmt("texts %.1f MB, ", at["text_mb"].get<double>()) + fmt("sounds %.1f MB", at["sound_mb"].get<double>());
     rows.push_back({std::string("Peak resident memory, ") + (first["complete"].get<bool>() ? "whole" : "partial") +
                         " story as played (window and sound), 1280x720",
                     spread("%.1f MB", peaks) + held + fmt("; sprite textures %.1f MB at the end", sprites), "60 MB",
@@ -815,11 +855,12 @@ int runParent(const std::vector<std::string>& args, const std::string& content) 
       bool same = a["frames"] == b["frames"] && a["textures"]["rasterizations"] == b["textures"]["rasterizations"] &&
                   a["switches"].size() == b["switches"].size();
       double pa = mbOfKb(a["peak_rss_kb"].get<double>()), pb = mbOfKb(b["peak_rss_kb"].get<double>());
-      rows.push_back({"Headless story twice (no window or sound): frames, rasterizations, peak memory",
-                      std::to_string(a["frames"].get<long long>()) + " / " + std::to_string(b["frames"].get<long long>()) + ", " +
-                          std::to_string(a["textures"]["rasterizations"].get<int>()) + " / " +
-                          std::to_string(b["textures"]["rasterizations"].get<int>()) + fmt(", %.1f", pa) + fmt(" / %.1f MB", pb),
-                      "repeats", verdict(same && std::fabs(pa - pb) <= 1.0)});
+      rows.push_back(
+          {"Headless story twice (no window or sound): frames, rasterizations, peak memory",
+           std::to_string(a["frames"].get<long long>()) + " / " + std::to_string(b["frames"].get<long long>()) + ", " +
+               std::to_string(a["textures"]["rasterizations"].get<int>()) + " / " +
+               std::to_string(b["textures"]["rasterizations"].get<int>()) + fmt(", %.1f", pa) + fmt(" / %.1f MB", pb),
+           "repeats", verdict(same && std::fabs(pa - pb) <= 1.0)});
     }
   }
 
@@ -829,14 +870,16 @@ int runParent(const std::vector<std::string>& args, const std::string& content) 
   long long cont = folderBytes(content);
   long long font = static_cast<long long>(fs::file_size(SWEET_FONT_FILE, ec));
   double total = static_cast<double>(bin + cont + font) / 1e6;
-  rows.push_back({"Game binary + content (+ font)",
-                  fmt("%.2f MB", total) + " (" + fmt("%.2f + ", bin / 1e6) + fmt("%.2f + ", cont / 1e6) + fmt("%.2f)", font / 1e6),
-                  "3 MB", verdict(total <= 3)});
+  rows.push_back(
+      {"Game binary + content (+ font)",
+       fmt("%.2f MB", total) + " (" + fmt("%.2f + ", bin / 1e6) + fmt("%.2f + ", cont / 1e6) + fmt("%.2f)", font / 1e6),
+       "3 MB", verdict(total <= 3)});
 
   std::vector<json> benchFiles;
   for (const std::string& f : options(args, "--bench-json")) {
     benchFiles.push_back(readBenchJson(f));
-    if (!benchFiles.back().contains("benchmarks")) notes.push_back("cannot read the benchmark results " + f + ": their rows are left out");
+    if (!benchFiles.back().contains("benchmarks"))
+      notes.push_back("cannot read the benchmark results " + f + ": their rows are left out");
   }
   auto perTween = [&](const std::string& name) {
     std::vector<double> v = benchRuns(benchFiles, name);
@@ -847,8 +890,10 @@ int runParent(const std::vector<std::string>& args, const std::string& content) 
     const char *ours, *peer, *label;
   };
   for (Pair p : {Pair{"BM_Tweens10k", "BM_Tweeny10k", "long-running"},
-                 Pair{"BM_Tweens10kRestarted", "BM_Tweeny10kRestartedReused", "0.3-0.8 s, restarted as they end (tweeny's reused)"},
-                 Pair{"BM_Tweens10kRestarted", "BM_Tweeny10kRestartedRecreated", "0.3-0.8 s, restarted as they end (tweeny's made again)"}}) {
+                 Pair{"BM_Tweens10kRestarted", "BM_Tweeny10kRestartedReused",
+                      "0.3-0.8 s, restarted as they end (tweeny's reused)"},
+                 Pair{"BM_Tweens10kRestarted", "BM_Tweeny10kRestartedRecreated",
+                      "0.3-0.8 s, restarted as they end (tweeny's made again)"}}) {
     std::vector<double> a = perTween(p.ours), b = perTween(p.peer);
     if (a.empty() || b.empty()) continue;
     // The ratio is taken repetition by repetition (the two run side by side in each).
@@ -858,8 +903,9 @@ int runParent(const std::vector<std::string>& args, const std::string& content) 
                     spread("%.2f", a) + " vs " + spread("%.2f ns", b) + ": " + spread("%.1fx faster", ratio), "2x",
                     verdict(lowest(ratio) >= 2)});
   }
-  for (auto [name, label] : {std::pair{"BM_SteadyFrameAllocations", "engine frame: 300 sprites, 40 tweens, particles, 2 canvases"},
-                             std::pair{"BM_CakeIdleFrameAllocations", "the cake scene waiting for a drag (engine, no drawing)"}}) {
+  for (auto [name, label] :
+       {std::pair{"BM_SteadyFrameAllocations", "engine frame: 300 sprites, 40 tweens, particles, 2 canvases"},
+        std::pair{"BM_CakeIdleFrameAllocations", "the cake scene waiting for a drag (engine, no drawing)"}}) {
     json b = benchEntry(benchFiles, name);
     if (!b.is_object()) continue;
     double n = b.value("allocs_per_frame", -1.0);
@@ -867,9 +913,10 @@ int runParent(const std::vector<std::string>& args, const std::string& content) 
   }
 
   unsigned cores = std::thread::hardware_concurrency();
-  std::printf("Sweet Steps benchmarks on %s, %u cores; every timing run pinned to core %d (%.0f %% idle when chosen), "
-              "load average %.2f %.2f %.2f at the start; %d runs of the story as played\n\n",
-              cpuModel().c_str(), cores, g_setup.core, 100 * idleShare, load[0], load[1], load[2], repeats);
+  std::printf(
+      "Sweet Steps benchmarks on %s, %u cores; every timing run pinned to core %d (%.0f %% idle when chosen), "
+      "load average %.2f %.2f %.2f at the start; %d runs of the story as played\n\n",
+      cpuModel().c_str(), cores, g_setup.core, 100 * idleShare, load[0], load[1], load[2], repeats);
   printTable(rows);
   for (auto& n : notes) std::printf("\nnote: %s", n.c_str());
   std::printf("\n");

@@ -12,12 +12,12 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/trace.h"
+#include "kit/drag_controller.h"
 #include "platform/adsim/ad_simulation.h"
 #include "platform/adsim/screen_presenter.h"
 #include "platform/sdl/platform_options.h"
 #include "platform/sdl/sdl_app.h"
 #include "platform/sdl/sdl_device.h"
-#include "kit/drag_controller.h"
 #include "tools/autoplay/autoplayer.h"
 #include "tools/sweetsteps/ad_trace.h"
 #include "tools/sweetsteps/bench_mode.h"
@@ -29,7 +29,8 @@ std::string findContent(const char* argv0) {
   // Next to the executable first (an installed copy), then the source tree it was built from.
   std::error_code ec;
   auto exe = std::filesystem::weakly_canonical(argv0, ec).parent_path();
-  for (auto candidate : {exe / "content", exe.parent_path() / "content", std::filesystem::path(SWEET_SOURCE_DIR) / "content"})
+  for (auto candidate :
+       {exe / "content", exe.parent_path() / "content", std::filesystem::path(SWEET_SOURCE_DIR) / "content"})
     if (std::filesystem::exists(candidate / "scenes", ec)) return candidate.string();
   return std::string(SWEET_SOURCE_DIR) + "/content";
 }
@@ -44,7 +45,8 @@ int main(int argc, char** argv) {
   std::string error;
   adsim::SimConfig ads;
   bool adSeeded = false;
-  if (!adsim::takeCommandLineOptions(args, ads, adSeeded, &error) || !plat::parsePlatformOptions(args, platform, &error) || !tools::parseRunOptions(args, run, &error)) {
+  if (!adsim::takeCommandLineOptions(args, ads, adSeeded, &error) ||
+      !plat::parsePlatformOptions(args, platform, &error) || !tools::parseRunOptions(args, run, &error)) {
     std::fprintf(stderr, "sweetsteps: %s (see --help)\n", error.c_str());
     return 2;
   }

@@ -81,7 +81,8 @@ bool parseRunOptions(std::vector<std::string>& args, RunOptions& o, std::string*
     } else if (a == "--screenshot-dir") {
       if (!take(o.shotsDir)) return false;
     } else if (a == "--screenshot-every") {
-      if (!take(v) || !positive(v, o.shotEvery)) return *error = "--screenshot-every takes a positive number of seconds", false;
+      if (!take(v) || !positive(v, o.shotEvery))
+        return *error = "--screenshot-every takes a positive number of seconds", false;
     } else if (a == "--autoplay") {
       o.autoplay = true;
       if (hasInline) {
@@ -117,8 +118,9 @@ Session::Session(eng::Engine& engine, plat::SdlApp& app, const RunOptions& optio
     std::fprintf(stderr, "sweetsteps: cannot write the trace %s\n", options_.trace.c_str());
   logSink_ = eng::Log::addSink([this](eng::LogLevel level, std::string_view text) {
     if (level == eng::LogLevel::Error) ++errors_;
-    eng::Trace::global().write(engine_.time().frameCount, "log",
-                               {{"level", level == eng::LogLevel::Error ? "error" : "info"}, {"text", std::string(text)}});
+    eng::Trace::global().write(
+        engine_.time().frameCount, "log",
+        {{"level", level == eng::LogLevel::Error ? "error" : "info"}, {"text", std::string(text)}});
   });
   if (!options_.shotsDir.empty()) {
     std::error_code ec;
@@ -150,7 +152,8 @@ bool Session::afterFrame() {
   eng::Trace::global().setTime(clock_, engine_.time().frameCount);
   if (engine_.activeSceneIndex() != lastScene_) {
     lastScene_ = engine_.activeSceneIndex();
-    eng::Trace::global().write(engine_.time().frameCount, "scene", {{"index", lastScene_}, {"name", engine_.activeSceneName()}});
+    eng::Trace::global().write(engine_.time().frameCount, "scene",
+                               {{"index", lastScene_}, {"name", engine_.activeSceneName()}});
   }
   if (options_.seconds > 0 && clock_ + 1e-9 >= options_.seconds) return false;
   return options_.frames < 0 || frame_ < options_.frames;

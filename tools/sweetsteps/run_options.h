@@ -16,17 +16,17 @@ namespace tools {
 struct RunOptions {
   int startScene = 0;
   unsigned long long seed = 1;
-  int frames = -1;               // stop after this many frames (-1: until closed / the autoplayer ends)
-  double seconds = -1;           // stop after this many seconds on the frame clock
-  std::string screenshot;        // PNG written after the last frame
-  std::string shotsDir;          // with shotEvery: a PNG every S seconds of the frame clock, named by frame
+  int frames = -1;         // stop after this many frames (-1: until closed / the autoplayer ends)
+  double seconds = -1;     // stop after this many seconds on the frame clock
+  std::string screenshot;  // PNG written after the last frame
+  std::string shotsDir;    // with shotEvery: a PNG every S seconds of the frame clock, named by frame
   double shotEvery = 0;
   bool autoplay = false;
   bool clumsy = false;
-  bool taps = false;  // --autoplay=taps
-  std::string ads = "fill";      // fill | nofill | slow | flaky
+  bool taps = false;         // --autoplay=taps
+  std::string ads = "fill";  // fill | nofill | slow | flaky
   std::string contentDir;
-  std::string trace;             // JSON-lines trace file
+  std::string trace;  // JSON-lines trace file
   bool help = false;
 };
 
@@ -48,7 +48,7 @@ class Session {
   plat::SdlApp& app_;
   RunOptions options_;
   long long frame_ = 0;
-  double clock_ = 0;      // the frame clock: real deltas windowed, 1/60 s per frame headless
+  double clock_ = 0;  // the frame clock: real deltas windowed, 1/60 s per frame headless
   double nextShot_ = 0;
   int errors_ = 0;
   int failedShots_ = 0;
