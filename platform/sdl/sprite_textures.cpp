@@ -17,6 +17,8 @@ namespace {
 constexpr double kMsPerPixel = 45.0 / 1e6;  // the rasterizer's cost here, for runs on the frame clock
 constexpr int kSettleFrames = 3;            // same size this many frames in a row: settled
 constexpr int kExactMinPixels = 1;  // every size: an unscaled copy is faster, sharper and allocates nothing
+constexpr uint64_t kRecurFrames = 240;    // a size seen again within this many frames recurs
+constexpr int kRecurringPixels = 160 * 160;  // recurring sizes this small each get a texture
 
 std::string svgText(const eng::SpriteInfo& info) {
   if (!info.mended.empty()) return info.mended;
@@ -114,6 +116,11 @@ bool SpriteTextures::hasAny(int id) const {
   return false;
 }
 
+bool SpriteTextures::recurs(const Key& key, uint64_t frame) const {
+  auto it = streaks_.find(key);
+  return it != streaks_.end() && it->second.lastFrame + 1 < frame && it->second.lastFrame + kRecurFrames >= frame;
+}
+
 bool SpriteTextures::settled(const Key& key, uint64_t frame) {
   Streak& s = streaks_[key];
   if (s.lastFrame + 1 == frame)
@@ -179,6 +186,12 @@ SpriteTexture SpriteTextures::get(int id, const eng::SpriteInfo* info, float pxW
       if (exact.w * exact.h > 2 * kBandPixels) return quickStandIn(exact, *info, exact.w, exact.h, frame);
       if (const Entry* e = rasterizeInto(exact, *info, exact.w, exact.h, frame)) return e->tex;
       return placeholderTexture();
+    } else if (recurs(exact, frame) && exact.w * exact.h <= kRecurringPixels &&
+               !wouldOverrun(frame, static_cast<double>(exact.w) * exact.h)) {
+      // A size seen again a moment later (a hint or a button pulsing): each size of the pulse gets its
+      // own texture once, and from the second round on every frame is an unscaled copy of a texture made.
+      settled(exact, frame);
+      if (const Entry* e = rasterizeInto(exact, *info, exact.w, exact.h, frame)) return e->tex;
     } else if (settled(exact, frame)) {
       // Settled at a new size: a large picture gets it band by band while its current texture stands in;
       // a small one at once, if it fits in what is left of the frame's rasterizing time (else a later frame).
@@ -522,7 +535,8 @@ void SpriteTextures::trim(uint64_t frame) {
   if (frame == releaseFrame_) release(frame);
   evict(frame);
   // Forget sizes not seen lately, so tweens do not grow the streak table.
-  if (frame % 120 == 0) std::erase_if(streaks_, [frame](const auto& kv) { return kv.second.lastFrame + 2 < frame; });
+  if (frame % 120 == 0)
+    std::erase_if(streaks_, [frame](const auto& kv) { return kv.second.lastFrame + kRecurFrames < frame; });
 }
 
 namespace {

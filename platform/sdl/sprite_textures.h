@@ -158,6 +158,8 @@ class SpriteTextures {
   void finishJob(const Key& key, uint64_t frame);
   void dropJob(size_t index);
   bool settled(const Key& exactKey, uint64_t frame);
+  // Drawn at this size before, though not in the last frame: a pulse or a swing coming round again.
+  bool recurs(const Key& key, uint64_t frame) const;
   void evict(uint64_t frame);
   void release(uint64_t frame);
   void reportOnce(int id, const std::string& text);
