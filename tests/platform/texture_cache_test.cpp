@@ -185,6 +185,35 @@ TEST(TextureCache, ASpeckNeverStandsInForAPictureManyTimesItsSize) {
     EXPECT_TRUE(isWhite(img.at(x, y))) << x << "," << y << ": the disc's corners stay clear";
 }
 
+// A hint pulsing in size: from its second round on, each size it passes through is a texture of that
+// size already made, so every frame is a plain copy of the picture as rasterized at that size (not a
+// scaled copy of a larger one) and nothing more is rasterized.
+TEST(TextureCache, APulseComingRoundDrawsEachSizeFromItsOwnTexture) {
+  SoftwareTarget t(200, 200);
+  int hint = t.sprite("hint", detailedSvg());
+  const int widths[] = {120, 124, 128, 132, 136, 132, 128, 124};
+  PixelImage frame[8];
+  auto pulse = [&] {
+    for (int i = 0; i < 8; ++i) {
+      auto list = listOf(200, 200);
+      list.cmds.push_back(spriteCmd(hint, 0, 0, static_cast<float>(widths[i]), widths[i] * 0.75f));
+      frame[i] = t.draw(list);
+    }
+  };
+  for (int round = 0; round < 3; ++round) pulse();
+  int made = t.renderer->stats().rasterizations;
+  pulse();
+  EXPECT_EQ(t.renderer->stats().rasterizations, made);
+  for (int i : {1, 3, 6}) {
+    int w = widths[i], h = w * 3 / 4;
+    PixelImage drawn;
+    drawn.w = w, drawn.h = h;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) drawn.argb.push_back(frame[i].at(x, y));
+    EXPECT_TRUE(samePicture(drawn, wholeRaster(detailedSvg(), w, h))) << w;
+  }
+}
+
 // A picture stretched out of its proportions (a bar, a pool of milk) settles on a texture rasterized
 // stretched at its exact size, whose shape follows the stretch.
 TEST(TextureCache, AStretchedPictureIsRasterizedStretched) {
