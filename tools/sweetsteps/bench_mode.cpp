@@ -619,11 +619,14 @@ json readBenchJson(const std::string& path) {
   return json::parse(clean, nullptr, false);
 }
 
+// A benchmark by name; one run with a fixed count is named "name/iterations:N".
 json benchEntry(const std::vector<json>& files, const std::string& name) {
   for (auto& f : files)
     if (f.contains("benchmarks"))
-      for (auto& b : f["benchmarks"])
-        if (b.value("name", "") == name && b.value("run_type", "iteration") == "iteration") return b;
+      for (auto& b : f["benchmarks"]) {
+        std::string n = b.value("name", "");
+        if ((n == name || n.rfind(name + "/", 0) == 0) && b.value("run_type", "iteration") == "iteration") return b;
+      }
   return nullptr;
 }
 
