@@ -1,12 +1,11 @@
 #include "platform/sdl/sdl_renderer.h"
 
-#include <cstring>
-
 #include <SDL.h>
 #include <SDL_image.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/log.h"
 #include "platform/sdl/quad_geometry.h"
@@ -100,7 +99,7 @@ void SdlRenderer::render(const eng::DrawList& list) {
 
 bool SdlRenderer::prepareSprite(int sprite, float pixelWidth, float pixelHeight, double& pixels) {
   const eng::SpriteInfo* info = catalog_.info(sprite);
-  if (info && info->solid) return true;  // drawn as a fill
+  if (info && info->solid) return true;                                  // drawn as a fill
   if (pixelWidth * scale_ < 4 || pixelHeight * scale_ < 4) return true;  // hidden (scaled to nothing) until shown
   return sprites_.prepare(sprite, info, pixelWidth * scale_, pixelHeight * scale_, frame_, pixels);
 }
@@ -110,8 +109,9 @@ bool SdlRenderer::coversScreen(const eng::DrawCmd& cmd) {
   if (!(cmd.fill == eng::FillMethod::None || cmd.fillAmount >= 1) || !isUprightRect(cmd.corners)) return false;
   const eng::SpriteInfo* info = catalog_.info(cmd.sprite);
   if (!info || !info->ok) return false;
-  if (info->solid) return info->solidColor.a >= 1 && cmd.corners[0].x <= 0 && cmd.corners[0].y <= 0 &&
-                          cmd.corners[2].x >= target_.x && cmd.corners[2].y >= target_.y;
+  if (info->solid)
+    return info->solidColor.a >= 1 && cmd.corners[0].x <= 0 && cmd.corners[0].y <= 0 && cmd.corners[2].x >= target_.x &&
+           cmd.corners[2].y >= target_.y;
   SpriteTexture tex = spriteTexture(cmd, info);
   if (!tex.opaque || tex.placeholder) return false;
   SDL_FRect d = destination(tex, cmd.corners);
@@ -269,8 +269,8 @@ bool endsWithPngEnd(const std::string& path) {
   SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
   if (!rw) return false;
   unsigned char tail[12] = {};
-  bool ok = SDL_RWseek(rw, -12, RW_SEEK_END) >= 0 && SDL_RWread(rw, tail, 1, 12) == 12 &&
-            std::memcmp(tail, kEnd, 12) == 0;
+  bool ok =
+      SDL_RWseek(rw, -12, RW_SEEK_END) >= 0 && SDL_RWread(rw, tail, 1, 12) == 12 && std::memcmp(tail, kEnd, 12) == 0;
   SDL_RWclose(rw);
   return ok;
 }

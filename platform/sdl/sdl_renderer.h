@@ -85,7 +85,7 @@ class SdlRenderer {
   TextTextures texts_;
   uint64_t frame_ = 0;
   ViewRect view_;
-  uint64_t textSwitchFrame_ = 0;  // the texts not drawn since are released a frame later
+  uint64_t textSwitchFrame_ = 0;   // the texts not drawn since are released a frame later
   float scale_ = 1;                // output pixels per DrawList pixel
   float sx_ = 1, sy_ = 1;          // the same across and down
   eng::Vec2 target_;               // DrawList pixels

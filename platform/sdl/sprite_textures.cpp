@@ -14,10 +14,10 @@
 namespace plat {
 
 namespace {
-constexpr double kMsPerPixel = 45.0 / 1e6;  // the rasterizer's cost here, for runs on the frame clock
-constexpr int kSettleFrames = 3;            // same size this many frames in a row: settled
-constexpr int kExactMinPixels = 1;  // every size: an unscaled copy is faster, sharper and allocates nothing
-constexpr uint64_t kRecurFrames = 240;    // a size seen again within this many frames recurs
+constexpr double kMsPerPixel = 45.0 / 1e6;   // the rasterizer's cost here, for runs on the frame clock
+constexpr int kSettleFrames = 3;             // same size this many frames in a row: settled
+constexpr int kExactMinPixels = 1;           // every size: an unscaled copy is faster, sharper and allocates nothing
+constexpr uint64_t kRecurFrames = 240;       // a size seen again within this many frames recurs
 constexpr int kRecurringPixels = 160 * 160;  // recurring sizes this small each get a texture
 
 std::string svgText(const eng::SpriteInfo& info) {
@@ -426,10 +426,9 @@ SDL_Surface* SpriteTextures::rasterize(const eng::SpriteInfo& info, int w, int h
     eng::Vec2 o = svgViewOrigin(text);
     text = svgWithView(text, o.x, o.y, std::max(info.size.x, 1e-3f), std::max(info.size.y, 1e-3f), w, h);
   }
-  SDL_RWops* rw = stretched ? SDL_RWFromConstMem(text.data(), static_cast<int>(text.size()))
-                  : info.mended.empty()
-                      ? SDL_RWFromFile(info.path.c_str(), "rb")
-                      : SDL_RWFromConstMem(info.mended.data(), static_cast<int>(info.mended.size()));
+  SDL_RWops* rw = stretched             ? SDL_RWFromConstMem(text.data(), static_cast<int>(text.size()))
+                  : info.mended.empty() ? SDL_RWFromFile(info.path.c_str(), "rb")
+                                        : SDL_RWFromConstMem(info.mended.data(), static_cast<int>(info.mended.size()));
   if (rw) {
     surface = IMG_LoadSizedSVG_RW(rw, w, h);
     SDL_RWclose(rw);
@@ -441,8 +440,8 @@ SDL_Surface* SpriteTextures::rasterize(const eng::SpriteInfo& info, int w, int h
   // Into the format the software renderer draws into (a copy without conversion is the fast one).
   // Float rounding in SDL_image can also add a mostly transparent extra column or row: cut it off, so
   // an opaque background stays opaque and the size is the one asked for.
-  SDL_Surface* cut = SDL_CreateRGBSurfaceWithFormat(0, std::min(w, surface->w), std::min(h, surface->h), 32,
-                                                    SDL_PIXELFORMAT_ARGB8888);
+  SDL_Surface* cut =
+      SDL_CreateRGBSurfaceWithFormat(0, std::min(w, surface->w), std::min(h, surface->h), 32, SDL_PIXELFORMAT_ARGB8888);
   if (cut) {
     SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_NONE);
     SDL_BlitSurface(surface, nullptr, cut, nullptr);
@@ -467,7 +466,8 @@ const SpriteTextures::Entry* SpriteTextures::rasterizeInto(const Key& key, const
 
 void SpriteTextures::fail(int id, const eng::SpriteInfo& info, const std::string& error) {
   failed_.insert(id);
-  reportOnce(id, "sprite '" + info.name + "' (" + info.path + "): cannot rasterize: " + error + "; drawing a placeholder");
+  reportOnce(id,
+             "sprite '" + info.name + "' (" + info.path + "): cannot rasterize: " + error + "; drawing a placeholder");
 }
 
 const SpriteTextures::Entry* SpriteTextures::store(const Key& key, const eng::SpriteInfo& info, SDL_Surface* surface,

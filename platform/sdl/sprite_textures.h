@@ -110,17 +110,17 @@ class SpriteTextures {
   // A picture rasterized band by band into its texture.
   struct Job {
     Key key;
-    eng::SpriteInfo info;  // a copy: the catalog may move its entries while the job runs
+    eng::SpriteInfo info;            // a copy: the catalog may move its entries while the job runs
     SDL_Texture* texture = nullptr;  // filled band by band
     int w = 0, h = 0;
-    bool opaque = true;              // every band so far
+    bool opaque = true;       // every band so far
     eng::Vec2 unitsPerPixel;  // of the viewBox, across and down
     std::string text;         // the SVG
     eng::Vec2 origin;         // of its viewBox
     int nextRow = 0, bandRows = 1;
     int epoch = 0;
     uint64_t lastWanted = 0;  // the last frame that drew from a stand-in for it
-    bool upgrade = false;  // a stand-in is drawn meanwhile
+    bool upgrade = false;     // a stand-in is drawn meanwhile
   };
   SpriteTexture placeholderTexture();
   const Entry* find(const Key& key, uint64_t frame);
@@ -142,7 +142,8 @@ class SpriteTextures {
   double msPerPixel_ = 45.0 / 1e6;  // measured on the wall clock
   // The size the rasterizer makes for w x h: the viewBox fitted inside, its proportions kept; or exactly
   // w x h, stretched, when `stretch` and the proportions differ by more than a pixel.
-  static void rasterSize(const eng::SpriteInfo& info, int w, int h, bool stretch, int& outW, int& outH, bool& stretched);
+  static void rasterSize(const eng::SpriteInfo& info, int w, int h, bool stretch, int& outW, int& outH,
+                         bool& stretched);
   // The SVG rasterized at w x h, in the renderer's pixel format, cut to at most that size.
   SDL_Surface* rasterize(const eng::SpriteInfo& info, int w, int h, bool stretch, std::string& error);
   const Entry* rasterizeInto(const Key& key, const eng::SpriteInfo& info, int w, int h, uint64_t frame);
@@ -172,7 +173,7 @@ class SpriteTextures {
   std::unordered_set<int> reported_;                  // sprite ids already logged
   std::vector<Job> jobs_;
   size_t budget_ = 16u << 20;
-  int epoch_ = 0;                   // scene switches seen
+  int epoch_ = 0;  // scene switches seen
   uint64_t switchFrame_ = 0, releaseFrame_ = 0;
   bool wallClock_ = false;
   size_t bytes_ = 0;
