@@ -25,18 +25,18 @@
 #include "engine/core/scene_object.h"
 #include "engine/input/input.h"
 #include "engine/prefs/pref_store.h"
-#include "kit/drag_controller.h"
 #include "platform/adsim/ad_simulation.h"
 #include "platform/adsim/screen_presenter.h"
 #include "platform/sdl/platform_options.h"
 #include "platform/sdl/sdl_app.h"
+#include "kit/drag_controller.h"
 #include "tools/autoplay/autoplayer.h"
 #include "tools/sweetsteps/run_options.h"
 #include "tools/web/web_device.h"
 
 namespace {
 
-constexpr const char* kPrefsDir = "/prefs";      // IDBFS, mounted by pre.js
+constexpr const char* kPrefsDir = "/prefs";     // IDBFS, mounted by pre.js
 constexpr const char* kContentDir = "/content";  // packed with the build
 
 // Everything lives on the heap for the life of the page: main() returns while the browser keeps
@@ -87,17 +87,10 @@ void frame() {
   bool covered = EM_ASM_INT({ return window.matchMedia('(orientation: portrait)').matches ? 1 : 0; }) != 0;
   if (covered != w.covered) {
     w.covered = covered;
-    EM_ASM(
-        {
-          var audio = Module['SDL2'] && Module['SDL2'].audioContext;
-          if (audio) {
-            if ($0)
-              audio.suspend();
-            else
-              audio.resume();
-          }
-        },
-        covered ? 1 : 0);
+    EM_ASM({
+      var audio = Module['SDL2'] && Module['SDL2'].audioContext;
+      if (audio) { if ($0) audio.suspend(); else audio.resume(); }
+    }, covered ? 1 : 0);
     if (!covered) w.app->restartClock();
   }
   if (covered && w.firstFrameReported) return;  // the first frame is drawn, so the page has loaded
@@ -127,28 +120,20 @@ void frame() {
 
 void reportError(const std::string& text) {
   std::fprintf(stderr, "sweetsteps: %s\n", text.c_str());
-  EM_ASM(
-      {
-        if (Module.sweetFatal) Module.sweetFatal(UTF8ToString($0));
-      },
-      text.c_str());
+  EM_ASM({ if (Module.sweetFatal) Module.sweetFatal(UTF8ToString($0)); }, text.c_str());
 }
 
 }  // namespace
 
 // Hooks for the page and its tests.
 extern "C" {
-EMSCRIPTEN_KEEPALIVE int sweet_web_frames() {
-  return g_game && g_game->ready ? static_cast<int>(g_game->app->frames()) : 0;
-}
+EMSCRIPTEN_KEEPALIVE int sweet_web_frames() { return g_game && g_game->ready ? static_cast<int>(g_game->app->frames()) : 0; }
 EMSCRIPTEN_KEEPALIVE int sweet_web_scene() { return g_game && g_game->ready ? g_game->engine.activeSceneIndex() : -1; }
 EMSCRIPTEN_KEEPALIVE int sweet_web_pref(const char* key) {
   auto& prefs = game::Services::get().prefs;
   return prefs && key ? prefs->getInt(key) : 0;
 }
-EMSCRIPTEN_KEEPALIVE int sweet_web_fingers() {
-  return g_game && g_game->ready ? g_game->engine.input().fingersDown() : 0;
-}
+EMSCRIPTEN_KEEPALIVE int sweet_web_fingers() { return g_game && g_game->ready ? g_game->engine.input().fingersDown() : 0; }
 // Where the first active object of that name is, in the page's CSS pixels from the canvas's top-left
 // corner (a world object through the camera, a user-interface one through its canvas): sets
 // Module.sweetLocated = {x, y} and returns 1, or returns 0 when there is no such object.
@@ -177,8 +162,7 @@ EMSCRIPTEN_KEEPALIVE int sweet_web_locate(const char* name) {
   eng::Vec2 out = g_game->app->screenSize();
   float kx = out.x > 0 ? cssW / out.x : 1, ky = out.y > 0 ? cssH / out.y : 1;
   const plat::ViewRect& v = g_game->app->view();  // the game's view may sit between bars
-  EM_ASM({ Module.sweetLocated = ({x : $0, y : $1}); }, (px.x + v.x) * kx,
-         (px.y + v.y) * ky);  // () keeps the comma from the macro
+  EM_ASM({ Module.sweetLocated = ({x: $0, y: $1}); }, (px.x + v.x) * kx, (px.y + v.y) * ky);  // () keeps the comma from the macro
   return 1;
 }
 }
@@ -192,8 +176,8 @@ int main(int argc, char** argv) {
   adsim::SimConfig ads;
   bool adSeeded = false;
   std::string error;
-  if (!adsim::takeCommandLineOptions(args, ads, adSeeded, &error) ||
-      !plat::parsePlatformOptions(args, platform, &error) || !tools::parseRunOptions(args, run, &error)) {
+  if (!adsim::takeCommandLineOptions(args, ads, adSeeded, &error) || !plat::parsePlatformOptions(args, platform, &error) ||
+      !tools::parseRunOptions(args, run, &error)) {
     reportError(error);
     return 2;
   }

@@ -24,7 +24,7 @@ bool WebDevice::isWebLink(const std::string& url) {
 
 bool WebDevice::networkReachable() const {
   if (offline_) return false;
-  return EM_ASM_INT({ return navigator.onLine == = false ? 0 : 1; }) != 0;
+  return EM_ASM_INT({ return navigator.onLine === false ? 0 : 1; }) != 0;
 }
 
 void WebDevice::vibrate() {
