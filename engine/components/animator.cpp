@@ -81,24 +81,21 @@ float Animator::position(const AnimTrack& tr, float t, float base) const {
   return sample(tr, t, false);
 }
 
-void Animator::applyToChild(const AnimTrack& tr, float t) {
-  SceneObject* c = targetOf(tr);
-  if (!c) return;
+// Writes one track's value at time t into a pose (position from `base`, rotation, scale) or into the
+// object's picture; true when it moved the object.
+bool Animator::applyTrack(SceneObject& o, const AnimTrack& tr, float t, const Vec3& base, Vec3& pos, Vec3& rot,
+                          Vec3& scl) const {
   float v = sample(tr, t, tr.prop == AnimTrack::Sprite);
-  Vec3 base = c->localPosition();
-  for (auto& [ref, pos] : childBase_)
-    if (ref == c->ref()) base = pos;
-  Vec3 pos = c->localPosition(), rot = c->localEuler(), scl = c->localScale();
   switch (tr.prop) {
     case AnimTrack::PosX:
       pos.x = position(tr, t, base.x);
-      break;
+      return true;
     case AnimTrack::PosY:
       pos.y = position(tr, t, base.y);
-      break;
+      return true;
     case AnimTrack::PosZ:
       pos.z = position(tr, t, base.z);
-      break;
+      return true;
     case AnimTrack::RotX:
       rot.x = v;
       break;
@@ -118,14 +115,26 @@ void Animator::applyToChild(const AnimTrack& tr, float t) {
       scl.z = v;
       break;
     case AnimTrack::Alpha:
-      if (auto* s = c->get<SpriteRenderer>()) s->color.a = v;
-      if (auto* i = c->get<Image>()) i->color.a = v;
-      return;
+      if (auto* s = o.get<SpriteRenderer>()) s->color.a = v;
+      if (auto* i = o.get<Image>()) i->color.a = v;
+      break;
     case AnimTrack::Sprite:
-      if (auto* s = c->get<SpriteRenderer>()) s->sprite = static_cast<int>(v);
-      if (auto* i = c->get<Image>()) i->sprite = static_cast<int>(v);
-      return;
+      if (auto* s = o.get<SpriteRenderer>()) s->sprite = static_cast<int>(v);
+      if (auto* i = o.get<Image>()) i->sprite = static_cast<int>(v);
+      break;
   }
+  return false;
+}
+
+void Animator::applyToChild(const AnimTrack& tr, float t) {
+  SceneObject* c = targetOf(tr);
+  if (!c) return;
+  Vec3 base = c->localPosition();
+  for (auto& [ref, pos] : childBase_)
+    if (ref == c->ref()) base = pos;
+  Vec3 pos = c->localPosition(), rot = c->localEuler(), scl = c->localScale();
+  applyTrack(*c, tr, t, base, pos, rot, scl);
+  if (tr.prop == AnimTrack::Alpha || tr.prop == AnimTrack::Sprite) return;  // the pose is as it was
   c->setLocalPosition(pos);
   c->setLocalEuler(rot);
   c->setLocalScale(scl);
@@ -137,48 +146,10 @@ void Animator::apply() {
   Vec3 pos = o.localPosition(), rot = o.localEuler(), scl = o.localScale();
   bool moved = false;
   for (const AnimTrack& tr : clip_->tracks) {
-    if (!tr.path.empty()) {
+    if (tr.path.empty())
+      moved = applyTrack(o, tr, t, basePos_, pos, rot, scl) || moved;
+    else
       applyToChild(tr, t);
-      continue;
-    }
-    float v = sample(tr, t, tr.prop == AnimTrack::Sprite);
-    switch (tr.prop) {
-      case AnimTrack::PosX:
-        pos.x = position(tr, t, basePos_.x), moved = true;
-        break;
-      case AnimTrack::PosY:
-        pos.y = position(tr, t, basePos_.y), moved = true;
-        break;
-      case AnimTrack::PosZ:
-        pos.z = position(tr, t, basePos_.z), moved = true;
-        break;
-      case AnimTrack::RotX:
-        rot.x = v;
-        break;
-      case AnimTrack::RotY:
-        rot.y = v;
-        break;
-      case AnimTrack::RotZ:
-        rot.z = v;
-        break;
-      case AnimTrack::ScaleX:
-        scl.x = v;
-        break;
-      case AnimTrack::ScaleY:
-        scl.y = v;
-        break;
-      case AnimTrack::ScaleZ:
-        scl.z = v;
-        break;
-      case AnimTrack::Alpha:
-        if (auto* s = o.get<SpriteRenderer>()) s->color.a = v;
-        if (auto* i = o.get<Image>()) i->color.a = v;
-        break;
-      case AnimTrack::Sprite:
-        if (auto* s = o.get<SpriteRenderer>()) s->sprite = static_cast<int>(v);
-        if (auto* i = o.get<Image>()) i->sprite = static_cast<int>(v);
-        break;
-    }
   }
   if (moved) o.setLocalPosition(pos);
   o.setLocalEuler(rot);

@@ -51,6 +51,8 @@ class Animator : public Component {
   void apply();
   SceneObject* targetOf(const AnimTrack& t) const;
   void applyToChild(const AnimTrack& t, float time);
+  bool applyTrack(SceneObject& o, const AnimTrack& t, float time, const Vec3& base, Vec3& pos, Vec3& rot,
+                  Vec3& scl) const;
   float position(const AnimTrack& t, float time, float base) const;
   bool ownPosition_ = false;  // the clip on show moves the animator's own object
   std::string state_;
