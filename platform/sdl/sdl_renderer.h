@@ -53,6 +53,10 @@ class SdlRenderer {
   // After the GPU device was lost or reset: every texture is made again on its next use.
   void dropTextures();
   void setTextureBudget(size_t bytes) { sprites_.setBudgetBytes(bytes); }
+  // The pixel format of the window or surface drawn into (SDL_PIXELFORMAT_*).
+  void setOutputFormat(uint32_t format) {
+    if (software_) sprites_.setOutputFormat(format);
+  }
   void setTextCacheLimit(size_t entries) { texts_.setLimit(entries); }
 
   // Reads what has been drawn (call before presenting a window: its back buffer is undefined after).

@@ -80,6 +80,7 @@ void SpriteTextures::clear() {
   dropTextures();
   failed_.clear();
   reported_.clear();
+  opaqueSeen_.clear();
 }
 
 int SpriteTextures::bucketOf(float scale) {
@@ -288,13 +289,10 @@ SpriteTextures::Job* SpriteTextures::startJob(const Key& key, const eng::SpriteI
   int fullW = 0, fullH = 0;
   bool stretched = false;
   rasterSize(info, w, h, key.w > 0, fullW, fullH, stretched);
-  SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, fullW, fullH);
-  if (!texture) return nullptr;
   float vbW = std::max(info.size.x, 1e-3f), vbH = std::max(info.size.y, 1e-3f);
   Job j;
   j.key = key;
   j.info = info;
-  j.texture = texture;
   j.w = fullW;
   j.h = fullH;
   if (stretched) {
@@ -341,15 +339,32 @@ bool SpriteTextures::advance(Job& job, uint64_t frame, bool fresh, double& pixel
     band = converted;
     if (!band) error = SDL_GetError();
   }
+  bool restart = false;
   if (band) {
-    // Straight into the texture: no picture-sized surface is held while the bands are made.
     SDL_Rect dst{0, y0, std::min(band->w, job.w), std::min(band->h, rows)};
-    job.opaque = job.opaque && dst.h == rows && dst.w == job.w && allOpaque(band, dst.w, dst.h);
-    if (SDL_UpdateTexture(job.texture, &dst, band->pixels, band->pitch) != 0) error = SDL_GetError();
+    bool opaque = dst.h == rows && dst.w == job.w && allOpaque(band, dst.w, dst.h);
+    if (!opaque && job.outputFormat) {
+      // Foreseen opaque wrongly: made again from the top with alpha, and never foreseen opaque again.
+      opaqueSeen_[job.key.id] = false;
+      SDL_DestroyTexture(job.texture);
+      job.texture = nullptr;
+      restart = true;
+    } else {
+      job.opaque = job.opaque && opaque;
+      if (!job.texture) {
+        job.outputFormat = outputFormat_ && foreseenOpaque(job.key.id, opaque);
+        job.texture =
+            SDL_CreateTexture(renderer_, job.outputFormat ? outputFormat_ : uint32_t{SDL_PIXELFORMAT_ARGB8888},
+                              SDL_TEXTUREACCESS_STATIC, job.w, job.h);
+      }
+      // Straight into the texture: no picture-sized surface is held while the bands are made.
+      if (!job.texture || SDL_UpdateTexture(job.texture, &dst, band->pixels, band->pitch) != 0) error = SDL_GetError();
+    }
     SDL_FreeSurface(band);
     if (!error.empty()) band = nullptr;
   }
-  job.nextRow += rows;
+  job.nextRow = restart ? 0 : job.nextRow + rows;
+  if (restart) job.outputFormat = false, job.opaque = true;
   double px = static_cast<double>(job.w) * rows;
   pixels += px;
   account(frame, started, px);
@@ -474,7 +489,16 @@ const SpriteTextures::Entry* SpriteTextures::store(const Key& key, const eng::Sp
                                                    uint64_t frame, bool fresh) {
   bool opaque = allOpaque(surface);
   int w = surface->w, h = surface->h;
-  SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, surface);
+  SDL_Texture* tex = nullptr;
+  if (opaque && outputFormat_ && surface->format->format == SDL_PIXELFORMAT_ARGB8888) {
+    // The same layout without alpha: the pixels go in as they are.
+    tex = SDL_CreateTexture(renderer_, outputFormat_, SDL_TEXTUREACCESS_STATIC, w, h);
+    if (tex && SDL_UpdateTexture(tex, nullptr, surface->pixels, surface->pitch) != 0) {
+      SDL_DestroyTexture(tex);
+      tex = nullptr;
+    }
+  }
+  if (!tex) tex = SDL_CreateTextureFromSurface(renderer_, surface);
   SDL_FreeSurface(surface);
   if (!tex) {
     fail(key.id, info, SDL_GetError());
@@ -486,6 +510,10 @@ const SpriteTextures::Entry* SpriteTextures::store(const Key& key, const eng::Sp
 const SpriteTextures::Entry* SpriteTextures::storeTexture(const Key& key, SDL_Texture* tex, int w, int h, bool opaque,
                                                           uint64_t frame, bool fresh) {
   ++rasterizations_;
+  if (!opaque)
+    opaqueSeen_[key.id] = false;
+  else
+    opaqueSeen_.try_emplace(key.id, true);
   Entry e;
   e.tex.opaque = opaque;
   e.tex.w = w;
@@ -506,6 +534,15 @@ const SpriteTextures::Entry* SpriteTextures::storeTexture(const Key& key, SDL_Te
   }
   bytes_ += e.bytes;
   return &entries_.insert_or_assign(key, e).first->second;
+}
+
+void SpriteTextures::setOutputFormat(uint32_t format) {
+  outputFormat_ = format == SDL_PIXELFORMAT_RGB888 ? format : 0;  // ARGB8888 is ours already
+}
+
+bool SpriteTextures::foreseenOpaque(int id, bool firstBandOpaque) const {
+  auto it = opaqueSeen_.find(id);
+  return firstBandOpaque && (it == opaqueSeen_.end() || it->second);
 }
 
 void SpriteTextures::sceneChanged(uint64_t frame) {

@@ -65,6 +65,9 @@ class SpriteTextures {
   SDL_Texture* placeholder();
 
   void setExactSizes(bool on) { exactSizes_ = on; }
+  // The pixel format drawn into. An opaque picture is kept in it when it has the same layout as ours
+  // (a window without alpha): the software renderer then copies it row by row, with no conversion.
+  void setOutputFormat(uint32_t format);
   // Largest texture side to make, whatever the zoom: more texels than the screen shows waste memory.
   void setSizeLimit(int px) { limit_ = std::max(64, std::min(px, maxTexture_)); }
   void setBudgetBytes(size_t bytes) { budget_ = bytes; }
@@ -111,12 +114,13 @@ class SpriteTextures {
   struct Job {
     Key key;
     eng::SpriteInfo info;            // a copy: the catalog may move its entries while the job runs
-    SDL_Texture* texture = nullptr;  // filled band by band
+    SDL_Texture* texture = nullptr;  // filled band by band; made with its first band
     int w = 0, h = 0;
-    bool opaque = true;       // every band so far
-    eng::Vec2 unitsPerPixel;  // of the viewBox, across and down
-    std::string text;         // the SVG
-    eng::Vec2 origin;         // of its viewBox
+    bool opaque = true;         // every band so far
+    bool outputFormat = false;  // made in the output's format, foreseeing an opaque picture
+    eng::Vec2 unitsPerPixel;    // of the viewBox, across and down
+    std::string text;           // the SVG
+    eng::Vec2 origin;           // of its viewBox
     int nextRow = 0, bandRows = 1;
     int epoch = 0;
     uint64_t lastWanted = 0;  // the last frame that drew from a stand-in for it
@@ -150,6 +154,9 @@ class SpriteTextures {
   const Entry* store(const Key& key, const eng::SpriteInfo& info, SDL_Surface* surface, uint64_t frame, bool fresh);
   const Entry* storeTexture(const Key& key, SDL_Texture* tex, int w, int h, bool opaque, uint64_t frame, bool fresh);
   void fail(int id, const eng::SpriteInfo& info, const std::string& error);
+  // Whether a picture of this sprite is foreseen to be opaque, from what was seen of it (its pictures
+  // made before, or else the first band of this one).
+  bool foreseenOpaque(int id, bool firstBandOpaque) const;
   // Starts making a large picture band by band and gives a small quick texture of it to draw meanwhile.
   SpriteTexture quickStandIn(const Key& key, const eng::SpriteInfo& info, int w, int h, uint64_t frame);
   Job* jobFor(const Key& key);
@@ -171,6 +178,8 @@ class SpriteTextures {
   std::unordered_map<Key, Streak, KeyHash> streaks_;  // exact sizes seen lately
   std::unordered_set<int> failed_;                    // sprite ids that draw the placeholder
   std::unordered_set<int> reported_;                  // sprite ids already logged
+  std::unordered_map<int, bool> opaqueSeen_;          // sprite id -> its pictures were opaque so far
+  uint32_t outputFormat_ = 0;                         // an opaque picture's format (0: ours)
   std::vector<Job> jobs_;
   size_t budget_ = 16u << 20;
   int epoch_ = 0;  // scene switches seen

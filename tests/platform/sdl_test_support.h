@@ -46,7 +46,8 @@ inline std::string squareSvg(const char* fill) {
          fill + "\"/></svg>";
 }
 
-// A software renderer drawing into a w x h memory surface, with a catalog rooted in a temporary folder.
+// A software renderer drawing into a w x h memory surface (a window's format, if given), with a catalog
+// rooted in a temporary folder.
 struct SoftwareTarget {
   TempDir dir;
   eng::SpriteCatalog catalog;
@@ -54,11 +55,12 @@ struct SoftwareTarget {
   SDL_Renderer* sdl = nullptr;
   std::unique_ptr<SdlRenderer> renderer;
 
-  explicit SoftwareTarget(int w = 100, int h = 100) {
+  explicit SoftwareTarget(int w = 100, int h = 100, uint32_t format = SDL_PIXELFORMAT_ARGB8888) {
     catalog.setContentRoot(dir.path.string());
-    surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, format);
     sdl = SDL_CreateSoftwareRenderer(surface);
     renderer = std::make_unique<SdlRenderer>(sdl, catalog);
+    renderer->setOutputFormat(format);
   }
   ~SoftwareTarget() {
     renderer.reset();

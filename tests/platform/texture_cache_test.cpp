@@ -236,5 +236,56 @@ TEST(TextureCache, AStretchedPictureIsRasterizedStretched) {
     }
 }
 
+// A window without alpha keeps opaque pictures in its own format, so they are copied without conversion;
+// they must draw exactly as pictures with alpha do: upright, faded, tinted and turned, the background
+// made in bands too. A picture whose first band is opaque but not the rest is made again with alpha.
+TEST(TextureCache, OpaquePicturesInTheWindowsFormatDrawTheSamePixels) {
+  const std::string openBelow =
+      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"400\" height=\"300\" viewBox=\"0 0 400 300\">"
+      "<path d=\"M0 0H400V200H0Z\" fill=\"#3060C0\"/><circle cx=\"200\" cy=\"200\" r=\"60\" fill=\"#D04070\"/></svg>";
+  auto scene = [](int bg, int tile, int open) {
+    auto list = listOf(800, 600);
+    list.cmds.push_back(spriteCmd(bg, 0, 0, 800, 600));
+    list.cmds.push_back(spriteCmd(tile, 20, 20, 120, 120));
+    eng::DrawCmd faded = spriteCmd(tile, 140, 20, 240, 120);
+    faded.color = {1, 1, 1, 0.5f};
+    list.cmds.push_back(faded);
+    eng::DrawCmd tinted = spriteCmd(tile, 260, 20, 360, 120);
+    tinted.color = {0.8f, 0.5f, 0.3f, 1};
+    list.cmds.push_back(tinted);
+    eng::DrawCmd turned = spriteCmd(tile, 400, 20, 500, 120);
+    turned.corners[1] = {490, 40}, turned.corners[2] = {470, 130}, turned.corners[3] = {380, 110};
+    list.cmds.push_back(turned);
+    list.cmds.push_back(spriteCmd(open, 0, 200, 800, 600));
+    return list;
+  };
+  PixelImage drawn[2];
+  double rasterized[2] = {0, 0};
+  for (int alpha : {0, 1}) {
+    SoftwareTarget t(800, 600, SDL_PIXELFORMAT_RGB888);
+    if (alpha) t.renderer->setOutputFormat(SDL_PIXELFORMAT_ARGB8888);  // every picture with alpha
+    int bg = t.sprite("bg", detailedSvg()), tile = t.sprite("tile", squareSvg("#40a060")),
+        open = t.sprite("open", openBelow);
+    while (!t.renderer->prepareSprite(open, 800, 400, rasterized[alpha])) {
+    }
+    for (int frame = 0; frame < 20; ++frame) drawn[alpha] = t.draw(scene(bg, tile, open));
+  }
+  EXPECT_GT(rasterized[0], rasterized[1]);  // the open picture was begun opaque, then made again
+  ASSERT_EQ(drawn[0].argb.size(), drawn[1].argb.size());
+  int differ = 0, worst = 0;
+  for (int y = 0; y < 600; ++y)
+    for (int x = 0; x < 800; ++x) {
+      bool faded = x >= 140 && x < 240 && y >= 20 && y < 120;
+      int d = 0;
+      for (int shift : {0, 8, 16})
+        d = std::max(d, std::abs(int((drawn[0].at(x, y) >> shift) & 255) - int((drawn[1].at(x, y) >> shift) & 255)));
+      differ += d > 0 && !faded;
+      worst = std::max(worst, d);
+    }
+  EXPECT_EQ(differ, 0);
+  EXPECT_LE(worst, 1);  // a faded copy of a picture without alpha rounds a little differently
+  EXPECT_NE(drawn[0].at(400, 590), drawn[0].at(400, 300));  // the background shows below the open picture
+}
+
 }  // namespace
 }  // namespace plat::test
