@@ -35,8 +35,32 @@ void BM_Tweens10k(benchmark::State& state) {
 }
 BENCHMARK(BM_Tweens10k)->Unit(benchmark::kMicrosecond);
 
-// Our tweens as the game uses them: 0.3 to 0.8 s long, each made again as it ends.
+// Our tweens as the game uses them: 0.3 to 0.8 s long, each made again as it ends by the completion of
+// the one before (the way a scene's step sequence goes on), so nobody polls a handle.
+struct Restarter : Component {
+  std::vector<SceneObject*>* objs = nullptr;
+  const char* typeName() const override { return "Restarter"; }
+  void restart(int i) {
+    SceneObject& o = *(*objs)[static_cast<size_t>(i)];
+    o.setLocalPosition({0, 0, 0});
+    engine().tweens().moveLocalX(o, 100, durationOf(i)).onComplete(*this, [this, i] { restart(i); });
+  }
+};
 void BM_Tweens10kRestarted(benchmark::State& state) {
+  Engine e;
+  std::vector<SceneObject*> objs;
+  for (int i = 0; i < kTweens; ++i) objs.push_back(&e.create("t"));
+  auto& restarter = e.create("restarter").add<Restarter>();
+  restarter.objs = &objs;
+  for (int i = 0; i < kTweens; ++i) restarter.restart(i);
+  for (auto _ : state) e.tweens().update(1.0f / 60);
+  perTween(state);
+}
+BENCHMARK(BM_Tweens10kRestarted)->Unit(benchmark::kMicrosecond);
+
+// The same, but the caller polls every handle after each update and makes a new tween for each that
+// has ended: for comparison, the cost of checking 10 000 handles a frame comes on top.
+void BM_Tweens10kRestartedPolled(benchmark::State& state) {
   Engine e;
   std::vector<SceneObject*> objs;
   std::vector<TweenHandle> handles;
@@ -53,7 +77,7 @@ void BM_Tweens10kRestarted(benchmark::State& state) {
   }
   perTween(state);
 }
-BENCHMARK(BM_Tweens10kRestarted)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Tweens10kRestartedPolled)->Unit(benchmark::kMicrosecond);
 
 // The same 10 000 float tweens with the peer library, same ease, stepped the same way, never ending.
 void BM_Tweeny10k(benchmark::State& state) {

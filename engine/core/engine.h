@@ -54,7 +54,7 @@ class Engine {
   // tweens or scheduled calls, and lookups skip them.
   void destroy(SceneObject* object);
   SceneObject* resolve(ObjectRef ref) const {
-    if (ref.index == 0 || ref.index >= slots_.size()) return nullptr;
+    if (ref.index >= slots_.size()) return nullptr;  // slot 0 never holds an object
     const Slot& s = slots_[ref.index];
     return s.generation == ref.generation ? s.object.get() : nullptr;
   }

@@ -127,8 +127,7 @@ TweenHandle TweenManager::make(Kind k, ObjectRef target, uint64_t component, Vec
   uint32_t gen = t.gen;
   t = Tween{};
   t.gen = gen;
-  t.used = true;
-  t.fresh = updating_;  // made by a completion during this update: first step next frame
+  t.state = updating_ ? State::Fresh : State::Waiting;
   t.kind = k;
   t.axis = ax;
   t.target = target;
@@ -152,8 +151,7 @@ TweenManager::Cold& TweenManager::coldOf(uint32_t index) {
 }
 
 TweenHandle TweenManager::axis(Kind k, SceneObject& o, int a, float to, float seconds) {
-  Vec3 v{};
-  set(v, a, to);
+  const Vec3 v{a == 0 ? to : 0, a == 1 ? to : 0, a == 2 ? to : 0};
   return make(k, o.ref(), 0, v, seconds, static_cast<int8_t>(a));
 }
 
@@ -279,8 +277,8 @@ void TweenManager::apply(Tween& t, SceneObject& o, float e, float raw) {
 
 void TweenManager::release(uint32_t index) {
   Tween& t = pool_[index];
-  if (!t.used) return;
-  t.used = false;
+  if (t.state == State::Free) return;
+  t.state = State::Free;
   if (t.cold) cold_[index].done = nullptr;
   ++t.gen;
   if (t.gen == 0) t.gen = 1;
@@ -292,10 +290,12 @@ void TweenManager::update(float dt) {
   updating_ = true;
   Engine* engine = Engine::current();
   for (uint32_t i = 0; i < pool_.size(); ++i) {
-    if (!pool_[i].used) continue;
-    if (pool_[i].fresh) {
-      pool_[i].fresh = false;
-      continue;
+    if (pool_[i].state != State::Running) {
+      if (pool_[i].state == State::Free) continue;
+      if (pool_[i].state == State::Fresh) {
+        pool_[i].state = State::Waiting;
+        continue;
+      }
     }
     SceneObject* o = engine ? engine->resolve(pool_[i].target) : nullptr;
     if (!o || o->destroyPending() || (pool_[i].component && !o->componentBySerial(pool_[i].component))) {
@@ -303,8 +303,8 @@ void TweenManager::update(float dt) {
       continue;
     }
     Tween& t = pool_[i];
-    if (!t.started) {
-      t.started = true;
+    if (t.state == State::Waiting) {
+      t.state = State::Running;
       capture(t, *o);
     }
     t.elapsed += dt;
@@ -345,12 +345,12 @@ void TweenManager::update(float dt) {
 
 void TweenManager::killTarget(ObjectRef object) {
   for (uint32_t i = 0; i < pool_.size(); ++i)
-    if (pool_[i].used && pool_[i].target == object) release(i);
+    if (pool_[i].state != State::Free && pool_[i].target == object) release(i);
 }
 
 void TweenManager::clear() {
   for (uint32_t i = 0; i < pool_.size(); ++i)
-    if (pool_[i].used) release(i);
+    if (pool_[i].state != State::Free) release(i);
 }
 
 }  // namespace eng

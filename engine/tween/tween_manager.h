@@ -88,20 +88,29 @@ class TweenManager {
 
  private:
   friend class TweenHandle;
-  // Hot data, read every frame (one cache line); the rest lives in `cold_` at the same index.
-  struct Tween {
+  // Where a pooled tween is in its life: the update loop reads this one byte to take the common case.
+  enum class State : uint8_t {
+    Free,
+    Fresh,    // made by a completion during this update: its first step is next frame
+    Waiting,  // made: captures its start value on its first step
+    Running
+  };
+  // Hot data, read every frame: exactly one cache line; the rest lives in `cold_` at the same index.
+  struct alignas(64) Tween {
     uint32_t gen = 1;
-    bool used = false, started = false, fresh = false;
+    State state = State::Free;
     bool cold = false;  // its Cold part is in use (a completion, a rotation, a punch); else never touched
     Kind kind = Kind::MoveLocal;
     int8_t axis = -1;  // -1: all axes
-    Ease ease = Ease::OutQuad;
     ObjectRef target;
+    Ease ease = Ease::OutQuad;
+    float duration = 0;
     uint64_t component = 0;  // fades and fills: the component's serial
     Vec3 from, to;
-    float duration = 0, elapsed = 0;
+    float elapsed = 0;
     float rate = 0;  // 1 / duration (0: ends on its first step)
   };
+  static_assert(sizeof(Tween) == 64);
   struct Cold {
     Vec3 asked;  // rotations: the angles asked for (to is the folded way there)
     int vibrato = 10;
@@ -118,7 +127,7 @@ class TweenManager {
   Tween* get(uint32_t index, uint32_t gen) {
     if (index >= pool_.size()) return nullptr;
     Tween& t = pool_[index];
-    return t.used && t.gen == gen ? &t : nullptr;
+    return t.state != State::Free && t.gen == gen ? &t : nullptr;
   }
   void capture(Tween& t, SceneObject& o);
   void apply(Tween& t, SceneObject& o, float eased, float raw);

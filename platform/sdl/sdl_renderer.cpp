@@ -200,6 +200,16 @@ void SdlRenderer::drawQuad(const SpriteTexture& tex, const Vec2 c[4], eng::FillM
 }
 
 void SdlRenderer::copyUpright(const SpriteTexture& tex, const Vec2 c[4], Uint8 alpha) {
+  // SDL's software blitter remaps a texture, which allocates, each time its alpha modulation turns on or
+  // off. A blended texture drawn see-through lately (a hint that pulses and fades) stays modulated at full
+  // opacity, 254 of 255, which no eye tells apart: it draws frame after frame without allocating.
+  constexpr uint64_t kSeeThroughFrames = 600;
+  if (software_ && !tex.opaque && tex.seeThrough) {
+    if (alpha < 255)
+      *tex.seeThrough = frame_;
+    else if (*tex.seeThrough && frame_ - *tex.seeThrough <= kSeeThroughFrames)
+      alpha = 254;
+  }
   SDL_SetTextureAlphaMod(tex.texture, alpha);
   // An opaque texture drawn fully opaque needs no blending, which the software renderer copies far faster.
   SDL_SetTextureBlendMode(tex.texture, tex.opaque && alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);

@@ -111,6 +111,14 @@ const SpriteTextures::Entry* SpriteTextures::find(const Key& key, uint64_t frame
   return &it->second;
 }
 
+const SpriteTextures::Entry* SpriteTextures::besideExact(const Key& exact, uint64_t frame) {
+  for (int dw = -1; dw <= 1; ++dw)
+    for (int dh = -1; dh <= 1; ++dh)
+      if (dw || dh)
+        if (const Entry* e = find({exact.id, 0, exact.w + dw, exact.h + dh}, frame)) return e;
+  return nullptr;
+}
+
 bool SpriteTextures::hasAny(int id) const {
   for (const auto& [key, e] : entries_)
     if (key.id == id) return true;
@@ -119,15 +127,22 @@ bool SpriteTextures::hasAny(int id) const {
 
 bool SpriteTextures::recurs(const Key& key, uint64_t frame) const {
   auto it = streaks_.find(key);
-  return it != streaks_.end() && it->second.lastFrame + 1 < frame && it->second.lastFrame + kRecurFrames >= frame;
+  if (it == streaks_.end()) return false;
+  const Streak& s = it->second;
+  // Asked again within a frame (whether the sprite covers the screen, then to draw it): the same answer.
+  if (s.lastFrame == frame) return s.cameRound;
+  return s.lastFrame + 1 < frame && s.lastFrame + kRecurFrames >= frame;
 }
 
 bool SpriteTextures::settled(const Key& key, uint64_t frame) {
   Streak& s = streaks_[key];
-  if (s.lastFrame + 1 == frame)
+  if (s.lastFrame + 1 == frame) {
     ++s.frames;
-  else if (s.lastFrame != frame)
+    s.cameRound = false;
+  } else if (s.lastFrame != frame) {
+    s.cameRound = s.frames > 0 && s.lastFrame + kRecurFrames >= frame;
     s.frames = 1;
+  }
   s.lastFrame = frame;
   return s.frames >= kSettleFrames;
 }
@@ -187,6 +202,14 @@ SpriteTexture SpriteTextures::get(int id, const eng::SpriteInfo* info, float pxW
       if (exact.w * exact.h > 2 * kBandPixels) return quickStandIn(exact, *info, exact.w, exact.h, frame);
       if (const Entry* e = rasterizeInto(exact, *info, exact.w, exact.h, frame)) return e->tex;
       return placeholderTexture();
+    } else if (const Entry* beside = recurs(exact, frame) && exact.w * exact.h <= kRecurringPixels
+                                         ? besideExact(exact, frame)
+                                         : nullptr) {
+      // A pulse rarely comes round on the very same whole-pixel sizes: a texture a pixel off stands for
+      // a size, copied unscaled (a pixel on a pulsing hint shows to nobody), so the pulse settles on the
+      // textures of its first rounds instead of rasterizing a new size now and then.
+      settled(exact, frame);
+      return beside->tex;
     } else if (recurs(exact, frame) && exact.w * exact.h <= kRecurringPixels &&
                !wouldOverrun(frame, static_cast<double>(exact.w) * exact.h)) {
       // A size seen again a moment later (a hint or a button pulsing): each size of the pulse gets its
@@ -533,7 +556,9 @@ const SpriteTextures::Entry* SpriteTextures::storeTexture(const Key& key, SDL_Te
     bytes_ -= old->second.bytes;
   }
   bytes_ += e.bytes;
-  return &entries_.insert_or_assign(key, e).first->second;
+  Entry& stored = entries_.insert_or_assign(key, e).first->second;
+  stored.tex.seeThrough = &stored.seeThrough;  // map nodes stay put
+  return &stored;
 }
 
 void SpriteTextures::setOutputFormat(uint32_t format) {

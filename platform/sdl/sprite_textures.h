@@ -41,6 +41,8 @@ struct SpriteTexture {
   bool opaque = false;       // every pixel has full alpha: may be copied without blending
   bool exact = false;        // rasterized at exactly the requested whole-pixel size
   bool placeholder = false;  // the sprite could not be drawn
+  // The last frame the renderer copied it see-through, kept in its cache entry (null: not cached).
+  uint64_t* seeThrough = nullptr;
 };
 
 class SpriteTextures {
@@ -105,10 +107,12 @@ class SpriteTextures {
     uint64_t lastUsed = 0;
     bool fresh = false;  // prepared ahead and not drawn yet
     int epoch = 0;       // the scene switches counted when it was prepared
+    uint64_t seeThrough = 0;
   };
   struct Streak {
     uint64_t lastFrame = 0;
     int frames = 0;
+    bool cameRound = false;  // this streak began as the size came round again
   };
   // A picture rasterized band by band into its texture.
   struct Job {
@@ -128,6 +132,8 @@ class SpriteTextures {
   };
   SpriteTexture placeholderTexture();
   const Entry* find(const Key& key, uint64_t frame);
+  // An exact texture of the sprite a pixel off the size asked for, or null.
+  const Entry* besideExact(const Key& exact, uint64_t frame);
   // The bucket texture's key and size for drawing at about pxW x pxH.
   Key bucketKey(int id, const eng::SpriteInfo& info, float pxW, float pxH, int& w, int& h) const;
   // The exact-size key when the sprite is large enough to gain from one (software renderer only).

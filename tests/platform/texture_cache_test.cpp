@@ -214,6 +214,59 @@ TEST(TextureCache, APulseComingRoundDrawsEachSizeFromItsOwnTexture) {
   }
 }
 
+// A pulse seldom comes round on the same whole-pixel sizes: when its sizes drift by a pixel, the textures
+// of the earlier rounds serve them, each copied unscaled, and nothing new is rasterized.
+TEST(TextureCache, APulseDriftingByAPixelIsServedByTheTexturesItHasMade) {
+  SoftwareTarget t(200, 200);
+  int hint = t.sprite("hint", detailedSvg());
+  const int widths[] = {120, 128, 136, 128};
+  PixelImage last;
+  auto pulse = [&](int drift) {
+    for (int w : widths) {
+      auto list = listOf(200, 200);
+      list.cmds.push_back(spriteCmd(hint, 0, 0, static_cast<float>(w + drift), (w + drift) * 0.75f));
+      last = t.draw(list);
+    }
+  };
+  for (int round = 0; round < 3; ++round) pulse(0);
+  int made = t.renderer->stats().rasterizations;
+  for (int round = 0; round < 3; ++round) pulse(1);
+  EXPECT_EQ(t.renderer->stats().rasterizations, made);
+  // The last frame asked for 129 x 96.75: the 128 x 96 texture, as rasterized, copied unscaled.
+  PixelImage drawn;
+  drawn.w = 128, drawn.h = 96;
+  for (int y = 0; y < drawn.h; ++y)
+    for (int x = 0; x < drawn.w; ++x) drawn.argb.push_back(last.at(x, y));
+  EXPECT_TRUE(samePicture(drawn, wholeRaster(detailedSvg(), 128, 96)));
+}
+
+// A picture that has just faded in (a hint that fades and pulses) is kept on the blitter's see-through
+// path at full opacity, so its copies do not make the blitter remap it (and allocate) each time the fade
+// comes round; on screen it looks as it does at full opacity, within two levels of blending's rounding.
+TEST(TextureCache, APictureFullyShownAfterAFadeLooksAsOneNeverFaded) {
+  const std::string disc =
+      "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 100 100\">"
+      "<circle cx=\"50\" cy=\"50\" r=\"45\" fill=\"#D04070\"/></svg>";
+  auto drawAt = [&](SoftwareTarget& t, int sprite, float alpha) {
+    auto list = listOf(120, 120);
+    list.cmds.push_back(spriteCmd(sprite, 10, 10, 110, 110));
+    list.cmds.back().color.a = alpha;
+    return t.draw(list);
+  };
+  SoftwareTarget faded(120, 120), plain(120, 120);
+  int a = faded.sprite("disc", disc), b = plain.sprite("disc", disc);
+  PixelImage shown, never;
+  for (float alpha : {0.2f, 0.6f, 1.0f, 1.0f}) shown = drawAt(faded, a, alpha);
+  for (int i = 0; i < 4; ++i) never = drawAt(plain, b, 1.0f);
+  int worst = 0;
+  for (int y = 0; y < 120; ++y)
+    for (int x = 0; x < 120; ++x)
+      for (int shift : {0, 8, 16})
+        worst = std::max(worst, std::abs(int((shown.at(x, y) >> shift) & 255) - int((never.at(x, y) >> shift) & 255)));
+  EXPECT_LE(worst, 2);
+  EXPECT_FALSE(isWhite(shown.at(60, 60)));
+}
+
 // A picture stretched out of its proportions (a bar, a pool of milk) settles on a texture rasterized
 // stretched at its exact size, whose shape follows the stretch.
 TEST(TextureCache, AStretchedPictureIsRasterizedStretched) {

@@ -894,9 +894,9 @@ int runParent(const std::vector<std::string>& args, const std::string& content) 
   };
   for (Pair p : {Pair{"BM_Tweens10k", "BM_Tweeny10k", "long-running"},
                  Pair{"BM_Tweens10kRestarted", "BM_Tweeny10kRestartedReused",
-                      "0.3-0.8 s, restarted as they end (tweeny's reused)"},
+                      "0.3-0.8 s, restarted as they end, ours from the completion (tweeny's reused)"},
                  Pair{"BM_Tweens10kRestarted", "BM_Tweeny10kRestartedRecreated",
-                      "0.3-0.8 s, restarted as they end (tweeny's made again)"}}) {
+                      "0.3-0.8 s, restarted as they end, ours from the completion (tweeny's made again)"}}) {
     std::vector<double> a = perTween(p.ours), b = perTween(p.peer);
     if (a.empty() || b.empty()) continue;
     // The ratio is taken repetition by repetition (the two run side by side in each).
@@ -906,6 +906,10 @@ int runParent(const std::vector<std::string>& args, const std::string& content) 
                     spread("%.2f", a) + " vs " + spread("%.2f ns", b) + ": " + spread("%.1fx faster", ratio), "2x",
                     verdict(lowest(ratio) >= 2)});
   }
+  // For comparison, without a budget: ours restarted by a caller that polls every handle each frame.
+  if (std::vector<double> polled = perTween("BM_Tweens10kRestartedPolled"); !polled.empty())
+    rows.push_back({"Tweens, 10 000 float out-quad, 0.3-0.8 s, restarted by polling every handle (for comparison)",
+                    spread("%.2f ns", polled), "", ""});
   for (auto [name, label] :
        {std::pair{"BM_SteadyFrameAllocations", "engine frame: 300 sprites, 40 tweens, particles, 2 canvases"},
         std::pair{"BM_CakeIdleFrameAllocations", "the cake scene waiting for a drag (engine, no drawing)"}}) {
