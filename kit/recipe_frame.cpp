@@ -43,7 +43,7 @@ void parentTo(eng::ObjectRef o, eng::ObjectRef parent) {
 }
 void settle(eng::ObjectRef o, eng::Vec3 position, eng::Vec3 scale) {
   if (eng::SceneObject* obj = o.get()) {
-    obj->engine().tweens().killTarget(o);
+    obj->engine().tweens().killTarget(*obj);
     obj->setLocalPosition(position);
     obj->setLocalScale(scale);
   }

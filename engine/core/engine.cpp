@@ -81,7 +81,7 @@ void Engine::destroy(SceneObject* o) {
   walk(*o, [this](SceneObject& x) {
     x.destroyPending_ = true;
     scheduler_->cancelOwnedBy(x.ref(), 0);
-    tweens_->killTarget(x.ref());
+    tweens_->killTarget(x);
   });
   pendingDestroy_.push_back(o->ref());
 }
@@ -431,7 +431,7 @@ void Engine::destroyNow(SceneObject& o) {
     c.destroyed_ = true;
   }
   scheduler_->cancelOwnedBy(o.ref(), 0);
-  tweens_->killTarget(o.ref());
+  tweens_->killTarget(o);
   input_->forget(o.ref());
   if (SceneObject* p = o.parent()) {
     auto& ch = p->children_;

@@ -55,9 +55,7 @@ const char* propertyName(TweenManager::Kind k, int axis) {
 }
 
 // One line per tween made: what moves, which value, to what, over how long.
-void traceTween(TweenManager::Kind k, ObjectRef target, int axis, Vec3 to, float seconds) {
-  Engine* e = Engine::current();
-  SceneObject* o = e ? e->resolve(target) : nullptr;
+void traceTween(TweenManager::Kind k, SceneObject& target, int axis, Vec3 to, float seconds) {
   using K = TweenManager::Kind;
   bool scalar = k == K::FadeSprite || k == K::FadeImage || k == K::FadeText || k == K::Fill;
   bool turn = k == K::RotateWorld || k == K::RotateLocal;
@@ -68,11 +66,9 @@ void traceTween(TweenManager::Kind k, ObjectRef target, int axis, Vec3 to, float
     value = to.z;  // the game turns about z alone
   else if (axis >= 0 && !turn)
     value = axis == 0 ? to.x : (axis == 1 ? to.y : to.z);
-  Trace::global().write(e ? e->time().frameCount : 0, "tween",
-                        {{"path", o ? o->path() : std::string("?")},
-                         {"prop", propertyName(k, axis)},
-                         {"to", value},
-                         {"seconds", seconds}});
+  Trace::global().write(
+      target.engine().time().frameCount, "tween",
+      {{"path", target.path()}, {"prop", propertyName(k, axis)}, {"to", value}, {"seconds", seconds}});
 }
 }  // namespace
 
@@ -113,7 +109,7 @@ void TweenHandle::kill() {
 
 // ---------------------------------------------------------------- creation
 
-TweenHandle TweenManager::make(Kind k, ObjectRef target, uint64_t component, Vec3 to, float seconds, int8_t ax) {
+TweenHandle TweenManager::make(Kind k, SceneObject& target, uint64_t component, Vec3 to, float seconds, int8_t ax) {
   uint32_t index;
   if (!free_.empty()) {
     index = free_.back();
@@ -130,7 +126,7 @@ TweenHandle TweenManager::make(Kind k, ObjectRef target, uint64_t component, Vec
   t.state = updating_ ? State::Fresh : State::Waiting;
   t.kind = k;
   t.axis = ax;
-  t.target = target;
+  t.object = &target;
   t.component = component;
   t.to = to;
   t.duration = seconds < 0 ? 0 : seconds;
@@ -144,28 +140,29 @@ TweenManager::Cold& TweenManager::coldOf(uint32_t index) {
   Tween& t = pool_[index];
   Cold& c = cold_[index];
   if (!t.cold) {
+    // Fresh or given back by `release` (which empties its completion): the rest set field by field.
     t.cold = true;
-    c = Cold{};
+    c.asked = {};
+    c.vibrato = 10;
+    c.elasticity = 1;
+    c.owner = {};
+    c.ownerSerial = 0;
   }
   return c;
 }
 
 TweenHandle TweenManager::axis(Kind k, SceneObject& o, int a, float to, float seconds) {
   const Vec3 v{a == 0 ? to : 0, a == 1 ? to : 0, a == 2 ? to : 0};
-  return make(k, o.ref(), 0, v, seconds, static_cast<int8_t>(a));
+  return make(k, o, 0, v, seconds, static_cast<int8_t>(a));
 }
 
-TweenHandle TweenManager::moveLocal(SceneObject& o, Vec3 to, float s) {
-  return make(Kind::MoveLocal, o.ref(), 0, to, s);
-}
-TweenHandle TweenManager::move(SceneObject& o, Vec3 to, float s) { return make(Kind::MoveWorld, o.ref(), 0, to, s); }
-TweenHandle TweenManager::rotate(SceneObject& o, Vec3 e, float s) { return make(Kind::RotateWorld, o.ref(), 0, e, s); }
-TweenHandle TweenManager::rotateLocal(SceneObject& o, Vec3 e, float s) {
-  return make(Kind::RotateLocal, o.ref(), 0, e, s);
-}
-TweenHandle TweenManager::scale(SceneObject& o, Vec3 to, float s) { return make(Kind::Scale, o.ref(), 0, to, s); }
+TweenHandle TweenManager::moveLocal(SceneObject& o, Vec3 to, float s) { return make(Kind::MoveLocal, o, 0, to, s); }
+TweenHandle TweenManager::move(SceneObject& o, Vec3 to, float s) { return make(Kind::MoveWorld, o, 0, to, s); }
+TweenHandle TweenManager::rotate(SceneObject& o, Vec3 e, float s) { return make(Kind::RotateWorld, o, 0, e, s); }
+TweenHandle TweenManager::rotateLocal(SceneObject& o, Vec3 e, float s) { return make(Kind::RotateLocal, o, 0, e, s); }
+TweenHandle TweenManager::scale(SceneObject& o, Vec3 to, float s) { return make(Kind::Scale, o, 0, to, s); }
 TweenHandle TweenManager::punchScale(SceneObject& o, Vec3 punch, float s, int vibrato, float elasticity) {
-  TweenHandle h = make(Kind::Punch, o.ref(), 0, punch, s);
+  TweenHandle h = make(Kind::Punch, o, 0, punch, s);
   if (auto* tw = get(h.index_, h.gen_)) {
     Cold& c = coldOf(h.index_);
     c.vibrato = vibrato < 1 ? 1 : vibrato;
@@ -175,16 +172,16 @@ TweenHandle TweenManager::punchScale(SceneObject& o, Vec3 punch, float s, int vi
   return h;
 }
 TweenHandle TweenManager::fade(SpriteRenderer& r, float a, float s) {
-  return make(Kind::FadeSprite, r.objectRef(), r.serial(), Vec3{a, 0, 0}, s);
+  return make(Kind::FadeSprite, r.object(), r.serial(), Vec3{a, 0, 0}, s);
 }
 TweenHandle TweenManager::fade(Image& i, float a, float s) {
-  return make(Kind::FadeImage, i.objectRef(), i.serial(), Vec3{a, 0, 0}, s);
+  return make(Kind::FadeImage, i.object(), i.serial(), Vec3{a, 0, 0}, s);
 }
 TweenHandle TweenManager::fade(Text& x, float a, float s) {
-  return make(Kind::FadeText, x.objectRef(), x.serial(), Vec3{a, 0, 0}, s);
+  return make(Kind::FadeText, x.object(), x.serial(), Vec3{a, 0, 0}, s);
 }
 TweenHandle TweenManager::fill(Image& i, float amount, float s) {
-  return make(Kind::Fill, i.objectRef(), i.serial(), Vec3{amount, 0, 0}, s);
+  return make(Kind::Fill, i.object(), i.serial(), Vec3{amount, 0, 0}, s);
 }
 
 // ---------------------------------------------------------------- running
@@ -288,7 +285,6 @@ void TweenManager::release(uint32_t index) {
 
 void TweenManager::update(float dt) {
   updating_ = true;
-  Engine* engine = Engine::current();
   for (uint32_t i = 0; i < pool_.size(); ++i) {
     if (pool_[i].state != State::Running) {
       if (pool_[i].state == State::Free) continue;
@@ -297,8 +293,8 @@ void TweenManager::update(float dt) {
         continue;
       }
     }
-    SceneObject* o = engine ? engine->resolve(pool_[i].target) : nullptr;
-    if (!o || o->destroyPending() || (pool_[i].component && !o->componentBySerial(pool_[i].component))) {
+    SceneObject* o = pool_[i].object;
+    if (o->destroyPending() || (pool_[i].component && !o->componentBySerial(pool_[i].component))) {
       release(i);
       continue;
     }
@@ -326,6 +322,8 @@ void TweenManager::update(float dt) {
       o->setLocalEuler(cold_[i].asked);
     } else if (t.kind == Kind::RotateWorld) {
       o->setEuler(cold_[i].asked);
+    } else if (t.kind == Kind::MoveLocal) {
+      o->setLocalPosition(t.to);
     } else {
       apply(t, *o, 1, 1);
     }
@@ -337,15 +335,15 @@ void TweenManager::update(float dt) {
     ObjectRef owner = cold_[i].owner;
     uint64_t ownerSerial = cold_[i].ownerSerial;
     release(i);
-    SceneObject* ow = engine->resolve(owner);
+    SceneObject* ow = o->engine().resolve(owner);
     if (ow && !ow->destroyPending() && ow->componentBySerial(ownerSerial)) done();
   }
   updating_ = false;
 }
 
-void TweenManager::killTarget(ObjectRef object) {
+void TweenManager::killTarget(const SceneObject& object) {
   for (uint32_t i = 0; i < pool_.size(); ++i)
-    if (pool_[i].state != State::Free && pool_[i].target == object) release(i);
+    if (pool_[i].state != State::Free && pool_[i].object == &object) release(i);
 }
 
 void TweenManager::clear() {

@@ -5,6 +5,10 @@
 // on scaled time, and on its last step sets the exact end value and calls its completion once. A tween
 // whose object (or component) is destroyed is dropped silently; a completion whose owner component is
 // gone is not called. Tweens live in a pool: steady-state frames allocate nothing.
+//
+// A tween holds its object's address, not a handle to look up every frame: the engine kills an object's
+// tweens when it marks the object destroyed, and again just before it frees it, so no tween ever
+// reaches a freed object.
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -82,7 +86,8 @@ class TweenManager {
   TweenHandle fill(Image& img, float amount, float seconds);
 
   void update(float dt);
-  void killTarget(ObjectRef object);
+  // Ends every tween of the object at once (no completion is called).
+  void killTarget(const SceneObject& object);
   size_t live() const { return live_; }
   void clear();
 
@@ -102,7 +107,7 @@ class TweenManager {
     bool cold = false;  // its Cold part is in use (a completion, a rotation, a punch); else never touched
     Kind kind = Kind::MoveLocal;
     int8_t axis = -1;  // -1: all axes
-    ObjectRef target;
+    SceneObject* object = nullptr;
     Ease ease = Ease::OutQuad;
     float duration = 0;
     uint64_t component = 0;  // fades and fills: the component's serial
@@ -119,7 +124,7 @@ class TweenManager {
     uint64_t ownerSerial = 0;
     std::function<void()> done;
   };
-  TweenHandle make(Kind k, ObjectRef target, uint64_t component, Vec3 to, float seconds, int8_t axis = -1);
+  TweenHandle make(Kind k, SceneObject& target, uint64_t component, Vec3 to, float seconds, int8_t axis = -1);
   // The tween's cold part, made as new on first use: a plain move never touches it.
   Cold& coldOf(uint32_t index);
   TweenHandle axis(Kind k, SceneObject& o, int a, float to, float seconds);

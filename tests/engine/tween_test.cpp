@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/components/sprite_renderer.h"
 #include "engine/components/ui_elements.h"
 #include "engine/tween/tween_manager.h"
@@ -98,6 +100,48 @@ TEST(Tweens, CompletionMayStartTheNextTweenOnTheSameObject) {
   test::frames(e, 20);
   EXPECT_TRUE(second);
   EXPECT_FLOAT_EQ(o.localPosition().x, 3);
+}
+
+// A tween keeps its object's address, so every way an object goes must end its tweens before the object
+// is freed: run under AddressSanitizer, a tween reaching a freed object fails here.
+struct TweensOnDestroy : Component {
+  const char* typeName() const override { return "TweensOnDestroy"; }
+  void onDestroy() override { engine().tweens().moveLocalX(object(), 5, 1); }
+};
+TEST(Tweens, EveryWayAnObjectGoesEndsItsTweensBeforeItIsFreed) {
+  struct Case {
+    const char* name;
+    std::function<void(Engine&, SceneObject& child)> go;
+  };
+  const Case cases[] = {
+      {"destroyed while its tween runs", [](Engine& e, SceneObject& c) { e.destroy(&c); }},
+      {"its parent destroyed", [](Engine& e, SceneObject& c) { e.destroy(c.parent()); }},
+      {"a component starts a tween as it is destroyed",
+       [](Engine& e, SceneObject& c) {
+         c.add<TweensOnDestroy>();
+         e.destroy(&c);
+       }},
+      {"destroyed by a completion that first starts another tween on it",
+       [](Engine& e, SceneObject& c) {
+         SceneObject* child = &c;
+         e.tweens().moveLocalY(c, 1, 0.05f).onComplete(c.add<test::Recorder>(), [&e, child] {
+           e.tweens().moveLocalY(*child, 2, 1);
+           e.destroy(child);
+         });
+       }},
+  };
+  for (const Case& k : cases) {
+    Engine e;
+    SceneObject& parent = e.create("Parent");
+    SceneObject& child = e.create("Child", &parent);
+    e.tweens().moveLocalX(child, 10, 1);
+    e.tweens().scale(child, 2, 1);
+    test::frames(e, 2);
+    k.go(e, child);
+    test::frames(e, 30);
+    EXPECT_EQ(e.findByName("Child"), nullptr) << k.name;
+    EXPECT_EQ(e.tweens().live(), 0u) << k.name;
+  }
 }
 
 }  // namespace
