@@ -184,6 +184,9 @@ SpriteTexture SpriteTextures::get(int id, const eng::SpriteInfo* info, float pxW
       return it->second.tex;
     }
     Job* job = jobFor(exact);
+    // Seen again a moment later, though not in the last frame: a hint or a button pulsing.
+    const bool recurring = recurs(exact, frame) && exact.w * exact.h <= kRecurringPixels;
+    const Entry* beside = nullptr;
     if (job && !job->upgrade) {
       // Prepared in part: the rest now, since it is needed.
       finishJob(exact, frame);
@@ -202,18 +205,15 @@ SpriteTexture SpriteTextures::get(int id, const eng::SpriteInfo* info, float pxW
       if (exact.w * exact.h > 2 * kBandPixels) return quickStandIn(exact, *info, exact.w, exact.h, frame);
       if (const Entry* e = rasterizeInto(exact, *info, exact.w, exact.h, frame)) return e->tex;
       return placeholderTexture();
-    } else if (const Entry* beside = recurs(exact, frame) && exact.w * exact.h <= kRecurringPixels
-                                         ? besideExact(exact, frame)
-                                         : nullptr) {
+    } else if (recurring && (beside = besideExact(exact, frame))) {
       // A pulse rarely comes round on the very same whole-pixel sizes: a texture a pixel off stands for
       // a size, copied unscaled (a pixel on a pulsing hint shows to nobody), so the pulse settles on the
       // textures of its first rounds instead of rasterizing a new size now and then.
       settled(exact, frame);
       return beside->tex;
-    } else if (recurs(exact, frame) && exact.w * exact.h <= kRecurringPixels &&
-               !wouldOverrun(frame, static_cast<double>(exact.w) * exact.h)) {
-      // A size seen again a moment later (a hint or a button pulsing): each size of the pulse gets its
-      // own texture once, and from the second round on every frame is an unscaled copy of a texture made.
+    } else if (recurring && !wouldOverrun(frame, static_cast<double>(exact.w) * exact.h)) {
+      // Each size of the pulse gets its own texture once, and from the second round on every frame is an
+      // unscaled copy of a texture made.
       settled(exact, frame);
       if (const Entry* e = rasterizeInto(exact, *info, exact.w, exact.h, frame)) return e->tex;
     } else if (settled(exact, frame)) {
