@@ -9,6 +9,7 @@
 
 #include "engine/core/log.h"
 #include "platform/sdl/quad_geometry.h"
+#include "platform/sdl/triangle_raster.h"
 
 #ifndef SWEET_FONT_FILE
 #define SWEET_FONT_FILE "ComicNeue-Bold.otf"
@@ -30,14 +31,20 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, const eng::SpriteCatalog& catal
   SDL_RendererInfo info;
   software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && std::string_view(info.name) == "software";
   sprites_.setExactSizes(software_);
+  sprites_.setReadable(software_);
   texts_.setFontFile(SWEET_FONT_FILE);
 }
 
-SdlRenderer::~SdlRenderer() = default;
+SdlRenderer::~SdlRenderer() {
+  if (scratch_) SDL_DestroyTexture(scratch_);
+}
 
 bool SdlRenderer::setFontFile(const std::string& path) { return texts_.setFontFile(path); }
 
 void SdlRenderer::dropTextures() {
+  if (scratch_) SDL_DestroyTexture(scratch_);
+  scratch_ = nullptr;
+  scratchW_ = scratchH_ = 0;
   sprites_.dropTextures();
   texts_.clear();
 }
@@ -61,6 +68,7 @@ void SdlRenderer::render(const eng::DrawList& list) {
     SDL_RenderSetViewport(renderer_, nullptr);
   }
   int ow = view.w, oh = view.h;
+  viewX_ = view.x, viewY_ = view.y;
   float sx = list.screen.x > 0 ? ow / list.screen.x : 1, sy = list.screen.y > 0 ? oh / list.screen.y : 1;
   SDL_RenderSetScale(renderer_, sx, sy);
   sx_ = sx, sy_ = sy;
@@ -93,40 +101,62 @@ void SdlRenderer::render(const eng::DrawList& list) {
         break;
     }
   }
+  // The scratch texture of turned pictures goes a few seconds after the last of them (the splash's title).
+  if (scratch_ && frame_ > scratchUsed_ + 300) {
+    SDL_DestroyTexture(scratch_);
+    scratch_ = nullptr;
+    scratchW_ = scratchH_ = 0;
+  }
   sprites_.trim(frame_);
   if (textSwitchFrame_ && frame_ == textSwitchFrame_ + 1) texts_.releaseUnusedSince(textSwitchFrame_);
 }
 
 bool SdlRenderer::prepareSprite(int sprite, float pixelWidth, float pixelHeight, double& pixels) {
   const eng::SpriteInfo* info = catalog_.info(sprite);
-  if (info && info->solid) return true;                                  // drawn as a fill
+  if (info && info->solid) return true;  // drawn as a fill
+  // A negative size: the sprite is drawn mirrored that way.
+  int mirror = software_
+                   ? (pixelWidth < 0 ? SpriteTextures::kMirrorX : 0) | (pixelHeight < 0 ? SpriteTextures::kMirrorY : 0)
+                   : 0;
+  pixelWidth = std::fabs(pixelWidth), pixelHeight = std::fabs(pixelHeight);
   if (pixelWidth * scale_ < 4 || pixelHeight * scale_ < 4) return true;  // hidden (scaled to nothing) until shown
-  return sprites_.prepare(sprite, info, pixelWidth * scale_, pixelHeight * scale_, frame_, pixels);
+  return sprites_.prepare(sprite, info, pixelWidth * scale_, pixelHeight * scale_, frame_, pixels, mirror);
 }
 
 bool SdlRenderer::coversScreen(const eng::DrawCmd& cmd) {
   if (cmd.kind != eng::DrawCmd::Kind::Sprite || channel(cmd.color.a) != 255) return false;
-  if (!(cmd.fill == eng::FillMethod::None || cmd.fillAmount >= 1) || !isUprightRect(cmd.corners)) return false;
+  if (!(cmd.fill == eng::FillMethod::None || cmd.fillAmount >= 1)) return false;
+  Vec2 buf[4];
+  int mirror = 0;
+  const Vec2* c = drawnCorners(cmd, buf, mirror);
+  if (!isUprightRect(c)) return false;
   const eng::SpriteInfo* info = catalog_.info(cmd.sprite);
   if (!info || !info->ok) return false;
   if (info->solid)
-    return info->solidColor.a >= 1 && cmd.corners[0].x <= 0 && cmd.corners[0].y <= 0 && cmd.corners[2].x >= target_.x &&
-           cmd.corners[2].y >= target_.y;
-  SpriteTexture tex = spriteTexture(cmd, info);
+    return info->solidColor.a >= 1 && c[0].x <= 0 && c[0].y <= 0 && c[2].x >= target_.x && c[2].y >= target_.y;
+  SpriteTexture tex = spriteTexture(cmd, info, c, mirror);
   if (!tex.opaque || tex.placeholder) return false;
-  SDL_FRect d = destination(tex, cmd.corners);
+  SDL_FRect d = destination(tex, c);
   return d.x <= 0 && d.y <= 0 && d.x + d.w >= target_.x && d.y + d.h >= target_.y;
 }
 
-SpriteTexture SdlRenderer::spriteTexture(const eng::DrawCmd& cmd, const eng::SpriteInfo* info) {
-  float pw = cmd.pixelWidth > 0 ? cmd.pixelWidth : length(cmd.corners[1] - cmd.corners[0]);
-  float ph = cmd.pixelHeight > 0 ? cmd.pixelHeight : length(cmd.corners[3] - cmd.corners[0]);
+const Vec2* SdlRenderer::drawnCorners(const eng::DrawCmd& cmd, Vec2 buf[4], int& mirror) const {
+  // The software renderer draws a mirrored rectangle as a copy of a mirrored picture, many times faster
+  // than as textured triangles.
+  bool whole = cmd.fill == eng::FillMethod::None || cmd.fillAmount >= 1;
+  mirror = software_ && whole ? mirroredRect(cmd.corners, buf) : 0;
+  return mirror ? buf : cmd.corners;
+}
+
+SpriteTexture SdlRenderer::spriteTexture(const eng::DrawCmd& cmd, const eng::SpriteInfo* info, const Vec2 c[4],
+                                         int mirror) {
+  float pw = cmd.pixelWidth > 0 ? cmd.pixelWidth : length(c[1] - c[0]);
+  float ph = cmd.pixelHeight > 0 ? cmd.pixelHeight : length(c[3] - c[0]);
   // A plain copy at the sprite's own size (not foreshortened by a turn about x or y) can use a texture
   // of exactly that size, on output pixels of the same size across and down.
-  const Vec2* c = cmd.corners;
   bool upright = (cmd.fill == eng::FillMethod::None || cmd.fillAmount >= 1) && isUprightRect(c) &&
                  std::fabs(c[1].x - c[0].x - pw) <= 0.5f && std::fabs(c[3].y - c[0].y - ph) <= 0.5f && sx_ == sy_;
-  return sprites_.get(cmd.sprite, info, pw * scale_, ph * scale_, upright, frame_);
+  return sprites_.get(cmd.sprite, info, pw * scale_, ph * scale_, upright, frame_, mirror);
 }
 
 SDL_FRect SdlRenderer::destination(const SpriteTexture& tex, const Vec2 c[4]) const {
@@ -138,17 +168,20 @@ SDL_FRect SdlRenderer::destination(const SpriteTexture& tex, const Vec2 c[4]) co
 
 void SdlRenderer::drawSprite(const eng::DrawCmd& cmd) {
   const eng::SpriteInfo* info = catalog_.info(cmd.sprite);
+  Vec2 buf[4];
+  int mirror = 0;
+  const Vec2* corners = drawnCorners(cmd, buf, mirror);
   if (info && info->ok && info->solid) {
     // One flat rectangle: a fill of its colour, with no texture to rasterize, keep or copy.
     eng::Color c = info->solidColor;
-    drawQuad(SpriteTexture{}, cmd.corners, cmd.fill, cmd.fillAmount,
+    drawQuad(SpriteTexture{}, corners, cmd.fill, cmd.fillAmount,
              {c.r * cmd.color.r, c.g * cmd.color.g, c.b * cmd.color.b, c.a * cmd.color.a});
     return;
   }
-  SpriteTexture tex = spriteTexture(cmd, info);
+  SpriteTexture tex = spriteTexture(cmd, info, corners, mirror);
   eng::Color color = cmd.color;
   if (tex.placeholder) color = {1, 1, 1, cmd.color.a};  // untinted, so it stays loud
-  drawQuad(tex, cmd.corners, cmd.fill, cmd.fillAmount, color);
+  drawQuad(tex, corners, cmd.fill, cmd.fillAmount, color);
 }
 
 void SdlRenderer::drawSolid(const eng::DrawCmd& cmd) {
@@ -186,6 +219,7 @@ void SdlRenderer::drawQuad(const SpriteTexture& tex, const Vec2 c[4], eng::FillM
     count = static_cast<int>(split_.size());
   }
   if (count == 0) return;
+  if (software_ && turnedCopies_ && tex.texture && drawTurned(tex, verts, count, col)) return;
   vertices_.resize(static_cast<size_t>(count));
   for (int i = 0; i < count; ++i)
     vertices_[i] = {{verts[i].pos.x, verts[i].pos.y}, col, {verts[i].uv.x, verts[i].uv.y}};
@@ -197,6 +231,79 @@ void SdlRenderer::drawQuad(const SpriteTexture& tex, const Vec2 c[4], eng::FillM
     SDL_SetTextureBlendMode(tex.texture, SDL_BLENDMODE_BLEND);
   }
   SDL_RenderGeometry(renderer_, tex.texture, vertices_.data(), count, nullptr, 0);
+}
+
+bool SdlRenderer::drawTurned(const SpriteTexture& tex, const QuadVertex* verts, int count, SDL_Color col) {
+  // The triangles as SDL's software renderer takes them: output half pixels, whole texels.
+  turned_.resize(static_cast<size_t>(count));
+  int clipW = static_cast<int>(std::lround(target_.x * sx_)), clipH = static_cast<int>(std::lround(target_.y * sy_));
+  int x0 = clipW, y0 = clipH, x1 = 0, y1 = 0;
+  for (int i = 0; i < count; ++i) {
+    RasterVertex& r = turned_[static_cast<size_t>(i)];
+    r.x2 = static_cast<int>(verts[i].pos.x * sx_) * 2;
+    r.y2 = static_cast<int>(verts[i].pos.y * sy_) * 2;
+    r.u = static_cast<int>(verts[i].uv.x * static_cast<float>(tex.w));
+    r.v = static_cast<int>(verts[i].uv.y * static_cast<float>(tex.h));
+  }
+  for (int i = 0; i + 2 < count; i += 3) {
+    int a, b, c, d;
+    if (!triangleBounds(&turned_[static_cast<size_t>(i)], clipW, clipH, a, b, c, d)) continue;
+    x0 = std::min(x0, a), y0 = std::min(y0, b), x1 = std::max(x1, c), y1 = std::max(y1, d);
+  }
+  // Small pictures stay on SDL's own path, where the copy's setup would outweigh what is saved.
+  constexpr int kTurnedMinPixels = 64 * 64;
+  if (x0 >= x1 || y0 >= y1 || (x1 - x0) * (y1 - y0) < kTurnedMinPixels) return false;
+  // Only onto a target of 32-bit pixels whose colour bytes lie as in the textures.
+  if (outputFormat_ != SDL_PIXELFORMAT_RGB888 && outputFormat_ != SDL_PIXELFORMAT_ARGB8888) return false;
+  Uint32 format = 0;
+  if (SDL_QueryTexture(tex.texture, &format, nullptr, nullptr, nullptr) != 0 ||
+      (format != SDL_PIXELFORMAT_ARGB8888 && format != SDL_PIXELFORMAT_RGB888))
+    return false;
+  int w = x1 - x0, h = y1 - y0;
+  if (!scratch_ || w > scratchW_ || h > scratchH_) {
+    if (scratch_) SDL_DestroyTexture(scratch_);
+    scratchW_ = std::max(w, scratchW_), scratchH_ = std::max(h, scratchH_);
+    scratch_ = SDL_CreateTexture(renderer_, outputFormat_, SDL_TEXTUREACCESS_STREAMING, scratchW_, scratchH_);
+    if (!scratch_) {
+      scratchW_ = scratchH_ = 0;
+      return false;
+    }
+    SDL_SetTextureBlendMode(scratch_, SDL_BLENDMODE_NONE);
+  }
+  void* srcPixels = nullptr;
+  int srcPitch = 0;
+  if (SDL_LockTexture(tex.texture, nullptr, &srcPixels, &srcPitch) != 0) return false;  // not readable
+  void* dstPixels = nullptr;
+  int dstPitch = 0;
+  SDL_Rect region{0, 0, w, h};
+  if (SDL_LockTexture(scratch_, &region, &dstPixels, &dstPitch) != 0) {
+    SDL_UnlockTexture(tex.texture);
+    return false;
+  }
+  // What is drawn so far under the picture (in the target's own format: a plain copy), the picture's
+  // texels blended over it as SDL would blend them, and the whole back unblended.
+  SDL_Rect under{viewX_ + x0, viewY_ + y0, w, h};
+  bool read = SDL_RenderReadPixels(renderer_, &under, outputFormat_, dstPixels, dstPitch) == 0;
+  if (read) {
+    PixelTarget out{static_cast<uint32_t*>(dstPixels), w, h, dstPitch / 4, x0, y0};
+    TexelStyle style;
+    style.setBits = format == SDL_PIXELFORMAT_RGB888 ? 0xFF000000u : 0;
+    style.modulate = (uint32_t{col.a} << 24) | (uint32_t{col.r} << 16) | (uint32_t{col.g} << 8) | col.b;
+    style.targetAlpha = outputFormat_ == SDL_PIXELFORMAT_ARGB8888;
+    for (int i = 0; i + 2 < count; i += 3)
+      rasterizeTriangle(static_cast<const uint32_t*>(srcPixels), srcPitch / 4, &turned_[static_cast<size_t>(i)], clipW,
+                        clipH, out, style);
+  }
+  SDL_UnlockTexture(scratch_);
+  SDL_UnlockTexture(tex.texture);
+  if (!read) return false;
+  // Whole output pixels: copied at scale 1, then the frame's scale again.
+  SDL_RenderSetScale(renderer_, 1, 1);
+  SDL_Rect dst{x0, y0, w, h};
+  SDL_RenderCopy(renderer_, scratch_, &region, &dst);
+  SDL_RenderSetScale(renderer_, sx_, sy_);
+  scratchUsed_ = frame_;
+  return true;
 }
 
 void SdlRenderer::copyUpright(const SpriteTexture& tex, const Vec2 c[4], Uint8 alpha) {

@@ -12,6 +12,7 @@
 #include "platform/sdl/quad_geometry.h"
 #include "platform/sdl/sprite_textures.h"
 #include "platform/sdl/text_textures.h"
+#include "platform/sdl/triangle_raster.h"
 #include "platform/sdl/view_fit.h"
 
 namespace plat {
@@ -36,7 +37,8 @@ class SdlRenderer {
   void render(const eng::DrawList& list);
 
   // Rasterizes a sprite ahead of its first draw (the loading screen prepares the next scene with it), a
-  // band at a time for a large one: true once it is ready; adds the pixels rasterized to `pixels`.
+  // band at a time for a large one: true once it is ready; adds the pixels rasterized to `pixels`. A
+  // negative width or height: it will be drawn mirrored that way.
   bool prepareSprite(int sprite, float pixelWidth, float pixelHeight, double& pixels);
   // A new scene was entered: what it does not draw in its first frames is released.
   void sceneChanged() {
@@ -55,9 +57,13 @@ class SdlRenderer {
   void setTextureBudget(size_t bytes) { sprites_.setBudgetBytes(bytes); }
   // The pixel format of the window or surface drawn into (SDL_PIXELFORMAT_*).
   void setOutputFormat(uint32_t format) {
+    outputFormat_ = format;
     if (software_) sprites_.setOutputFormat(format);
   }
   void setTextCacheLimit(size_t entries) { texts_.setLimit(entries); }
+  // Large turned pictures sampled by our own loop (on by default on the software renderer); off, SDL's
+  // triangles draw them, pixel for pixel the same, many times slower.
+  void setTurnedCopies(bool on) { turnedCopies_ = on; }
 
   // Reads what has been drawn (call before presenting a window: its back buffer is undefined after).
   bool readPixels(PixelImage& out) const;
@@ -73,7 +79,10 @@ class SdlRenderer {
 
  private:
   void drawSprite(const eng::DrawCmd& cmd);
-  SpriteTexture spriteTexture(const eng::DrawCmd& cmd, const eng::SpriteInfo* info);
+  // The corners a command is drawn with: a mirrored rectangle's as an upright one, with its mirror.
+  const eng::Vec2* drawnCorners(const eng::DrawCmd& cmd, eng::Vec2 buf[4], int& mirror) const;
+  SpriteTexture spriteTexture(const eng::DrawCmd& cmd, const eng::SpriteInfo* info, const eng::Vec2 corners[4],
+                              int mirror);
   // True when the command paints every pixel of the screen opaquely (so the clear under it is wasted).
   bool coversScreen(const eng::DrawCmd& cmd);
   SDL_FRect destination(const SpriteTexture& tex, const eng::Vec2 corners[4]) const;
@@ -82,6 +91,9 @@ class SdlRenderer {
   void drawQuad(const SpriteTexture& tex, const eng::Vec2 corners[4], eng::FillMethod fill, float amount,
                 eng::Color color);
   void copyUpright(const SpriteTexture& tex, const eng::Vec2 corners[4], unsigned char alpha);
+  // A large textured quad turned (software renderer): its triangles sampled as SDL samples them into a
+  // scratch texture, then blended in one copy. False when it is small or its texture cannot be read.
+  bool drawTurned(const SpriteTexture& tex, const QuadVertex* verts, int count, SDL_Color col);
 
   SDL_Renderer* renderer_;
   const eng::SpriteCatalog& catalog_;
@@ -96,6 +108,13 @@ class SdlRenderer {
   bool software_ = false;          // SDL's software renderer: needs the workarounds in quad_geometry.h
   std::vector<QuadVertex> split_;  // reused every frame, so drawing allocates nothing once warm
   std::vector<SDL_Vertex> vertices_;
+  std::vector<RasterVertex> turned_;
+  SDL_Texture* scratch_ = nullptr;  // turned pictures are sampled into it
+  int scratchW_ = 0, scratchH_ = 0;
+  uint64_t scratchUsed_ = 0;
+  bool turnedCopies_ = true;
+  uint32_t outputFormat_ = 0;  // of the window or surface (SDL_PIXELFORMAT_*)
+  int viewX_ = 0, viewY_ = 0;  // where the game's view lies in the output
 };
 
 }  // namespace plat

@@ -45,6 +45,16 @@ bool allOpaque(SDL_Surface* s, int w = -1, int h = -1) {
   if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
   return opaque;
 }
+// Mirrors the top-left w x h pixels of a 32-bit surface in place: across (kMirrorX) and/or down (kMirrorY).
+void mirrorPixels(SDL_Surface* s, int w, int h, bool across, bool down) {
+  if (s->format->BytesPerPixel != 4 || (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0)) return;
+  auto row = [s](int y) { return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + y * s->pitch); };
+  if (across)
+    for (int y = 0; y < h; ++y) std::reverse(row(y), row(y) + w);
+  if (down)
+    for (int y = 0; y < h / 2; ++y) std::swap_ranges(row(y), row(y) + w, row(h - 1 - y));
+  if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+}
 }  // namespace
 
 size_t SpriteTextures::KeyHash::operator()(const Key& k) const {
@@ -168,13 +178,14 @@ bool SpriteTextures::exactKey(int id, float pxW, float pxH, Key& key) const {
 }
 
 SpriteTexture SpriteTextures::get(int id, const eng::SpriteInfo* info, float pxW, float pxH, bool upright,
-                                  uint64_t frame) {
+                                  uint64_t frame, int mirror) {
   if (id < 0 || !info) {
     reportOnce(id, id < 0 ? "sprite: a sprite is drawn with no picture set; drawing a placeholder"
                           : "sprite: unknown sprite id " + std::to_string(id) + "; drawing a placeholder");
     return placeholderTexture();
   }
-  if (!info->ok || failed_.count(id)) return placeholderTexture();
+  if (!info->ok || failed_.count(id) || id >= (1 << kMirrorShift)) return placeholderTexture();
+  id |= (mirror & 3) << kMirrorShift;
 
   Key exact{};
   if (upright && exactKey(id, pxW, pxH, exact)) {
@@ -270,9 +281,10 @@ SpriteTexture SpriteTextures::quickStandIn(const Key& key, const eng::SpriteInfo
   return placeholderTexture();
 }
 
-bool SpriteTextures::prepare(int id, const eng::SpriteInfo* info, float pxW, float pxH, uint64_t frame,
-                             double& pixels) {
-  if (id < 0 || !info || !info->ok || failed_.count(id)) return true;
+bool SpriteTextures::prepare(int id, const eng::SpriteInfo* info, float pxW, float pxH, uint64_t frame, double& pixels,
+                             int mirror) {
+  if (id < 0 || !info || !info->ok || failed_.count(id) || id >= (1 << kMirrorShift)) return true;
+  id |= (mirror & 3) << kMirrorShift;
   Key key{};
   int w = 0, h = 0;
   if (exactKey(id, pxW, pxH, key)) {
@@ -365,6 +377,11 @@ bool SpriteTextures::advance(Job& job, uint64_t frame, bool fresh, double& pixel
   bool restart = false;
   if (band) {
     SDL_Rect dst{0, y0, std::min(band->w, job.w), std::min(band->h, rows)};
+    // A mirrored picture: each band mirrored, and from the bottom up when mirrored down.
+    if (int m = mirrorOf(job.key.id)) {
+      mirrorPixels(band, dst.w, dst.h, m & kMirrorX, m & kMirrorY);
+      if (m & kMirrorY) dst.y = job.h - y0 - dst.h;
+    }
     bool opaque = dst.h == rows && dst.w == job.w && allOpaque(band, dst.w, dst.h);
     if (!opaque && job.outputFormat) {
       // Foreseen opaque wrongly: made again from the top with alpha, and never foreseen opaque again.
@@ -376,9 +393,8 @@ bool SpriteTextures::advance(Job& job, uint64_t frame, bool fresh, double& pixel
       job.opaque = job.opaque && opaque;
       if (!job.texture) {
         job.outputFormat = outputFormat_ && foreseenOpaque(job.key.id, opaque);
-        job.texture =
-            SDL_CreateTexture(renderer_, job.outputFormat ? outputFormat_ : uint32_t{SDL_PIXELFORMAT_ARGB8888},
-                              SDL_TEXTUREACCESS_STATIC, job.w, job.h);
+        job.texture = SDL_CreateTexture(
+            renderer_, job.outputFormat ? outputFormat_ : uint32_t{SDL_PIXELFORMAT_ARGB8888}, access(), job.w, job.h);
       }
       // Straight into the texture: no picture-sized surface is held while the bands are made.
       if (!job.texture || SDL_UpdateTexture(job.texture, &dst, band->pixels, band->pitch) != 0) error = SDL_GetError();
@@ -494,6 +510,8 @@ const SpriteTextures::Entry* SpriteTextures::rasterizeInto(const Key& key, const
   uint64_t started = SDL_GetPerformanceCounter();
   std::string error;
   SDL_Surface* surface = rasterize(info, w, h, key.w > 0, error);
+  if (surface && mirrorOf(key.id))
+    mirrorPixels(surface, surface->w, surface->h, mirrorOf(key.id) & kMirrorX, mirrorOf(key.id) & kMirrorY);
   account(frame, started, static_cast<double>(w) * h);
   if (!surface) {
     fail(key.id, info, error);
@@ -503,6 +521,7 @@ const SpriteTextures::Entry* SpriteTextures::rasterizeInto(const Key& key, const
 }
 
 void SpriteTextures::fail(int id, const eng::SpriteInfo& info, const std::string& error) {
+  id = spriteOf(id);
   failed_.insert(id);
   reportOnce(id,
              "sprite '" + info.name + "' (" + info.path + "): cannot rasterize: " + error + "; drawing a placeholder");
@@ -515,7 +534,14 @@ const SpriteTextures::Entry* SpriteTextures::store(const Key& key, const eng::Sp
   SDL_Texture* tex = nullptr;
   if (opaque && outputFormat_ && surface->format->format == SDL_PIXELFORMAT_ARGB8888) {
     // The same layout without alpha: the pixels go in as they are.
-    tex = SDL_CreateTexture(renderer_, outputFormat_, SDL_TEXTUREACCESS_STATIC, w, h);
+    tex = SDL_CreateTexture(renderer_, outputFormat_, access(), w, h);
+    if (tex && SDL_UpdateTexture(tex, nullptr, surface->pixels, surface->pitch) != 0) {
+      SDL_DestroyTexture(tex);
+      tex = nullptr;
+    }
+  }
+  if (!tex && readable_ && surface->format->format == SDL_PIXELFORMAT_ARGB8888) {
+    tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, access(), w, h);
     if (tex && SDL_UpdateTexture(tex, nullptr, surface->pixels, surface->pitch) != 0) {
       SDL_DestroyTexture(tex);
       tex = nullptr;
@@ -560,6 +586,8 @@ const SpriteTextures::Entry* SpriteTextures::storeTexture(const Key& key, SDL_Te
   stored.tex.seeThrough = &stored.seeThrough;  // map nodes stay put
   return &stored;
 }
+
+int SpriteTextures::access() const { return readable_ ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC; }
 
 void SpriteTextures::setOutputFormat(uint32_t format) {
   outputFormat_ = format == SDL_PIXELFORMAT_RGB888 ? format : 0;  // ARGB8888 is ours already

@@ -57,16 +57,24 @@ class SpriteTextures {
   // Each is logged once, except a file the catalog found unusable (it logged that, naming the file).
   // `upright`: the quad is drawn as a plain copy, so a settled exact size can help.
   // A large sprite seen for the first time gets its exact-size texture at once.
-  SpriteTexture get(int id, const eng::SpriteInfo* info, float pxW, float pxH, bool upright, uint64_t frame);
+  // `mirror` (kMirrorX, kMirrorY): the picture is made mirrored, so that a mirrored sprite is drawn as a
+  // plain copy too (the software renderer's textured triangles cost many times more).
+  SpriteTexture get(int id, const eng::SpriteInfo* info, float pxW, float pxH, bool upright, uint64_t frame,
+                    int mirror = 0);
   // Gets the texture ready ahead of its first draw, a band at a time for a large picture: true when it is
   // ready (or cannot be made); the pixels rasterized are added to `pixels`.
-  bool prepare(int id, const eng::SpriteInfo* info, float pxW, float pxH, uint64_t frame, double& pixels);
+  bool prepare(int id, const eng::SpriteInfo* info, float pxW, float pxH, uint64_t frame, double& pixels,
+               int mirror = 0);
+  static constexpr int kMirrorX = 1, kMirrorY = 2;
   // A scene was entered: after its first frame what it has not drawn is released.
   void sceneChanged(uint64_t frame);
   // Magenta and white checks in a dark frame: impossible to mistake for art.
   SDL_Texture* placeholder();
 
   void setExactSizes(bool on) { exactSizes_ = on; }
+  // Textures whose pixels the renderer may read (SDL_LockTexture; the software renderer's own memory):
+  // a large turned picture is sampled from them.
+  void setReadable(bool on) { readable_ = on; }
   // The pixel format drawn into. An opaque picture is kept in it when it has the same layout as ours
   // (a window without alpha): the software renderer then copies it row by row, with no conversion.
   void setOutputFormat(uint32_t format);
@@ -130,6 +138,10 @@ class SpriteTextures {
     uint64_t lastWanted = 0;  // the last frame that drew from a stand-in for it
     bool upgrade = false;     // a stand-in is drawn meanwhile
   };
+  // A mirrored picture is cached as a sprite of its own: its id with the mirror in the high bits.
+  static constexpr int kMirrorShift = 28;
+  static int spriteOf(int id) { return id & ((1 << kMirrorShift) - 1); }
+  static int mirrorOf(int id) { return id >> kMirrorShift; }
   SpriteTexture placeholderTexture();
   const Entry* find(const Key& key, uint64_t frame);
   // An exact texture of the sprite a pixel off the size asked for, or null.
@@ -196,6 +208,8 @@ class SpriteTextures {
   int maxTexture_ = 4096;  // what the renderer takes
   int limit_ = 4096;
   bool exactSizes_ = false;
+  bool readable_ = false;
+  int access() const;  // SDL_TEXTUREACCESS_* of the textures made
 };
 
 }  // namespace plat
