@@ -4,6 +4,7 @@
 
 #include "app/grown_up_panel.h"
 #include "app/parental_gate.h"
+#include "app/scene_index.h"
 #include "engine/audio/audio_library.h"
 #include "engine/content/scene_loader.h"
 #include "engine/core/engine.h"
@@ -67,6 +68,8 @@ void installGame(eng::Engine& engine, const GameConfig& config) {
     engine.addScene(i, kScenes[i].name, eng::sceneFromFile(kScenes[i].file));
     engine.setSceneFile(i, kScenes[i].file);
   }
+  // The loading screen comes between every two scenes: its pictures stay, so its first frames make none.
+  engine.keepPicturesBetweenVisits(scene::Loading);
   engine.loadScene(config.startScene);
 }
 

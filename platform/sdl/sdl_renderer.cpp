@@ -197,6 +197,9 @@ void SdlRenderer::drawQuad(const SpriteTexture& tex, const Vec2 c[4], eng::FillM
   if (whole && isUprightRect(c)) {
     if (!tex.texture) {
       SDL_FRect dst{c[0].x, c[0].y, c[1].x - c[0].x, c[3].y - c[0].y};
+      // A large see-through fill (a dim, a strip behind a banner) is blended by our own tables, pixel for
+      // pixel as SDL blends it, several times faster.
+      if (software_ && turnedCopies_ && col.a < 255 && drawBlendedFill(dst, col)) return;
       // An opaque fill needs no blending, which the software renderer fills far faster.
       SDL_SetRenderDrawBlendMode(renderer_, col.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
       SDL_SetRenderDrawColor(renderer_, col.r, col.g, col.b, col.a);
@@ -260,32 +263,13 @@ bool SdlRenderer::drawTurned(const SpriteTexture& tex, const QuadVertex* verts, 
       (format != SDL_PIXELFORMAT_ARGB8888 && format != SDL_PIXELFORMAT_RGB888))
     return false;
   int w = x1 - x0, h = y1 - y0;
-  if (!scratch_ || w > scratchW_ || h > scratchH_) {
-    if (scratch_) SDL_DestroyTexture(scratch_);
-    scratchW_ = std::max(w, scratchW_), scratchH_ = std::max(h, scratchH_);
-    scratch_ = SDL_CreateTexture(renderer_, outputFormat_, SDL_TEXTUREACCESS_STREAMING, scratchW_, scratchH_);
-    if (!scratch_) {
-      scratchW_ = scratchH_ = 0;
-      return false;
-    }
-    SDL_SetTextureBlendMode(scratch_, SDL_BLENDMODE_NONE);
-  }
   void* srcPixels = nullptr;
   int srcPitch = 0;
   if (SDL_LockTexture(tex.texture, nullptr, &srcPixels, &srcPitch) != 0) return false;  // not readable
-  void* dstPixels = nullptr;
-  int dstPitch = 0;
-  SDL_Rect region{0, 0, w, h};
-  if (SDL_LockTexture(scratch_, &region, &dstPixels, &dstPitch) != 0) {
-    SDL_UnlockTexture(tex.texture);
-    return false;
-  }
-  // What is drawn so far under the picture (in the target's own format: a plain copy), the picture's
-  // texels blended over it as SDL would blend them, and the whole back unblended.
-  SDL_Rect under{viewX_ + x0, viewY_ + y0, w, h};
-  bool read = SDL_RenderReadPixels(renderer_, &under, outputFormat_, dstPixels, dstPitch) == 0;
-  if (read) {
-    PixelTarget out{static_cast<uint32_t*>(dstPixels), w, h, dstPitch / 4, x0, y0};
+  int pitch = 0;
+  uint32_t* under = readUnder(x0, y0, w, h, pitch);
+  if (under) {
+    PixelTarget out{under, w, h, pitch, x0, y0};
     TexelStyle style;
     style.setBits = format == SDL_PIXELFORMAT_RGB888 ? 0xFF000000u : 0;
     style.modulate = (uint32_t{col.a} << 24) | (uint32_t{col.r} << 16) | (uint32_t{col.g} << 8) | col.b;
@@ -294,15 +278,76 @@ bool SdlRenderer::drawTurned(const SpriteTexture& tex, const QuadVertex* verts, 
       rasterizeTriangle(static_cast<const uint32_t*>(srcPixels), srcPitch / 4, &turned_[static_cast<size_t>(i)], clipW,
                         clipH, out, style);
   }
-  SDL_UnlockTexture(scratch_);
   SDL_UnlockTexture(tex.texture);
-  if (!read) return false;
-  // Whole output pixels: copied at scale 1, then the frame's scale again.
+  if (!under) return false;
+  writeBack(x0, y0, w, h);
+  return true;
+}
+
+uint32_t* SdlRenderer::readUnder(int x, int y, int w, int h, int& pitch) {
+  if (outputFormat_ != SDL_PIXELFORMAT_RGB888 && outputFormat_ != SDL_PIXELFORMAT_ARGB8888) return nullptr;
+  if (!scratch_ || w > scratchW_ || h > scratchH_) {
+    if (scratch_) SDL_DestroyTexture(scratch_);
+    scratchW_ = std::max(w, scratchW_), scratchH_ = std::max(h, scratchH_);
+    scratch_ = SDL_CreateTexture(renderer_, outputFormat_, SDL_TEXTUREACCESS_STREAMING, scratchW_, scratchH_);
+    if (!scratch_) {
+      scratchW_ = scratchH_ = 0;
+      return nullptr;
+    }
+    SDL_SetTextureBlendMode(scratch_, SDL_BLENDMODE_NONE);
+  }
+  void* pixels = nullptr;
+  SDL_Rect region{0, 0, w, h};
+  if (SDL_LockTexture(scratch_, &region, &pixels, &pitch) != 0) return nullptr;
+  // In the target's own format, so reading is a plain copy (the view's offset is the output's).
+  SDL_Rect at{viewX_ + x, viewY_ + y, w, h};
+  if (SDL_RenderReadPixels(renderer_, &at, outputFormat_, pixels, pitch) != 0) {
+    SDL_UnlockTexture(scratch_);
+    return nullptr;
+  }
+  pitch /= 4;
+  return static_cast<uint32_t*>(pixels);
+}
+
+void SdlRenderer::writeBack(int x, int y, int w, int h) {
+  SDL_UnlockTexture(scratch_);
+  // Whole output pixels: copied unblended at scale 1, then the frame's scale again.
   SDL_RenderSetScale(renderer_, 1, 1);
-  SDL_Rect dst{x0, y0, w, h};
+  SDL_Rect region{0, 0, w, h}, dst{x, y, w, h};
   SDL_RenderCopy(renderer_, scratch_, &region, &dst);
   SDL_RenderSetScale(renderer_, sx_, sy_);
   scratchUsed_ = frame_;
+}
+
+bool SdlRenderer::drawBlendedFill(const SDL_FRect& r, SDL_Color col) {
+  // The rectangle as SDL's software renderer rounds it, in output pixels within the view.
+  int x0 = static_cast<int>(r.x * sx_), y0 = static_cast<int>(r.y * sy_);
+  int x1 = x0 + std::max(static_cast<int>(r.w * sx_), 1), y1 = y0 + std::max(static_cast<int>(r.h * sy_), 1);
+  int viewW = static_cast<int>(std::lround(target_.x * sx_)), viewH = static_cast<int>(std::lround(target_.y * sy_));
+  x0 = std::max(x0, 0), y0 = std::max(y0, 0), x1 = std::min(x1, viewW), y1 = std::min(y1, viewH);
+  constexpr int kFillMinPixels = 64 * 64;  // smaller fills stay on SDL's own path
+  if (x0 >= x1 || y0 >= y1 || (x1 - x0) * (y1 - y0) < kFillMinPixels) return x0 >= x1 || y0 >= y1 ? true : false;
+  int w = x1 - x0, h = y1 - y0, pitch = 0;
+  uint32_t* px = readUnder(x0, y0, w, h, pitch);
+  if (!px) return false;
+  // SDL blends a colour into each channel as  share * v / 255 + colour * alpha / 255,  whole numbers: one
+  // table per channel gives the same result for every value.
+  uint8_t table[4][256];
+  unsigned a = col.a, keep = 255 - a, channel[4] = {col.b, col.g, col.r, a};
+  for (int c = 0; c < 4; ++c)
+    for (unsigned v = 0; v < 256; ++v)
+      table[c][v] = static_cast<uint8_t>(keep * v / 255 + (c == 3 ? a : channel[c] * a / 255));
+  const bool alpha = outputFormat_ == SDL_PIXELFORMAT_ARGB8888;
+  for (int y = 0; y < h; ++y) {
+    uint32_t* row = px + static_cast<ptrdiff_t>(y) * pitch;
+    for (int x = 0; x < w; ++x) {
+      uint32_t v = row[x];
+      uint32_t out = uint32_t{table[0][v & 0xFF]} | uint32_t{table[1][(v >> 8) & 0xFF]} << 8 |
+                     uint32_t{table[2][(v >> 16) & 0xFF]} << 16;
+      row[x] = out | (alpha ? uint32_t{table[3][v >> 24]} << 24 : v & 0xFF000000u);
+    }
+  }
+  writeBack(x0, y0, w, h);
   return true;
 }
 

@@ -40,13 +40,16 @@ class SdlRenderer {
   // band at a time for a large one: true once it is ready; adds the pixels rasterized to `pixels`. A
   // negative width or height: it will be drawn mirrored that way.
   bool prepareSprite(int sprite, float pixelWidth, float pixelHeight, double& pixels);
-  // A new scene was entered: what it does not draw in its first frames is released.
-  void sceneChanged() {
-    sprites_.sceneChanged(frame_ + 1);
+  // A new scene was entered: what it does not draw in its first frames is released. `kept`: what this
+  // scene draws is kept between its visits.
+  void sceneChanged(bool kept = false) {
+    sprites_.sceneChanged(frame_ + 1, kept);
     textSwitchFrame_ = frame_ + 1;
   }
   // Rasterizing time per frame on the wall clock (a window) or estimated from pixels (headless).
   void setBudgetByWallClock(bool on) { sprites_.setBudgetByWallClock(on); }
+  // When the frame's work began (SDL_GetPerformanceCounter), so that work that can wait fits around it.
+  void setFrameStart(uint64_t counter) { sprites_.setFrameStart(counter); }
   // Draws the game into this part of the output and the rest dark (a window wider than the game's view);
   // an empty rect, the default, is the whole output.
   void setView(const ViewRect& v) { view_ = v; }
@@ -61,8 +64,8 @@ class SdlRenderer {
     if (software_) sprites_.setOutputFormat(format);
   }
   void setTextCacheLimit(size_t entries) { texts_.setLimit(entries); }
-  // Large turned pictures sampled by our own loop (on by default on the software renderer); off, SDL's
-  // triangles draw them, pixel for pixel the same, many times slower.
+  // Large turned pictures sampled and large see-through fills blended by our own loops (on by default on
+  // the software renderer); off, SDL draws them, pixel for pixel the same, many times slower.
   void setTurnedCopies(bool on) { turnedCopies_ = on; }
 
   // Reads what has been drawn (call before presenting a window: its back buffer is undefined after).
@@ -94,6 +97,13 @@ class SdlRenderer {
   // A large textured quad turned (software renderer): its triangles sampled as SDL samples them into a
   // scratch texture, then blended in one copy. False when it is small or its texture cannot be read.
   bool drawTurned(const SpriteTexture& tex, const QuadVertex* verts, int count, SDL_Color col);
+  // A see-through fill of a large upright rectangle (software renderer): blended by tables over what is
+  // drawn under it. False when it is small or the target's format is not ours (SDL draws it).
+  bool drawBlendedFill(const SDL_FRect& rect, SDL_Color col);
+  // The pixels drawn so far in w x h output pixels at (x, y) of the view, read into the scratch texture
+  // (locked; `pitch` in pixels), or null; writeBack unlocks it and copies it back over them, unblended.
+  uint32_t* readUnder(int x, int y, int w, int h, int& pitch);
+  void writeBack(int x, int y, int w, int h);
 
   SDL_Renderer* renderer_;
   const eng::SpriteCatalog& catalog_;

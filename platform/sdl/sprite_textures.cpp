@@ -464,6 +464,13 @@ void SpriteTextures::account(uint64_t frame, uint64_t started, double pixels) {
   if (pixels >= 16 * 1024) msPerPixel_ = 0.75 * msPerPixel_ + 0.25 * ms / pixels;
 }
 
+bool SpriteTextures::fitsInFrame(double pixels) const {
+  if (!wallClock_ || !frameStart_) return true;
+  double elapsed = 1000.0 * static_cast<double>(SDL_GetPerformanceCounter() - frameStart_) /
+                   static_cast<double>(SDL_GetPerformanceFrequency());
+  return elapsed + pixels * msPerPixel_ <= kFrameWorkMs;
+}
+
 bool SpriteTextures::wouldOverrun(uint64_t frame, double pixels) const {
   if (rasterFrame_ != frame || rasterMs_ <= 0) return false;  // the first picture of a frame is always made
   return rasterMs_ + pixels * (wallClock_ ? msPerPixel_ : kMsPerPixel) > kRasterBudgetMs;
@@ -598,8 +605,9 @@ bool SpriteTextures::foreseenOpaque(int id, bool firstBandOpaque) const {
   return firstBandOpaque && (it == opaqueSeen_.end() || it->second);
 }
 
-void SpriteTextures::sceneChanged(uint64_t frame) {
+void SpriteTextures::sceneChanged(uint64_t frame, bool kept) {
   ++epoch_;
+  keptScene_ = kept;
   switchFrame_ = frame;
   // Released once the new scene has drawn its first frame, before the frames that rasterize its pictures
   // and prepare the next scene's: the two scenes' pictures are never held at once.
@@ -616,12 +624,15 @@ void SpriteTextures::trim(uint64_t frame) {
       ++i;
       continue;
     }
-    if (wouldOverrun(frame, static_cast<double>(jobs_[i].w) * jobs_[i].bandRows)) break;
+    double band = static_cast<double>(jobs_[i].w) * jobs_[i].bandRows;
+    if (wouldOverrun(frame, band) || !fitsInFrame(band)) break;
     double pixels = 0;
     size_t before = jobs_.size();
     advance(jobs_[i], frame, false, pixels);
     if (jobs_.size() == before) ++i;
   }
+  if (keptScene_)
+    for (auto& [key, e] : entries_) e.kept = e.kept || e.lastUsed == frame;
   if (frame == releaseFrame_) release(frame);
   evict(frame);
   // Forget sizes not seen lately, so tweens do not grow the streak table.
@@ -636,7 +647,7 @@ bool prepared(int entryEpoch, bool fresh, int epoch) { return fresh && entryEpoc
 void SpriteTextures::release(uint64_t frame) {
   for (auto it = entries_.begin(); it != entries_.end();) {
     const Entry& e = it->second;
-    if (e.lastUsed < switchFrame_ && e.lastUsed < frame && !prepared(e.epoch, e.fresh, epoch_)) {
+    if (e.lastUsed < switchFrame_ && e.lastUsed < frame && !prepared(e.epoch, e.fresh, epoch_) && !e.kept) {
       SDL_DestroyTexture(e.tex.texture);
       bytes_ -= e.bytes;
       it = entries_.erase(it);
@@ -654,7 +665,7 @@ void SpriteTextures::evict(uint64_t frame) {
     auto oldest = entries_.end();
     for (auto it = entries_.begin(); it != entries_.end(); ++it) {
       const Entry& e = it->second;
-      if (e.lastUsed >= frame || prepared(e.epoch, e.fresh, epoch_)) continue;
+      if (e.lastUsed >= frame || prepared(e.epoch, e.fresh, epoch_) || e.kept) continue;
       if (oldest == entries_.end() || e.lastUsed < oldest->second.lastUsed) oldest = it;
     }
     if (oldest == entries_.end()) return;  // everything left is in use this frame or prepared

@@ -66,8 +66,9 @@ class SpriteTextures {
   bool prepare(int id, const eng::SpriteInfo* info, float pxW, float pxH, uint64_t frame, double& pixels,
                int mirror = 0);
   static constexpr int kMirrorX = 1, kMirrorY = 2;
-  // A scene was entered: after its first frame what it has not drawn is released.
-  void sceneChanged(uint64_t frame);
+  // A scene was entered: after its first frame what it has not drawn is released. `kept`: the pictures
+  // this scene draws stay between its visits (neither released at a switch nor evicted).
+  void sceneChanged(uint64_t frame, bool kept = false);
   // Magenta and white checks in a dark frame: impossible to mistake for art.
   SDL_Texture* placeholder();
 
@@ -84,6 +85,9 @@ class SpriteTextures {
   // The rasterizing time of a frame measured on the wall clock (a window) or estimated from the pixels
   // (headless, the default: a run then repeats exactly).
   void setBudgetByWallClock(bool on) { wallClock_ = on; }
+  // When the frame's work began (SDL_GetPerformanceCounter; 0: not known). On the wall clock, pictures
+  // being upgraded to full size get a band only while the frame's work stays well within a 60 Hz refresh.
+  void setFrameStart(uint64_t counter) { frameStart_ = counter; }
   // Continues the bands of pictures being upgraded to full size, within what is left of the frame's
   // rasterizing time; then evicts down to the budget, sparing what `frame` used (the renderer calls it
   // after each frame).
@@ -116,6 +120,7 @@ class SpriteTextures {
     bool fresh = false;  // prepared ahead and not drawn yet
     int epoch = 0;       // the scene switches counted when it was prepared
     uint64_t seeThrough = 0;
+    bool kept = false;  // drawn by a scene whose pictures stay between its visits
   };
   struct Streak {
     uint64_t lastFrame = 0;
@@ -158,6 +163,10 @@ class SpriteTextures {
   bool wouldOverrun(uint64_t frame, double pixels) const;
   void account(uint64_t frame, uint64_t startedCounter, double pixels);
   static constexpr double kRasterBudgetMs = 5;
+  static constexpr double kFrameWorkMs = 12;  // what a frame may take with an upgrade's band
+  uint64_t frameStart_ = 0;
+  // Whether a band of `pixels` more still fits in the frame's work (always, off the wall clock).
+  bool fitsInFrame(double pixels) const;
   static constexpr int kBandPixels = 96 * 1024;  // a band: a few milliseconds of rasterizing
   uint64_t rasterFrame_ = ~0ull;
   double rasterMs_ = 0;
@@ -201,6 +210,7 @@ class SpriteTextures {
   std::vector<Job> jobs_;
   size_t budget_ = 16u << 20;
   int epoch_ = 0;  // scene switches seen
+  bool keptScene_ = false;
   uint64_t switchFrame_ = 0, releaseFrame_ = 0;
   bool wallClock_ = false;
   size_t bytes_ = 0;

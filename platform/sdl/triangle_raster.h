@@ -15,7 +15,7 @@ struct RasterVertex {
 
 struct PixelTarget {
   uint32_t* pixels = nullptr;
-  int w = 0, h = 0, pitch = 0;  // pitch in pixels
+  int w = 0, h = 0, pitch = 0;   // pitch in pixels
   int originX = 0, originY = 0;  // the output pixel at pixels[0]
 };
 

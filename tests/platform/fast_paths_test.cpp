@@ -1,5 +1,6 @@
-// The software renderer's quicker ways to draw what SDL would draw as textured triangles: a large turned
-// picture sampled by our own loop, a mirrored rectangle copied from a mirrored picture.
+// The software renderer's quicker ways to draw what SDL would draw slowly: a large turned picture sampled
+// by our own loop, a large see-through fill blended by tables, a mirrored rectangle copied from a mirrored
+// picture.
 #include <gtest/gtest.h>
 
 #include "sdl_test_support.h"
@@ -58,6 +59,32 @@ TEST(FastPaths, TurnedPicturesDrawTheSamePixelsAsSdlsTriangles) {
       for (size_t i = 0; i < drawn[0].argb.size(); ++i) differ += drawn[0].argb[i] != drawn[1].argb[i];
       EXPECT_EQ(differ, 0) << c.name << (format == SDL_PIXELFORMAT_RGB888 ? " in a window's format" : "");
       EXPECT_NE(drawn[1].at(200, 130), drawn[1].at(5, 5)) << c.name;  // the picture is there
+    }
+}
+
+TEST(FastPaths, SeeThroughFillsDrawTheSamePixelsAsSdls) {
+  const eng::Color colours[] = {{0, 0, 0, 0.35f}, {1, 0.9f, 0.8f, 0.9f}, {0.2f, 0.6f, 1, 0.02f}, {1, 1, 1, 0.5f}};
+  for (uint32_t format : {SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_RGB888})
+    for (const eng::Color& colour : colours) {
+      PixelImage drawn[2];
+      for (int ours : {0, 1}) {
+        SoftwareTarget t(400, 300, format);
+        t.renderer->setTurnedCopies(ours);
+        int pic = t.sprite("pic", lopsidedSvg());
+        auto list = listOf(400, 300);
+        list.clear = {0.3f, 0.5f, 0.2f, 0.6f};  // see-through itself, so the target's alpha shows
+        list.cmds.push_back(spriteCmd(pic, 0, 0, 400, 200));
+        // A dim over all, and a strip far wider than the screen on fractional edges.
+        for (eng::DrawCmd cmd : {spriteCmd(-1, -50, -50, 450, 350), spriteCmd(-1, -1000, 120.6f, 3000, 190.3f)}) {
+          cmd.kind = eng::DrawCmd::Kind::SolidRect;
+          cmd.color = colour;
+          list.cmds.push_back(cmd);
+        }
+        drawn[ours] = t.draw(list);
+      }
+      int differ = 0;
+      for (size_t i = 0; i < drawn[0].argb.size(); ++i) differ += drawn[0].argb[i] != drawn[1].argb[i];
+      EXPECT_EQ(differ, 0) << "alpha " << colour.a << (format == SDL_PIXELFORMAT_RGB888 ? " in a window's format" : "");
     }
 }
 

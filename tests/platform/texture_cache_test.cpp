@@ -164,6 +164,27 @@ TEST(TextureCache, ASceneSwitchReleasesWhatTheNewSceneDoesNotDrawAndKeepsWhatWas
   EXPECT_EQ(t.renderer->stats().spriteTextures, 1u);  // prepared two scenes ago and never shown
 }
 
+// The loading screen comes between every two scenes: what it draws stays through the others, even over
+// the budget, so that coming back makes nothing again; the other scenes' pictures still go.
+TEST(TextureCache, AKeptScenesPicturesStayBetweenItsVisits) {
+  SoftwareTarget t(200, 200);
+  int shown = t.sprite("loading", squareSvg("#ff0000")), other = t.sprite("other", squareSvg("#00ff00"));
+  auto drawOnly = [&](int id) {
+    auto list = listOf(200, 200);
+    list.cmds.push_back(spriteCmd(id, 0, 0, 80, 80));
+    for (int f = 0; f < 3; ++f) t.draw(list);
+  };
+  t.renderer->setTextureBudget(1);
+  for (int visit = 0; visit < 3; ++visit) {
+    t.renderer->sceneChanged(true);
+    drawOnly(shown);
+    t.renderer->sceneChanged(false);
+    drawOnly(other);
+    EXPECT_EQ(t.renderer->stats().spriteTextures, 2u) << "visit " << visit;
+  }
+  EXPECT_EQ(t.renderer->stats().rasterizations, 4);  // the kept one once, the other at each visit
+}
+
 // A button growing from nothing (the settings panel's close button) was made a few pixels across in its
 // first frames; in a frame whose rasterizing time is used up, that speck must not stand in blown up to
 // the button's size, a blurred square of its colour.
