@@ -135,9 +135,14 @@ bool SdlRenderer::coversScreen(const eng::DrawCmd& cmd) {
   if (info->solid)
     return info->solidColor.a >= 1 && c[0].x <= 0 && c[0].y <= 0 && c[2].x >= target_.x && c[2].y >= target_.y;
   SpriteTexture tex = spriteTexture(cmd, info, c, mirror);
-  if (!tex.opaque || tex.placeholder) return false;
+  if (tex.placeholder || !(tex.opaque || (software_ && fastPaths_ && tex.exact))) return false;
   SDL_FRect d = destination(tex, c);
-  return d.x <= 0 && d.y <= 0 && d.x + d.w >= target_.x && d.y + d.h >= target_.y;
+  if (!(d.x <= 0 && d.y <= 0 && d.x + d.w >= target_.x && d.y + d.h >= target_.y)) return false;
+  if (tex.opaque) return true;
+  // Opaque where it is on screen: the texels it shows lie in its opaque core.
+  VisibleTexels v = visibleTexels(tex, d);
+  return v.src.w > 0 && v.src.x >= tex.coreX0 && v.src.y >= tex.coreY0 && v.src.x + v.src.w <= tex.coreX1 &&
+         v.src.y + v.src.h <= tex.coreY1;
 }
 
 const Vec2* SdlRenderer::drawnCorners(const eng::DrawCmd& cmd, Vec2 buf[4], int& mirror) const {
@@ -199,7 +204,7 @@ void SdlRenderer::drawQuad(const SpriteTexture& tex, const Vec2 c[4], eng::FillM
       SDL_FRect dst{c[0].x, c[0].y, c[1].x - c[0].x, c[3].y - c[0].y};
       // A large see-through fill (a dim, a strip behind a banner) is blended by our own tables, pixel for
       // pixel as SDL blends it, several times faster.
-      if (software_ && turnedCopies_ && col.a < 255 && drawBlendedFill(dst, col)) return;
+      if (software_ && fastPaths_ && col.a < 255 && drawBlendedFill(dst, col)) return;
       // An opaque fill needs no blending, which the software renderer fills far faster.
       SDL_SetRenderDrawBlendMode(renderer_, col.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
       SDL_SetRenderDrawColor(renderer_, col.r, col.g, col.b, col.a);
@@ -222,7 +227,7 @@ void SdlRenderer::drawQuad(const SpriteTexture& tex, const Vec2 c[4], eng::FillM
     count = static_cast<int>(split_.size());
   }
   if (count == 0) return;
-  if (software_ && turnedCopies_ && tex.texture && drawTurned(tex, verts, count, col)) return;
+  if (software_ && fastPaths_ && tex.texture && drawTurned(tex, verts, count, col)) return;
   vertices_.resize(static_cast<size_t>(count));
   for (int i = 0; i < count; ++i)
     vertices_[i] = {{verts[i].pos.x, verts[i].pos.y}, col, {verts[i].uv.x, verts[i].uv.y}};
@@ -363,31 +368,49 @@ void SdlRenderer::copyUpright(const SpriteTexture& tex, const Vec2 c[4], Uint8 a
       alpha = 254;
   }
   SDL_SetTextureAlphaMod(tex.texture, alpha);
-  // An opaque texture drawn fully opaque needs no blending, which the software renderer copies far faster.
-  SDL_SetTextureBlendMode(tex.texture, tex.opaque && alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   SDL_FRect dst = destination(tex, c);
   if (!software_) {
+    // An opaque texture drawn fully opaque needs no blending.
+    SDL_SetTextureBlendMode(tex.texture, tex.opaque && alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_RenderCopyF(renderer_, tex.texture, nullptr, &dst);
     return;
   }
   // The software renderer scales a partly hidden copy through a temporary surface of the whole scaled
   // size (huge for a zoomed sprite), so copy only the visible texels.
+  VisibleTexels v = visibleTexels(tex, dst);
+  if (v.src.w <= 0 || v.src.h <= 0) return;
+  // Texels all opaque drawn fully opaque need no blending, which the software renderer copies far faster:
+  // an opaque picture, or the part on screen of one opaque but for its edges (a background wider than
+  // the screen, its last column antialiased).
+  bool opaque = tex.opaque || (fastPaths_ && tex.exact && v.src.x >= tex.coreX0 && v.src.y >= tex.coreY0 &&
+                               v.src.x + v.src.w <= tex.coreX1 && v.src.y + v.src.h <= tex.coreY1);
+  SDL_SetTextureBlendMode(tex.texture, opaque && alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  if (v.whole)
+    SDL_RenderCopyF(renderer_, tex.texture, nullptr, &dst);
+  else
+    SDL_RenderCopyF(renderer_, tex.texture, &v.src, &v.dst);
+}
+
+SdlRenderer::VisibleTexels SdlRenderer::visibleTexels(const SpriteTexture& tex, const SDL_FRect& dst) const {
+  VisibleTexels v;
   float vx0 = std::max(dst.x, 0.0f), vy0 = std::max(dst.y, 0.0f);
   float vx1 = std::min(dst.x + dst.w, target_.x), vy1 = std::min(dst.y + dst.h, target_.y);
-  if (vx0 >= vx1 || vy0 >= vy1) return;
+  if (vx0 >= vx1 || vy0 >= vy1) return v;
   if (vx0 == dst.x && vy0 == dst.y && vx1 == dst.x + dst.w && vy1 == dst.y + dst.h) {
-    SDL_RenderCopyF(renderer_, tex.texture, nullptr, &dst);
-    return;
+    v.whole = true;
+    v.src = {0, 0, tex.w, tex.h};
+    v.dst = dst;
+    return v;
   }
   float kx = tex.w / dst.w, ky = tex.h / dst.h;  // texels per pixel
   int sx0 = std::clamp(static_cast<int>(std::floor((vx0 - dst.x) * kx)), 0, tex.w);
   int sy0 = std::clamp(static_cast<int>(std::floor((vy0 - dst.y) * ky)), 0, tex.h);
   int sx1 = std::clamp(static_cast<int>(std::ceil((vx1 - dst.x) * kx)), sx0, tex.w);
   int sy1 = std::clamp(static_cast<int>(std::ceil((vy1 - dst.y) * ky)), sy0, tex.h);
-  if (sx1 <= sx0 || sy1 <= sy0) return;
-  SDL_Rect src{sx0, sy0, sx1 - sx0, sy1 - sy0};
-  SDL_FRect part{dst.x + sx0 / kx, dst.y + sy0 / ky, src.w / kx, src.h / ky};
-  SDL_RenderCopyF(renderer_, tex.texture, &src, &part);
+  if (sx1 <= sx0 || sy1 <= sy0) return v;
+  v.src = {sx0, sy0, sx1 - sx0, sy1 - sy0};
+  v.dst = {dst.x + sx0 / kx, dst.y + sy0 / ky, v.src.w / kx, v.src.h / ky};
+  return v;
 }
 
 void SdlRenderer::drawText(const eng::DrawCmd& cmd) {

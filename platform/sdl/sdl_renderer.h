@@ -64,9 +64,10 @@ class SdlRenderer {
     if (software_) sprites_.setOutputFormat(format);
   }
   void setTextCacheLimit(size_t entries) { texts_.setLimit(entries); }
-  // Large turned pictures sampled and large see-through fills blended by our own loops (on by default on
-  // the software renderer); off, SDL draws them, pixel for pixel the same, many times slower.
-  void setTurnedCopies(bool on) { turnedCopies_ = on; }
+  // The software renderer's fast paths, on by default: large turned pictures sampled and large see-through
+  // fills blended by our own loops, the opaque part of a picture on screen copied unblended. Off, SDL
+  // draws the same pixels its own slower way.
+  void setFastPaths(bool on) { fastPaths_ = on; }
 
   // Reads what has been drawn (call before presenting a window: its back buffer is undefined after).
   bool readPixels(PixelImage& out) const;
@@ -94,6 +95,13 @@ class SdlRenderer {
   void drawQuad(const SpriteTexture& tex, const eng::Vec2 corners[4], eng::FillMethod fill, float amount,
                 eng::Color color);
   void copyUpright(const SpriteTexture& tex, const eng::Vec2 corners[4], unsigned char alpha);
+  // The texels of a copy to `dst` that land on the screen, and where they land (whole: all of them).
+  struct VisibleTexels {
+    SDL_Rect src{0, 0, 0, 0};
+    SDL_FRect dst{0, 0, 0, 0};
+    bool whole = false;
+  };
+  VisibleTexels visibleTexels(const SpriteTexture& tex, const SDL_FRect& dst) const;
   // A large textured quad turned (software renderer): its triangles sampled as SDL samples them into a
   // scratch texture, then blended in one copy. False when it is small or its texture cannot be read.
   bool drawTurned(const SpriteTexture& tex, const QuadVertex* verts, int count, SDL_Color col);
@@ -122,7 +130,7 @@ class SdlRenderer {
   SDL_Texture* scratch_ = nullptr;  // turned pictures are sampled into it
   int scratchW_ = 0, scratchH_ = 0;
   uint64_t scratchUsed_ = 0;
-  bool turnedCopies_ = true;
+  bool fastPaths_ = true;
   uint32_t outputFormat_ = 0;  // of the window or surface (SDL_PIXELFORMAT_*)
   int viewX_ = 0, viewY_ = 0;  // where the game's view lies in the output
 };

@@ -45,6 +45,41 @@ bool allOpaque(SDL_Surface* s, int w = -1, int h = -1) {
   if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
   return opaque;
 }
+// Per row of the top-left w x h pixels: how many see-through pixels lead it and trail it (2 bits each, 3
+// meaning more than two) and whether all between are opaque (bit 4). Appended to `out`.
+void rowEdgesOf(SDL_Surface* s, int w, int h, std::vector<uint8_t>& out) {
+  if (s->format->BytesPerPixel != 4 || !s->format->Amask || (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0)) {
+    out.insert(out.end(), static_cast<size_t>(h), s->format->Amask ? 0 : 0x10);
+    return;
+  }
+  const uint32_t mask = s->format->Amask;
+  for (int y = 0; y < h; ++y) {
+    auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
+    int lead = 0, trail = 0;
+    while (lead < 3 && lead < w && (row[lead] & mask) != mask) ++lead;
+    while (trail < 3 && trail < w - lead && (row[w - 1 - trail] & mask) != mask) ++trail;
+    bool ok = lead < 3 && trail < 3;
+    for (int x = lead; ok && x < w - trail; ++x) ok = (row[x] & mask) == mask;
+    out.push_back(static_cast<uint8_t>(lead | trail << 2 | (ok ? 0x10 : 0)));
+  }
+  if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+}
+
+// The opaque inner rectangle from the rows' edges: the see-through rows above and below cut off, then
+// the columns the others' edges reach. Empty when a row inside is not opaque between its edges.
+void opaqueCore(const std::vector<uint8_t>& rows, int w, SpriteTexture& t) {
+  int h = static_cast<int>(rows.size()), top = 0, bottom = h;
+  while (top < h && !(rows[top] & 0x10)) ++top;
+  while (bottom > top && !(rows[bottom - 1] & 0x10)) --bottom;
+  int lead = 0, trail = 0;
+  for (int y = top; y < bottom; ++y) {
+    if (!(rows[y] & 0x10)) return;
+    lead = std::max(lead, rows[y] & 3), trail = std::max(trail, (rows[y] >> 2) & 3);
+  }
+  if (top >= bottom || lead + trail >= w) return;
+  t.coreX0 = lead, t.coreY0 = top, t.coreX1 = w - trail, t.coreY1 = bottom;
+}
+
 // Mirrors the top-left w x h pixels of a 32-bit surface in place: across (kMirrorX) and/or down (kMirrorY).
 void mirrorPixels(SDL_Surface* s, int w, int h, bool across, bool down) {
   if (s->format->BytesPerPixel != 4 || (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0)) return;
@@ -383,6 +418,11 @@ bool SpriteTextures::advance(Job& job, uint64_t frame, bool fresh, double& pixel
       if (m & kMirrorY) dst.y = job.h - y0 - dst.h;
     }
     bool opaque = dst.h == rows && dst.w == job.w && allOpaque(band, dst.w, dst.h);
+    if (job.rowEdges.size() != static_cast<size_t>(job.h)) job.rowEdges.assign(static_cast<size_t>(job.h), 0);
+    std::vector<uint8_t> edges;
+    if (dst.w == job.w) rowEdgesOf(band, dst.w, dst.h, edges);
+    for (size_t i = 0; i < edges.size(); ++i)
+      if (dst.y + static_cast<int>(i) < job.h) job.rowEdges[static_cast<size_t>(dst.y) + i] = edges[i];
     if (!opaque && job.outputFormat) {
       // Foreseen opaque wrongly: made again from the top with alpha, and never foreseen opaque again.
       opaqueSeen_[job.key.id] = false;
@@ -419,9 +459,10 @@ bool SpriteTextures::advance(Job& job, uint64_t frame, bool fresh, double& pixel
   SDL_Texture* texture = job.texture;
   int w = job.w, h = job.h;
   bool opaque = job.opaque;
+  std::vector<uint8_t> rowEdges = std::move(job.rowEdges);
   job.texture = nullptr;
   dropJob(index);
-  storeTexture(key, texture, w, h, opaque, frame, fresh);
+  storeTexture(key, texture, w, h, opaque, frame, fresh, rowEdges);
   return true;
 }
 
@@ -538,6 +579,8 @@ const SpriteTextures::Entry* SpriteTextures::store(const Key& key, const eng::Sp
                                                    uint64_t frame, bool fresh) {
   bool opaque = allOpaque(surface);
   int w = surface->w, h = surface->h;
+  std::vector<uint8_t> rowEdges;
+  if (!opaque) rowEdgesOf(surface, w, h, rowEdges);
   SDL_Texture* tex = nullptr;
   if (opaque && outputFormat_ && surface->format->format == SDL_PIXELFORMAT_ARGB8888) {
     // The same layout without alpha: the pixels go in as they are.
@@ -560,11 +603,12 @@ const SpriteTextures::Entry* SpriteTextures::store(const Key& key, const eng::Sp
     fail(key.id, info, SDL_GetError());
     return nullptr;
   }
-  return storeTexture(key, tex, w, h, opaque, frame, fresh);
+  return storeTexture(key, tex, w, h, opaque, frame, fresh, rowEdges);
 }
 
 const SpriteTextures::Entry* SpriteTextures::storeTexture(const Key& key, SDL_Texture* tex, int w, int h, bool opaque,
-                                                          uint64_t frame, bool fresh) {
+                                                          uint64_t frame, bool fresh,
+                                                          const std::vector<uint8_t>& rowEdges) {
   ++rasterizations_;
   if (!opaque)
     opaqueSeen_[key.id] = false;
@@ -574,6 +618,10 @@ const SpriteTextures::Entry* SpriteTextures::storeTexture(const Key& key, SDL_Te
   e.tex.opaque = opaque;
   e.tex.w = w;
   e.tex.h = h;
+  if (opaque)
+    e.tex.coreX1 = w, e.tex.coreY1 = h;
+  else if (rowEdges.size() == static_cast<size_t>(h))
+    opaqueCore(rowEdges, w, e.tex);
   SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
   e.tex.texture = tex;

@@ -41,6 +41,9 @@ struct SpriteTexture {
   bool opaque = false;       // every pixel has full alpha: may be copied without blending
   bool exact = false;        // rasterized at exactly the requested whole-pixel size
   bool placeholder = false;  // the sprite could not be drawn
+  // Texels [x0, x1) x [y0, y1) are all opaque (a picture opaque but for an antialiased edge or corner):
+  // a copy of them alone needs no blending. Empty when none is known.
+  int coreX0 = 0, coreY0 = 0, coreX1 = 0, coreY1 = 0;
   // The last frame the renderer copied it see-through, kept in its cache entry (null: not cached).
   uint64_t* seeThrough = nullptr;
 };
@@ -133,11 +136,12 @@ class SpriteTextures {
     eng::SpriteInfo info;            // a copy: the catalog may move its entries while the job runs
     SDL_Texture* texture = nullptr;  // filled band by band; made with its first band
     int w = 0, h = 0;
-    bool opaque = true;         // every band so far
-    bool outputFormat = false;  // made in the output's format, foreseeing an opaque picture
-    eng::Vec2 unitsPerPixel;    // of the viewBox, across and down
-    std::string text;           // the SVG
-    eng::Vec2 origin;           // of its viewBox
+    bool opaque = true;             // every band so far
+    std::vector<uint8_t> rowEdges;  // per row: how far its see-through edges reach (rowEdgesOf)
+    bool outputFormat = false;      // made in the output's format, foreseeing an opaque picture
+    eng::Vec2 unitsPerPixel;        // of the viewBox, across and down
+    std::string text;               // the SVG
+    eng::Vec2 origin;               // of its viewBox
     int nextRow = 0, bandRows = 1;
     int epoch = 0;
     uint64_t lastWanted = 0;  // the last frame that drew from a stand-in for it
@@ -179,7 +183,8 @@ class SpriteTextures {
   SDL_Surface* rasterize(const eng::SpriteInfo& info, int w, int h, bool stretch, std::string& error);
   const Entry* rasterizeInto(const Key& key, const eng::SpriteInfo& info, int w, int h, uint64_t frame);
   const Entry* store(const Key& key, const eng::SpriteInfo& info, SDL_Surface* surface, uint64_t frame, bool fresh);
-  const Entry* storeTexture(const Key& key, SDL_Texture* tex, int w, int h, bool opaque, uint64_t frame, bool fresh);
+  const Entry* storeTexture(const Key& key, SDL_Texture* tex, int w, int h, bool opaque, uint64_t frame, bool fresh,
+                            const std::vector<uint8_t>& rowEdges);
   void fail(int id, const eng::SpriteInfo& info, const std::string& error);
   // Whether a picture of this sprite is foreseen to be opaque, from what was seen of it (its pictures
   // made before, or else the first band of this one).

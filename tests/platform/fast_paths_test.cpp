@@ -41,7 +41,7 @@ TEST(FastPaths, TurnedPicturesDrawTheSamePixelsAsSdlsTriangles) {
       PixelImage drawn[2];
       for (int ours : {0, 1}) {
         SoftwareTarget t(500, 400, format);
-        t.renderer->setTurnedCopies(ours);
+        t.renderer->setFastPaths(ours);
         int pic = t.sprite("pic", lopsidedSvg()), bg = t.sprite("bg", squareSvg("#60a040"));
         auto list = listOf(500, 400);
         list.cmds.push_back(spriteCmd(bg, 0, 0, 250, 400));
@@ -69,7 +69,7 @@ TEST(FastPaths, SeeThroughFillsDrawTheSamePixelsAsSdls) {
       PixelImage drawn[2];
       for (int ours : {0, 1}) {
         SoftwareTarget t(400, 300, format);
-        t.renderer->setTurnedCopies(ours);
+        t.renderer->setFastPaths(ours);
         int pic = t.sprite("pic", lopsidedSvg());
         auto list = listOf(400, 300);
         list.clear = {0.3f, 0.5f, 0.2f, 0.6f};  // see-through itself, so the target's alpha shows
@@ -85,6 +85,31 @@ TEST(FastPaths, SeeThroughFillsDrawTheSamePixelsAsSdls) {
       int differ = 0;
       for (size_t i = 0; i < drawn[0].argb.size(); ++i) differ += drawn[0].argb[i] != drawn[1].argb[i];
       EXPECT_EQ(differ, 0) << "alpha " << colour.a << (format == SDL_PIXELFORMAT_RGB888 ? " in a window's format" : "");
+    }
+}
+
+// A picture opaque but for its rounded corners and an antialiased last column, drawn wider than the
+// screen at several places: where only its opaque part shows it is copied unblended, to the same pixels.
+TEST(FastPaths, TheOpaquePartOfAPictureOnScreenDrawsTheSamePixels) {
+  const std::string roundedSvg =
+      "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 300.5 200\"><rect x=\"0\" y=\"0\" "
+      "width=\"300.5\" height=\"200\" rx=\"12\" fill=\"#4080C0\"/><circle cx=\"150\" cy=\"100\" r=\"40\" "
+      "fill=\"#F0D080\"/></svg>";
+  for (float left : {-100.0f, -40.0f, -3.0f, 0.0f})
+    for (uint32_t format : {SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_RGB888}) {
+      PixelImage drawn[2];
+      for (int ours : {0, 1}) {
+        SoftwareTarget t(250, 150, format);
+        t.renderer->setFastPaths(ours);
+        int pic = t.sprite("pic", roundedSvg);
+        auto list = listOf(250, 150);
+        list.clear = {1, 0, 0, 1};  // shows through wherever the picture is see-through
+        list.cmds.push_back(spriteCmd(pic, left, left / 2, left + 301, left / 2 + 200));
+        for (int frame = 0; frame < 4; ++frame) drawn[ours] = t.draw(list);
+      }
+      int differ = 0;
+      for (size_t i = 0; i < drawn[0].argb.size(); ++i) differ += drawn[0].argb[i] != drawn[1].argb[i];
+      EXPECT_EQ(differ, 0) << "left " << left << (format == SDL_PIXELFORMAT_RGB888 ? " in a window's format" : "");
     }
 }
 
