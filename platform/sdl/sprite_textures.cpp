@@ -673,7 +673,9 @@ void SpriteTextures::trim(uint64_t frame) {
       continue;
     }
     double band = static_cast<double>(jobs_[i].w) * jobs_[i].bandRows;
-    if (wouldOverrun(frame, band) || !fitsInFrame(band)) break;
+    // A frame without room for a band waits, but never long: stand-ins drawn scaled are slow themselves.
+    if (wouldOverrun(frame, band) || (!fitsInFrame(band) && frame < lastBandFrame_ + kBandWaitFrames)) break;
+    lastBandFrame_ = frame;
     double pixels = 0;
     size_t before = jobs_.size();
     advance(jobs_[i], frame, false, pixels);

@@ -169,6 +169,8 @@ class SpriteTextures {
   static constexpr double kRasterBudgetMs = 5;
   static constexpr double kFrameWorkMs = 12;  // what a frame may take with an upgrade's band
   uint64_t frameStart_ = 0;
+  static constexpr uint64_t kBandWaitFrames = 3;  // a band at least every few frames, room or not
+  uint64_t lastBandFrame_ = 0;
   // Whether a band of `pixels` more still fits in the frame's work (always, off the wall clock).
   bool fitsInFrame(double pixels) const;
   static constexpr int kBandPixels = 96 * 1024;  // a band: a few milliseconds of rasterizing
