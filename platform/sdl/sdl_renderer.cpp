@@ -37,11 +37,20 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, const eng::SpriteCatalog& catal
 
 SdlRenderer::~SdlRenderer() {
   if (scratch_) SDL_DestroyTexture(scratch_);
+  for (Stretch& s : stretch_)
+    if (s.texture) SDL_DestroyTexture(s.texture);
+  // Their pixels were borrowed: only the surfaces themselves go.
+  for (SDL_Surface* w : {wrapSrc_, wrapDst_})
+    if (w) w->pixels = nullptr, SDL_FreeSurface(w);
 }
 
 bool SdlRenderer::setFontFile(const std::string& path) { return texts_.setFontFile(path); }
 
 void SdlRenderer::dropTextures() {
+  for (Stretch& s : stretch_) {
+    if (s.texture) SDL_DestroyTexture(s.texture);
+    s = {};
+  }
   if (scratch_) SDL_DestroyTexture(scratch_);
   scratch_ = nullptr;
   scratchW_ = scratchH_ = 0;
@@ -385,10 +394,71 @@ void SdlRenderer::copyUpright(const SpriteTexture& tex, const Vec2 c[4], Uint8 a
   bool opaque = tex.opaque || (fastPaths_ && tex.exact && v.src.x >= tex.coreX0 && v.src.y >= tex.coreY0 &&
                                v.src.x + v.src.w <= tex.coreX1 && v.src.y + v.src.h <= tex.coreY1);
   SDL_SetTextureBlendMode(tex.texture, opaque && alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  if (!(opaque && alpha == 255) && fastPaths_ && stretchBlended(tex, v, alpha)) return;
   if (v.whole)
     SDL_RenderCopyF(renderer_, tex.texture, nullptr, &dst);
   else
     SDL_RenderCopyF(renderer_, tex.texture, &v.src, &v.dst);
+}
+
+bool SdlRenderer::stretchBlended(const SpriteTexture& tex, const VisibleTexels& v, Uint8 alpha) {
+  // Where SDL's software renderer puts the copy: whole output pixels, truncated.
+  SDL_Rect dst{static_cast<int>(v.dst.x * sx_), static_cast<int>(v.dst.y * sy_), static_cast<int>(v.dst.w * sx_),
+               static_cast<int>(v.dst.h * sy_)};
+  constexpr int kStretchMaxPixels = 640 * 640;  // larger ones (a stand-in a moment) keep SDL's own way
+  int viewW = static_cast<int>(std::lround(target_.x * sx_)), viewH = static_cast<int>(std::lround(target_.y * sy_));
+  if (dst.w <= 0 || dst.h <= 0 || (dst.w == v.src.w && dst.h == v.src.h) || dst.w * dst.h > kStretchMaxPixels ||
+      dst.x < 0 || dst.y < 0 || dst.x + dst.w > viewW || dst.y + dst.h > viewH)
+    return false;
+  Uint32 format = 0;
+  Uint8 r = 255, g = 255, b = 255;
+  if (SDL_QueryTexture(tex.texture, &format, nullptr, nullptr, nullptr) != 0 || format != SDL_PIXELFORMAT_ARGB8888)
+    return false;
+  SDL_GetTextureColorMod(tex.texture, &r, &g, &b);
+  // One scratch texture for each way its copy is modulated, so none of them changes how SDL blits it from
+  // one copy to the next (which would make SDL set its blitter up again, allocating).
+  Stretch& s = stretch_[(r != 255 || g != 255 || b != 255 ? 1 : 0) + (alpha != 255 ? 2 : 0)];
+  if (!s.texture || dst.w > s.w || dst.h > s.h) {
+    if (s.texture) SDL_DestroyTexture(s.texture);
+    s.w = std::max(s.w, dst.w), s.h = std::max(s.h, dst.h);
+    s.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, s.w, s.h);
+    if (!s.texture) {
+      s.w = s.h = 0;
+      return false;
+    }
+    SDL_SetTextureBlendMode(s.texture, SDL_BLENDMODE_BLEND);
+  }
+  if (!wrapSrc_) wrapSrc_ = SDL_CreateRGBSurfaceWithFormatFrom(nullptr, 1, 1, 32, 4, SDL_PIXELFORMAT_ARGB8888);
+  if (!wrapDst_) wrapDst_ = SDL_CreateRGBSurfaceWithFormatFrom(nullptr, 1, 1, 32, 4, SDL_PIXELFORMAT_ARGB8888);
+  if (!wrapSrc_ || !wrapDst_) return false;
+  void* srcPixels = nullptr;
+  void* dstPixels = nullptr;
+  int srcPitch = 0, dstPitch = 0;
+  if (SDL_LockTexture(tex.texture, nullptr, &srcPixels, &srcPitch) != 0) return false;
+  SDL_Rect region{0, 0, dst.w, dst.h};
+  if (SDL_LockTexture(s.texture, &region, &dstPixels, &dstPitch) != 0) {
+    SDL_UnlockTexture(tex.texture);
+    return false;
+  }
+  // The same steps as SDL's own scaled blended copy, into surfaces kept from frame to frame: stretched
+  // linearly into a picture of the copy's size, which is then blitted with the copy's modulation.
+  auto wrap = [](SDL_Surface* w, void* pixels, int width, int height, int pitch) {
+    w->pixels = pixels, w->w = width, w->h = height, w->pitch = pitch;
+    SDL_SetClipRect(w, nullptr);
+  };
+  wrap(wrapSrc_, srcPixels, tex.w, tex.h, srcPitch);
+  wrap(wrapDst_, dstPixels, dst.w, dst.h, dstPitch);
+  SDL_Rect src = v.src;
+  bool ok = SDL_SoftStretchLinear(wrapSrc_, &src, wrapDst_, nullptr) == 0;
+  SDL_UnlockTexture(s.texture);
+  SDL_UnlockTexture(tex.texture);
+  if (!ok) return false;
+  SDL_SetTextureColorMod(s.texture, r, g, b);
+  SDL_SetTextureAlphaMod(s.texture, alpha);
+  SDL_RenderSetScale(renderer_, 1, 1);
+  SDL_RenderCopy(renderer_, s.texture, &region, &dst);
+  SDL_RenderSetScale(renderer_, sx_, sy_);
+  return true;
 }
 
 SdlRenderer::VisibleTexels SdlRenderer::visibleTexels(const SpriteTexture& tex, const SDL_FRect& dst) const {

@@ -102,6 +102,10 @@ class SdlRenderer {
     bool whole = false;
   };
   VisibleTexels visibleTexels(const SpriteTexture& tex, const SDL_FRect& dst) const;
+  // A blended copy scaled (a pulse between its sizes, a tween): the same pixels as SDL's scaled copy,
+  // made in scratch textures kept from frame to frame, where SDL would make and free a picture of the
+  // copy's size each time. False when SDL draws it itself.
+  bool stretchBlended(const SpriteTexture& tex, const VisibleTexels& v, unsigned char alpha);
   // A large textured quad turned (software renderer): its triangles sampled as SDL samples them into a
   // scratch texture, then blended in one copy. False when it is small or its texture cannot be read.
   bool drawTurned(const SpriteTexture& tex, const QuadVertex* verts, int count, SDL_Color col);
@@ -130,6 +134,13 @@ class SdlRenderer {
   SDL_Texture* scratch_ = nullptr;  // turned pictures are sampled into it
   int scratchW_ = 0, scratchH_ = 0;
   uint64_t scratchUsed_ = 0;
+  struct Stretch {
+    SDL_Texture* texture = nullptr;
+    int w = 0, h = 0;
+  };
+  Stretch stretch_[4];              // by modulation: none, colour, alpha, both
+  SDL_Surface* wrapSrc_ = nullptr;  // surfaces over borrowed pixels, their fields set for each copy
+  SDL_Surface* wrapDst_ = nullptr;
   bool fastPaths_ = true;
   uint32_t outputFormat_ = 0;  // of the window or surface (SDL_PIXELFORMAT_*)
   int viewX_ = 0, viewY_ = 0;  // where the game's view lies in the output

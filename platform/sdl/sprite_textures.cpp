@@ -257,7 +257,8 @@ SpriteTexture SpriteTextures::get(int id, const eng::SpriteInfo* info, float pxW
       // textures of its first rounds instead of rasterizing a new size now and then.
       settled(exact, frame);
       return beside->tex;
-    } else if (recurring && !wouldOverrun(frame, static_cast<double>(exact.w) * exact.h)) {
+    } else if (recurring && !wouldOverrun(frame, static_cast<double>(exact.w) * exact.h) &&
+               fitsInFrame(static_cast<double>(exact.w) * exact.h)) {
       // Each size of the pulse gets its own texture once, and from the second round on every frame is an
       // unscaled copy of a texture made.
       settled(exact, frame);
@@ -266,7 +267,9 @@ SpriteTexture SpriteTextures::get(int id, const eng::SpriteInfo* info, float pxW
       // Settled at a new size: a large picture gets it band by band while its current texture stands in;
       // a small one at once, if it fits in what is left of the frame's rasterizing time (else a later frame).
       if (exact.w * exact.h <= kBandPixels) {
-        bool fits = !wouldOverrun(frame, static_cast<double>(exact.w) * exact.h);
+        // Only in a frame with room for it: the bucket texture draws it meanwhile.
+        double px = static_cast<double>(exact.w) * exact.h;
+        bool fits = !wouldOverrun(frame, px) && fitsInFrame(px);
         if (const Entry* e = fits ? rasterizeInto(exact, *info, exact.w, exact.h, frame) : nullptr) return e->tex;
       } else if (Job* j = startJob(exact, *info, exact.w, exact.h)) {
         j->upgrade = true;

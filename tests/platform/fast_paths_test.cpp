@@ -1,6 +1,7 @@
-// The software renderer's quicker ways to draw what SDL would draw slowly: a large turned picture sampled
-// by our own loop, a large see-through fill blended by tables, a mirrored rectangle copied from a mirrored
-// picture.
+// The software renderer's quicker ways to draw what SDL would draw slowly (or allocating): a large turned
+// picture sampled by our own loop, a large see-through fill blended by tables, the opaque part of a
+// picture copied unblended, a scaled copy made in kept scratch textures, a mirrored rectangle copied from
+// a mirrored picture.
 #include <gtest/gtest.h>
 
 #include "sdl_test_support.h"
@@ -111,6 +112,33 @@ TEST(FastPaths, TheOpaquePartOfAPictureOnScreenDrawsTheSamePixels) {
       for (size_t i = 0; i < drawn[0].argb.size(); ++i) differ += drawn[0].argb[i] != drawn[1].argb[i];
       EXPECT_EQ(differ, 0) << "left " << left << (format == SDL_PIXELFORMAT_RGB888 ? " in a window's format" : "");
     }
+}
+
+// A pulse drawn between its sizes from one texture: scaled copies, plain, faded and tinted.
+TEST(FastPaths, ScaledCopiesDrawTheSamePixelsAsSdls) {
+  const eng::Color colours[] = {{1, 1, 1, 1}, {1, 1, 1, 0.6f}, {0.8f, 0.5f, 0.3f, 1}, {0.8f, 0.5f, 0.3f, 0.7f}};
+  for (uint32_t format : {SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_RGB888}) {
+    PixelImage drawn[2][8];
+    for (int ours : {0, 1}) {
+      SoftwareTarget t(300, 200, format);
+      t.renderer->setFastPaths(ours);
+      int pic = t.sprite("pic", lopsidedSvg());
+      for (int step = 0; step < 8; ++step) {
+        auto list = listOf(300, 200);
+        float size = 150 + 7.5f * static_cast<float>(step % 4);  // never settles on one size
+        eng::DrawCmd cmd = spriteCmd(pic, 20, 30, 20 + size, 30 + size / 2);
+        cmd.color = colours[step / 2];
+        list.cmds.push_back(cmd);
+        drawn[ours][step] = t.draw(list);
+      }
+    }
+    for (int step = 0; step < 8; ++step) {
+      int differ = 0;
+      for (size_t i = 0; i < drawn[0][step].argb.size(); ++i)
+        differ += drawn[0][step].argb[i] != drawn[1][step].argb[i];
+      EXPECT_EQ(differ, 0) << "step " << step << (format == SDL_PIXELFORMAT_RGB888 ? " in a window's format" : "");
+    }
+  }
 }
 
 TEST(FastPaths, AMirroredPictureIsTheUprightOneMirrored) {
