@@ -245,6 +245,17 @@ SpriteTexture SpriteTextures::get(int id, const eng::SpriteInfo* info, float pxW
         stand.exact = false;
         return stand;
       }
+    } else if (const Entry* kept =
+                   exact.w * exact.h > 2 * kBandPixels ? find({id, kKeptStandIn, 0, 0}, frame) : nullptr) {
+      // A kept scene's large picture at its next visit: its third-size copy stands in while the full size
+      // is made band by band.
+      if (Job* j = startJob(exact, *info, exact.w, exact.h)) {
+        j->upgrade = true;
+        j->lastWanted = frame;
+      }
+      SpriteTexture stand = kept->tex;
+      stand.exact = false;
+      return stand;
     } else if (!hasAny(id)) {
       // First sight of a large picture: its exact size at once (no bucket texture first). A very large one
       // is drawn from a quick texture while its full size is made over the next frames.
@@ -698,6 +709,34 @@ bool prepared(int entryEpoch, bool fresh, int epoch) { return fresh && entryEpoc
 }  // namespace
 
 void SpriteTextures::release(uint64_t frame) {
+  // A kept scene's large picture (the loading screen's background) stays as a picture a third of its size
+  // across, which stands in at its next visit while the full size is made again in bands: a ninth of
+  // the memory, and no rasterizing in the first frame.
+  std::vector<Key> shrunk;
+  for (auto& [key, e] : entries_)
+    if (e.kept && e.bytes > kKeptMaxBytes && e.lastUsed < switchFrame_ && e.lastUsed < frame) shrunk.push_back(key);
+  for (const Key& key : shrunk) {
+    Entry& e = entries_[key];
+    e.kept = false;
+    Key small{key.id, kKeptStandIn, 0, 0};
+    if (entries_.count(small)) continue;
+    if (SDL_Texture* t = shrunkCopy(e.tex)) {
+      Entry s;
+      s.tex = e.tex;
+      s.tex.texture = t;
+      s.tex.w = std::max(1, e.tex.w / 3), s.tex.h = std::max(1, e.tex.h / 3);
+      s.tex.exact = false;
+      s.tex.coreX0 = s.tex.coreY0 = s.tex.coreX1 = s.tex.coreY1 = 0;
+      if (s.tex.opaque) s.tex.coreX1 = s.tex.w, s.tex.coreY1 = s.tex.h;
+      s.bytes = static_cast<size_t>(s.tex.w) * s.tex.h * 4;
+      s.lastUsed = frame;
+      s.kept = true;
+      s.epoch = epoch_;
+      bytes_ += s.bytes;
+      Entry& stored = entries_.insert_or_assign(small, s).first->second;
+      stored.tex.seeThrough = &stored.seeThrough;
+    }
+  }
   for (auto it = entries_.begin(); it != entries_.end();) {
     const Entry& e = it->second;
     if (e.lastUsed < switchFrame_ && e.lastUsed < frame && !prepared(e.epoch, e.fresh, epoch_) && !e.kept) {
@@ -711,6 +750,33 @@ void SpriteTextures::release(uint64_t frame) {
   for (size_t i = jobs_.size(); i-- > 0;)
     if (jobs_[i].epoch < epoch_ - 1) dropJob(i);
   releaseFreeHeap();  // with the last scene's objects, gone by now
+}
+
+SDL_Texture* SpriteTextures::shrunkCopy(const SpriteTexture& big) {
+  Uint32 format = 0;
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (!readable_ || SDL_QueryTexture(big.texture, &format, nullptr, nullptr, nullptr) != 0 ||
+      SDL_BYTESPERPIXEL(format) != 4 || SDL_LockTexture(big.texture, nullptr, &pixels, &pitch) != 0)
+    return nullptr;
+  SDL_Texture* out = nullptr;
+  SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(pixels, big.w, big.h, 32, pitch, format);
+  SDL_Surface* to = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, big.w / 3), std::max(1, big.h / 3), 32, format);
+  if (from && to && SDL_SoftStretchLinear(from, nullptr, to, nullptr) == 0) {
+    out = SDL_CreateTexture(renderer_, format, access(), to->w, to->h);
+    if (out && SDL_UpdateTexture(out, nullptr, to->pixels, to->pitch) != 0) {
+      SDL_DestroyTexture(out);
+      out = nullptr;
+    }
+    if (out) {
+      SDL_SetTextureBlendMode(out, SDL_BLENDMODE_BLEND);
+      SDL_SetTextureScaleMode(out, SDL_ScaleModeLinear);
+    }
+  }
+  SDL_FreeSurface(to);
+  SDL_FreeSurface(from);
+  SDL_UnlockTexture(big.texture);
+  return out;
 }
 
 void SpriteTextures::evict(uint64_t frame) {

@@ -218,6 +218,10 @@ class SpriteTextures {
   size_t budget_ = 16u << 20;
   int epoch_ = 0;  // scene switches seen
   bool keptScene_ = false;
+  static constexpr size_t kKeptMaxBytes = 1u << 20;  // larger kept pictures stay at a third of their size
+  static constexpr int kKeptStandIn = -1000;         // the bucket of such a third-size picture's key
+  // A copy a third of the size across of a readable texture (null when it cannot be made).
+  SDL_Texture* shrunkCopy(const SpriteTexture& big);
   uint64_t switchFrame_ = 0, releaseFrame_ = 0;
   bool wallClock_ = false;
   size_t bytes_ = 0;

@@ -464,9 +464,13 @@ int childWaiting(const std::string& content, const std::vector<std::string>& arg
       continue;
     }
     visited[now] = true;
+    // Settled: six seconds in, nothing scheduled or paused, and two seconds since (what a last call set
+    // going, a panel growing in, has played out).
     bool left = false;
-    for (int k = 0; k < 60 * 6 || (busy() && k < 60 * 60); ++k) {
+    int quiet = 0;
+    for (int k = 0; (k < 60 * 6 || quiet < 120) && k < 60 * 60; ++k) {
       g.step(false, true);
+      quiet = busy() ? 0 : quiet + 1;
       if (e.activeSceneIndex() != now) left = true;
     }
     long long frames = 0, allocating = 0, count = 0;
