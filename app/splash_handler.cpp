@@ -8,12 +8,10 @@ namespace game {
 
 void SplashHandler::start() {
   // The menu comes straight after the splash (no loading screen): get its pictures and sounds ready while
-  // the splash shows, once its own first frames are on screen. The loading screen's too, which comes
-  // after the menu and keeps its pictures from then on.
+  // the splash shows, once its own first frames are on screen.
   engine().scheduler().start(*this, "prepareMenu").wait(0.25f).call([this] {
     engine().prepareScene(scene::Splash);  // the music kept on this scene
     engine().prepareScene(scene::MainMenu);
-    engine().prepareScene(scene::Loading);
   });
   engine()
       .scheduler()
