@@ -54,6 +54,7 @@ void BgSoundController::playClip(size_t index, float volume) {
     eng::Log::error(object().path() + ": no music clip " + std::to_string(index));
     return;
   }
+  level_ = volume;
   s->setVolume(SoundManager::isMusic ? volume : 0);
   if (s->clip == clips[index] && s->isPlaying()) return;
   s->clip = clips[index];
@@ -95,7 +96,7 @@ void BgSoundController::playSceneTune(eng::Engine& e, const eng::Ref<eng::AudioS
 void BgSoundController::stopSceneTune(eng::Engine& e) {
   eng::AudioSource* t = sceneTune_.get();
   if (!t || !SoundManager::isMusic) return;
-  setGameMusicVolume(e, 1);
+  setGameMusicVolume(e, gameMusicLevel());
   t->stop();
   sceneTune_ = {};
 }

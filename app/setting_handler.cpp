@@ -94,7 +94,7 @@ void SettingHandler::CheckAtStart() {
       bg->play();
       oneTimeCheck = true;
     }
-    if (bg && !minigameScene(engine().activeSceneName())) bg->setVolume(1);
+    if (bg && !minigameScene(engine().activeSceneName())) bg->setVolume(BgSoundController::gameMusicLevel());
   } else {
     SoundManager::isMusic = false;
     show(btnMusicOff, true);
@@ -168,7 +168,7 @@ void SettingHandler::HandleMusic() {
     _GamePrefs::SetMusic(_GamePrefs::kOn);
     if (bg) {
       bg->play();  // from the start of its clip
-      bg->setVolume(1);
+      bg->setVolume(BgSoundController::gameMusicLevel());
     }
   } else {
     isMusic = true;

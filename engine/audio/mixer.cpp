@@ -63,8 +63,8 @@ int Mixer::play(int clip, float volume, bool loop, bool ignoresPause) {
   it->loop = loop;
   it->ignoresPause = ignoresPause;
   it->active = true;
-  // Clips begin softly already; a voice starting under the pause begins silent.
-  it->gain = targetOf(*it);
+  // Every voice starts silent and ramps up to its volume: a clip that begins loud would click otherwise.
+  it->gain = 0;
   return generation * n + static_cast<int>(it - voices_.begin());
 }
 
