@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "engine/core/trace.h"
+#include "tests/support/trace_listener.h"
 
 namespace test {
 
@@ -44,14 +45,12 @@ inline StepRow sound(std::string object, std::string action) { return {"sound", 
 
 class StepTrace {
  public:
-  StepTrace() {
-    eng::Trace::global().setSink([this](const nlohmann::json& e) {
-      const std::string ev = e.value("event", "");
-      if (ev == "tween" || ev == "invoke" || ev == "anim" || ev == "order" || ev == "sprite" || ev == "sound")
-        events_.push_back(e);
-    });
-  }
-  ~StepTrace() { eng::Trace::global().setSink(nullptr); }
+  StepTrace()
+      : listener_([this](const nlohmann::json& e) {
+          const std::string ev = e.value("event", "");
+          if (ev == "tween" || ev == "invoke" || ev == "anim" || ev == "order" || ev == "sprite" || ev == "sound")
+            events_.push_back(e);
+        }) {}
   StepTrace(const StepTrace&) = delete;
   StepTrace& operator=(const StepTrace&) = delete;
 
@@ -117,6 +116,7 @@ class StepTrace {
     return s;
   }
   std::vector<nlohmann::json> events_;
+  TraceListener listener_;
 };
 
 }  // namespace test
