@@ -122,7 +122,16 @@ void Mixer::run(Voice& v, float* bus, int frames) {
         v.active = false;
         return;
       }
-      return;  // paused: hold the place
+      if (paused_ && !v.ignoresPause) return;  // paused: hold the place
+      // Silenced by its volume, a voice goes on in time (music switched off and on again is where the
+      // time says, not where it was silenced).
+      size_t left = static_cast<size_t>(frames - f);
+      if (!v.loop && v.pos + left >= length) {
+        v.active = false;
+        return;
+      }
+      v.pos = length > 0 ? (v.pos + left) % length : 0;
+      return;
     }
     if (v.pos >= length) {
       if (!v.loop) {

@@ -90,8 +90,11 @@ class ReliabilityGame : public test::GameFixture {
   // Scene entries (build indexes) seen by frame() of this fixture, in order.
   std::vector<int> entered;
 
+  // Runs after every frame of frame() (a test's own measurement).
+  std::function<void()> afterFrame;
   void frame() {
     engine->frame(1.0 / 60);
+    if (afterFrame) afterFrame();
     int now = engine->activeSceneIndex();
     if (!engine->loadPending() && (entered.empty() || entered.back() != now)) entered.push_back(now);
   }

@@ -45,8 +45,8 @@ class ProgressWatch {
 
  private:
   void heard(const nlohmann::json& ev) {
-    static const std::set<std::string> steps{"tween", "invoke", "anim",      "order",  "sprite",
-                                             "sound", "particles", "vibrate"};
+    static const std::set<std::string> steps{"tween",  "invoke", "anim",      "order",
+                                             "sprite", "sound",  "particles", "vibrate"};
     const std::string kind = ev.value("event", "");
     if (!steps.count(kind)) return;
     nlohmann::json key = ev;
