@@ -31,7 +31,7 @@ class ClickFinder {
   void voiceStarts(long long sample) { starts_.push_back(sample); }
   void voiceStops(long long sample) { stops_.push_back(sample); }
 
-  static constexpr int kWindow = 44;  // 1 ms at 44.1 kHz
+  static constexpr int kWindow = 44;   // 1 ms at 44.1 kHz
   static constexpr int kSilence = 33;  // -60 dBFS
   static constexpr int kLoud = 3277;   // -20 dBFS
 
@@ -145,15 +145,18 @@ class StoryMix : public eng::AudioDevice {
   }
   void stop(int voice) override {
     real_.stop(voice);
-    forEach(voice, [](eng::Mixer& m, int v) { m.stop(v); }, true, false, true);
+    forEach(
+        voice, [](eng::Mixer& m, int v) { m.stop(v); }, true, false, true);
   }
   void release(int voice) override {
     real_.release(voice);
-    forEach(voice, [](eng::Mixer& m, int v) { m.release(v); }, true, false, true);
+    forEach(
+        voice, [](eng::Mixer& m, int v) { m.release(v); }, true, false, true);
   }
   void setVolume(int voice, float volume) override {
     real_.setVolume(voice, volume);
-    forEach(voice, [volume](eng::Mixer& m, int v) { m.setVolume(v, volume); }, false, true, true);
+    forEach(
+        voice, [volume](eng::Mixer& m, int v) { m.setVolume(v, volume); }, false, true, true);
   }
   bool isPlaying(int voice) const override { return real_.isPlaying(voice); }
   void setListenerPause(bool paused) override {
