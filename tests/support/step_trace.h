@@ -136,6 +136,11 @@ class StepTrace {
       endVibration(f);
       events_.push_back(e);
     }
+    if (ev == "tap" || ev == "drag") {
+      // What the player began to do (not where: a prop moved elsewhere is the same gesture).
+      endVibration(f);
+      events_.push_back({{"event", ev}, {"frame", f}, {"path", ""}, {"what", e.value("what", "")}});
+    }
   }
   // A frame went by without a vibration: the span ended after the last one.
   void endVibration(long long frame) {
