@@ -30,7 +30,14 @@ struct StepRow {
   std::string what;  // the tween's property, the operation, the animator state ("on"/"off" for a switch)
   nlohmann::json value{};
   float seconds = -1;  // the tween's length or the call's delay (-1: none)
+  float gap = -1;      // seconds after the row before it, to a frame (-1: any time after)
 };
+
+// The row `seconds` after the one before it in the table (to a frame): a sound's place in its step.
+inline StepRow after(float seconds, StepRow row) {
+  row.gap = seconds;
+  return row;
+}
 
 inline StepRow tween(std::string object, std::string prop, nlohmann::json to, float seconds) {
   return {"tween", std::move(object), std::move(prop), std::move(to), seconds};
@@ -89,9 +96,14 @@ class StepTrace {
 
   ::testing::AssertionResult matches(const std::vector<StepRow>& rows) const {
     size_t from = 0;
+    long long lastFrame = 0;
     for (size_t r = 0; r < rows.size(); ++r) {
       size_t i = from;
-      while (i < events_.size() && !match(rows[r], events_[i], i)) ++i;
+      auto inPlace = [&](size_t k) {
+        return rows[r].gap < 0 ||
+               std::llabs(events_[k].value("frame", 0LL) - lastFrame - std::llround(rows[r].gap * 60)) <= 1;
+      };
+      while (i < events_.size() && !(match(rows[r], events_[i], i) && inPlace(i))) ++i;
       if (i == events_.size()) {
         std::ostringstream out;
         out << "row " << r << " (" << describe(rows[r]) << ") has no match after event " << from << "; the events of '"
@@ -101,6 +113,7 @@ class StepTrace {
         return ::testing::AssertionFailure() << out.str();
       }
       from = i + 1;
+      lastFrame = events_[i].value("frame", 0LL);
     }
     return ::testing::AssertionSuccess();
   }
@@ -185,6 +198,7 @@ class StepTrace {
     std::string s = r.event + " " + r.object + " " + r.what;
     if (!r.value.is_null()) s += " " + r.value.dump();
     if (r.seconds >= 0) s += " " + std::to_string(r.seconds) + " s";
+    if (r.gap >= 0) s += ", " + std::to_string(r.gap) + " s after the row before";
     return s;
   }
   std::vector<nlohmann::json> events_;
