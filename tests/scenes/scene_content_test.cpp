@@ -22,7 +22,8 @@ namespace {
 
 namespace scene = game::scene;
 
-// Drawn inside: while `inner` is shown and `when` holds, its order lies between `back`'s and `front`'s.
+// Drawn inside: while `inner` sits in its container (whose back is shown), its order lies between the
+// container's back and front.
 struct Inside {
   const char* inner;
   const char* back;
@@ -110,13 +111,14 @@ TEST_P(SceneContent, HintsShowByTheirObjectsStopwatchesCountWithTheirRingsAndInn
         const std::string shown = at("StopWatch/Time")->get<eng::Text>()->text;
         const double reads = std::atof(shown.c_str());
         if ((std::fabs(reads - std::max(left, 0.0)) > 1.01 || (fill == 0 && reads != 0)) && watchFaults++ < 3)
-          faults << "\n  the stopwatch reads " << shown << " with " << left << " s of its ring's run left (fill " << fill
-                 << ")";
+          faults << "\n  the stopwatch reads " << shown << " with " << left << " s of its ring's run left (fill "
+                 << fill << ")";
       }
     }
     for (const Inside& in : s.inside) {
       eng::SceneObject* inner = at(in.inner);
-      if (!inner || !inner->activeInHierarchy() || !at(in.back) || !at(in.front)) continue;
+      // Inside its container (a donut is moved into the pan), shown or waiting to be (the other fruit).
+      if (!inner || !at(in.back) || !at(in.back)->activeInHierarchy() || !at(in.front)) continue;
       ++insideChecks;
       const int o = orderOf(in.inner), back = orderOf(in.back), front = orderOf(in.front);
       if (!(back < o && o < front))
@@ -142,21 +144,22 @@ TEST_P(SceneContent, HintsShowByTheirObjectsStopwatchesCountWithTheirRingsAndInn
   EXPECT_EQ(errorCount(), 0) << errorsText();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    EveryRecipe, SceneContent,
-    ::testing::Values(Scene{scene::CakeBaking, "cake", true, {}}, Scene{scene::CupCakeBaking, "cupcake", true, {}},
-                      Scene{scene::DonutBaking, "donut_batter", true, {}}, Scene{scene::DonutDough, "donut_dough", false, {}},
-                      Scene{scene::DonutFrying,
-                            "donut_frying",
-                            false,
-                            {{"PanRig/Pan/Doughnut1", "PanRig/Pan/Body", "PanRig/Pan/Rim"},
-                             {"PanRig/Pan/Doughnut2", "PanRig/Pan/Body", "PanRig/Pan/Rim"}}},
-                      Scene{scene::DonutDecor, "donut_decor", false, {}},
-                      Scene{scene::MilkShake,
-                            "milkshake",
-                            false,
-                            {{"Glass/ShakeStrawberry/Picture", "Glass/Back", "Glass/Front"},
-                             {"Glass/ShakeBanana/Picture", "Glass/Back", "Glass/Front"}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(EveryRecipe, SceneContent,
+                         ::testing::Values(Scene{scene::CakeBaking, "cake", true, {}},
+                                           Scene{scene::CupCakeBaking, "cupcake", true, {}},
+                                           Scene{scene::DonutBaking, "donut_batter", true, {}},
+                                           Scene{scene::DonutDough, "donut_dough", false, {}},
+                                           Scene{scene::DonutFrying,
+                                                 "donut_frying",
+                                                 false,
+                                                 {{"PanRig/Pan/Doughnut1", "PanRig/Pan/Body", "PanRig/Pan/Rim"},
+                                                  {"PanRig/Pan/Doughnut2", "PanRig/Pan/Body", "PanRig/Pan/Rim"}}},
+                                           Scene{scene::DonutDecor, "donut_decor", false, {}},
+                                           Scene{scene::MilkShake,
+                                                 "milkshake",
+                                                 false,
+                                                 {{"Glass/ShakeStrawberry/Picture", "Glass/Back", "Glass/Front"},
+                                                  {"Glass/ShakeBanana/Picture", "Glass/Back", "Glass/Front"}}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
