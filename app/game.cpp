@@ -9,6 +9,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/prefs/pref_store.h"
+#include "engine/prefs/prefs_folder.h"
 #include "engine/render/sprite_catalog.h"
 
 namespace game {
@@ -31,6 +32,7 @@ const SceneEntry kScenes[kSceneCount] = {
     {"MiniGame(Puzzle)", "12_minigame_puzzle"},
     {"Party", "13_party"},
 };
+
 }  // namespace
 
 const SceneEntry& sceneEntry(int i) { return kScenes[i < 0 || i >= kSceneCount ? 0 : i]; }
@@ -57,9 +59,10 @@ void installGame(eng::Engine& engine, const GameConfig& config) {
   Services& s = Services::get();
   s.engine = &engine;
   s.prefsDir = config.prefsDir;
-  std::error_code ec;
-  std::filesystem::create_directories(config.prefsDir, ec);
-  if (ec) eng::Log::error("preference folder " + config.prefsDir + ": " + ec.message());
+  // The game goes on without the folder, its preferences in memory (the store reports the writes that fail).
+  if (std::string problem = eng::makeFolder(config.prefsDir); !problem.empty())
+    eng::Log::error("preference folder " + config.prefsDir + " " + problem +
+                    "; preferences are kept for this run only");
   s.prefs = std::make_unique<eng::PrefStore>(config.prefsDir + "/prefs.txt");
   GrownUpPanel::applyStoredSetting();
 

@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "engine/core/log.h"
+#include "engine/prefs/prefs_folder.h"
 #include "platform/adsim/sim_core.h"
 #include "platform/adsim/sim_primary.h"
 
@@ -100,9 +101,9 @@ bool ConsentStore::write(ConsentStatus status) const {
     eng::Log::error("Could not save the ad consent answer to " + path_.string() + ": " + why);
     return false;
   };
+  if (std::string problem = eng::makeFolder(dir_.string()); !problem.empty())
+    return fail("the folder " + dir_.string() + " " + problem);
   std::error_code ec;
-  std::filesystem::create_directories(dir_, ec);
-  if (ec) return fail(ec.message());
   // A temporary of this write's own, made new: never written through a link, never over another file.
   static unsigned serial = 0;
   auto tmp = path_;

@@ -3,7 +3,8 @@
 //
 // Not part of the CMake build. From the repository root, with clang (libFuzzer comes with clang's runtime):
 //   clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -I. tools/fuzz/fuzz_pref_store.cpp \
-//       engine/prefs/pref_store.cpp engine/core/log.cpp -o fuzz_pref_store
+//       engine/prefs/pref_store.cpp engine/prefs/pref_file.cpp engine/core/log.cpp engine/core/trace.cpp \
+//       -o fuzz_pref_store
 //   mkdir -p /tmp/prefs-corpus && ./fuzz_pref_store -max_len=4096 /tmp/prefs-corpus
 // Each run writes and syncs one small file, so expect hundreds, not millions, of runs a second.
 #include <unistd.h>
