@@ -276,11 +276,11 @@ PrefFile readPrefFile(const std::string& path) {
   lines.finish(stopped);
   long long size = std::max<long long>(st.st_size, pos);
   if (size > static_cast<long long>(PrefFile::kMaxFileBytes)) {
-    std::string text = "it is " + std::to_string(size) + " bytes, far more than a preferences file holds (" +
-                       std::to_string(PrefFile::kMaxFileBytes) + " at most); " +
-                       (stopped ? "only its first " + std::to_string(PrefFile::kMaxScanBytes) +
-                                      " bytes were searched for keys"
-                                : std::string("every well-formed key in it is kept"));
+    std::string text =
+        "it is " + std::to_string(size) + " bytes, far more than a preferences file holds (" +
+        std::to_string(PrefFile::kMaxFileBytes) + " at most); " +
+        (stopped ? "only its first " + std::to_string(PrefFile::kMaxScanBytes) + " bytes were searched for keys"
+                 : std::string("every well-formed key in it is kept"));
     r.problems.insert(r.problems.begin(), std::move(text));
     if (r.problems.size() > kProblemsKept) {
       r.problems.pop_back();

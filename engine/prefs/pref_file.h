@@ -19,7 +19,7 @@ struct PrefFile {
   static constexpr std::string_view kHeaderStart = "# sweetsteps prefs ";
   static constexpr size_t kMaxFileBytes = 1 << 20;    // a preferences file is a few hundred bytes; more is damage
   static constexpr size_t kMaxScanBytes = 256 << 20;  // how much of an oversized file is searched for keys
-  static constexpr size_t kMaxKeys = 10000;  // ...held before a key past kMaxFileBytes is dropped
+  static constexpr size_t kMaxKeys = 10000;           // ...held before a key past kMaxFileBytes is dropped
   static constexpr size_t kMaxLineBytes = 4096;
 
   enum Status { Missing, Failed, Read } status = Missing;
