@@ -63,7 +63,7 @@ void installGame(eng::Engine& engine, const GameConfig& config) {
   if (std::string problem = eng::makeFolder(config.prefsDir); !problem.empty())
     eng::Log::error("preference folder " + config.prefsDir + " " + problem +
                     "; preferences are kept for this run only");
-  s.prefs = std::make_unique<eng::PrefStore>(config.prefsDir + "/prefs.txt");
+  s.prefs = std::make_unique<eng::PrefStore>((std::filesystem::path(config.prefsDir) / "prefs.txt").string());
   GrownUpPanel::applyStoredSetting();
 
   for (int i = 0; i < kSceneCount; ++i) {

@@ -231,9 +231,10 @@ PrefStore::WriteLock PrefStore::lockForWrite() {
     int e = errno;
     struct stat ls {};
     if (::lstat(name.c_str(), &ls) != 0) return {};  // it cannot be made here: the write fails and says why
-    problem = S_ISLNK(ls.st_mode)   ? "is a link, not a plain file"
-              : S_ISDIR(ls.st_mode) ? "is a folder, not a plain file"
-                                    : "cannot be opened (" + errnoText(e) + ")";
+    problem = S_ISLNK(ls.st_mode)    ? "is a link, not a plain file"
+              : S_ISDIR(ls.st_mode)  ? "is a folder, not a plain file"
+              : !S_ISREG(ls.st_mode) ? "is not a plain file"
+                                     : "cannot be opened (" + errnoText(e) + ")";
   } else if (struct stat st{}; ::fstat(fd, &st) == 0 && !S_ISREG(st.st_mode)) {
     problem = "is not a plain file";
     ::close(fd);

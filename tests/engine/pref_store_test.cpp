@@ -4,7 +4,9 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -504,6 +506,19 @@ TEST_F(PrefStoreTest, LockFileThatIsNotAPlainFileIsReportedAndTheFolderIsLocked)
       {"link", [&] { fs::create_symlink(elsewhere, lock); }, "is a link"},
       {"dangling link", [&] { fs::create_symlink(dir / "nowhere", lock); }, "is a link"},
       {"fifo", [&] { ASSERT_EQ(::mkfifo(lock.c_str(), 0600), 0); }, "is not a plain file"},
+      {"socket",
+       [&] {
+         // Made at a short name (a socket's name has a small limit), then moved into place.
+         std::string shortName = "/tmp/sweet_sock_" + std::to_string(::getpid());
+         sockaddr_un addr{};
+         addr.sun_family = AF_UNIX;
+         shortName.copy(addr.sun_path, shortName.size());
+         int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+         ASSERT_EQ(::bind(sock, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+         ::close(sock);
+         fs::rename(shortName, lock);
+       },
+       "is not a plain file"},
   };
   for (const Odd& o : odd) {
     SCOPED_TRACE(o.name);
