@@ -236,15 +236,19 @@ PrefFile readPrefFile(const std::string& path) {
   }
 
   LineReader lines(r);
-  char buf[64 * 1024];
+  std::vector<char> buf(64 * 1024);  // off the stack: a browser build's stack is small
   off_t pos = 0;
   size_t searched = 0;
-  bool skipHoles = true, stopped = false;
+#ifdef SEEK_DATA
+  bool skipHoles = true;  // where holes cannot be asked for, every byte is read
+#endif
+  bool stopped = false;
   for (;;) {
     if (searched >= PrefFile::kMaxScanBytes) {
       stopped = true;
       break;
     }
+#ifdef SEEK_DATA
     if (skipHoles) {
       off_t data = ::lseek(fd, pos, SEEK_DATA);
       if (data < 0 && errno == ENXIO) {  // only a hole (or nothing) is left
@@ -257,8 +261,9 @@ PrefFile readPrefFile(const std::string& path) {
         pos = data;
       }
     }
-    size_t want = std::min(sizeof buf, PrefFile::kMaxScanBytes - searched);
-    ssize_t n = ::pread(fd, buf, want, pos);
+#endif
+    size_t want = std::min(buf.size(), PrefFile::kMaxScanBytes - searched);
+    ssize_t n = ::pread(fd, buf.data(), want, pos);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
       r.status = PrefFile::Failed;
@@ -268,7 +273,7 @@ PrefFile readPrefFile(const std::string& path) {
       return r;
     }
     if (n == 0) break;
-    lines.feed(buf, static_cast<size_t>(n));
+    lines.feed(buf.data(), static_cast<size_t>(n));
     pos += n;
     searched += static_cast<size_t>(n);
   }
