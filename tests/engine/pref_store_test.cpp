@@ -374,6 +374,8 @@ TEST_F(PrefStoreTest, TemporariesAreNeverFollowedAndStaleOnesDoNotBlock) {
   fs::create_symlink(target, file.string() + ".tmp");
   fs::create_directories(file.string() + ".tmp.1.1");
   writeFile(file.string() + ".tmp.999999.1", "stale\n");
+  for (int n = 1; n <= 3; ++n)  // folders at the very names this write tries first
+    fs::create_directories(file.string() + ".tmp." + std::to_string(::getpid()) + "." + std::to_string(n));
   PrefStore s(file.string());
   EXPECT_TRUE(s.setInt("A", 1));
   EXPECT_EQ(readFile(target), "keep me\n");
@@ -542,6 +544,36 @@ TEST_F(PrefStoreTest, LockFileThatIsNotAPlainFileIsReportedAndTheFolderIsLocked)
     EXPECT_EQ(readFile(elsewhere), "keep me\n");
     EXPECT_EQ(log.countContaining("lock file"), 1);
   }
+}
+
+// A lock file that cannot be written (another user's, or made read-only) still locks: it is opened for
+// reading. Root may write any file, so the store runs in a child that has given up root.
+TEST_F(PrefStoreTest, ReadOnlyLockFileStillKeepsTwoWritersApart) {
+  std::string lock = file.string() + ".lock";
+  writeFile(lock, "");
+  fs::permissions(lock, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  fs::permissions(dir, fs::perms::all);
+  auto run = [&] {
+    int held = ::open(lock.c_str(), O_RDONLY);
+    if (::flock(held, LOCK_EX) != 0) return 3;  // another copy writing
+    LogCapture log;
+    PrefStore s(file.string());
+    bool refused = !s.setInt("LockCake8", 1) && log.contains("another copy of the game is writing");
+    ::close(held);
+    bool written = s.setInt("Sound", 1);
+    return refused && written && !log.contains("lock file") ? 0 : 1;
+  };
+  if (::geteuid() == 0) {
+    pid_t pid = ::fork();
+    if (pid == 0) ::_exit(::setgid(65534) == 0 && ::setuid(65534) == 0 ? run() : 2);
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+  } else {
+    EXPECT_EQ(run(), 0);
+  }
+  EXPECT_EQ(PrefStore(file.string()).all(), (Values{{"LockCake8", 1}, {"Sound", 1}}));
 }
 
 // Only temporaries the store itself makes ("<file>.tmp.<pid>.<n>"), of a copy that has ended, are cleared;
