@@ -6,7 +6,7 @@
 //         {"sheetScroller", "sheetButtons", "OnClick_CupCakeSheet", nullptr}, ...};
 //     kit::AdBackground ad;  kit::InstructionIntro intro;  kit::Celebration celebration;
 //     kit::Vibration vibration;  kit::Stopwatch stopwatch;  kit::DecorationStage decoration{kDecorationLayers};
-//     kit::LevelEnd levelEnd{scene::MiniGameMatchSame};
+//     kit::LevelEnd levelEnd;
 //     ...the scene's own objects, counters and steps
 //   };
 //   bindFields:  ad.bind(b); intro.bind(b); ...; then the scene's own fields
@@ -176,10 +176,8 @@ class DecorationStage {
 };
 
 // The level's end: LevelComplete (banner away, fanfare, the panel) and the panel's tap (on to the next
-// scene through the loading screen).
+// scene of the story through the loading screen).
 struct LevelEnd {
-  explicit LevelEnd(int nextScene) : nextScene(nextScene) {}
-  int nextScene;
   eng::ObjectRef levelCompletePanel;
   eng::Ref<eng::AudioSource> levelCompleteSound, normalButtonSound;
   void bind(eng::FieldBinder& b);

@@ -2,7 +2,7 @@
 // mixing bowl, two eggs cracked over it, the butter tipped in, then the bowl carried under the mixer.
 // Each drop comes from DragCupCakeBakingScene; each step ends by making the next thing ready and
 // showing its hint.
-#include "app/my_button.h"
+#include "base/my_button.h"
 #include "engine/core/engine.h"
 #include "kit/recipe_frame.h"
 #include "recipes/cupcake/cup_cake_baking_scene.h"
