@@ -28,14 +28,14 @@ struct Desserts {
 struct RunState {
   Desserts desserts;
   // The story between scenes.
-  int loadingTarget = 0;          // the scene the loading screen goes to next
-  bool interstitialDue = false;   // the loading screen asks for an interstitial (set by the first recipe)
-  int interstitialPasses = 0;     // loading screens that asked for one (every third: secondary network)
-  int differenceRound = 0;        // the difference game: 0 on its first visit, 1 on its second
+  int loadingTarget = 0;         // the scene the loading screen goes to next
+  bool interstitialDue = false;  // the loading screen asks for an interstitial (set by the first recipe)
+  int interstitialPasses = 0;    // loading screens that asked for one (every third: secondary network)
+  int differenceRound = 0;       // the difference game: 0 on its first visit, 1 on its second
   // The switches of this process, as the settings panel last set them.
   bool soundOn = true, musicOn = true, vibrateOn = true;
   bool soundSwitchedOff = false, musicSwitchedOff = false;  // the settings panel's view of the same
-  bool musicStarted = false;  // the background music has been started in this process
+  bool musicStarted = false;                                // the background music has been started in this process
 };
 
 inline constinit RunState theRun{};

@@ -1,7 +1,6 @@
 #include "base/story.h"
 
 #include "base/run_state.h"
-
 #include "engine/core/engine.h"
 
 namespace game {

@@ -118,7 +118,13 @@ Script Stopwatch::run(eng::Component& owner, Run r) {
       });
 }
 
-void Stopwatch::update(float dt) { countDown(dt, timeCheck, remainingTime, watchText); }
+void Stopwatch::update(float dt) {
+  if (!shown_) {
+    shown_ = true;
+    if (eng::Text* t = watchText.get()) t->text = std::to_string(static_cast<int>(std::trunc(remainingTime)));
+  }
+  countDown(dt, timeCheck, remainingTime, watchText);
+}
 
 // ---------------------------------------------------------------- decoration stage
 
