@@ -12,6 +12,7 @@
 #include <charconv>
 #include <cstdio>
 #include <system_error>
+#include <vector>
 
 #include "engine/core/log.h"
 #include "engine/core/trace.h"
@@ -85,6 +86,42 @@ bool writeAll(int fd, std::string_view text) {
     text.remove_prefix(static_cast<size_t>(n));
   }
   return true;
+}
+
+// Copies a regular file to a name made new, synced; on failure nothing is left at `to`.
+bool copyFile(const std::string& from, const std::string& to, std::string* why) {
+  int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+  struct stat st {};
+  if (in < 0 || ::fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
+    *why = "cannot copy it either";
+    if (in >= 0) ::close(in);
+    return false;
+  }
+  if (static_cast<unsigned long long>(st.st_size) > PrefFile::kMaxScanBytes) {
+    *why = "too large to copy";
+    ::close(in);
+    return false;
+  }
+  int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+  bool ok = out >= 0;
+  std::vector<char> buf(64 * 1024);
+  while (ok) {
+    ssize_t n = ::read(in, buf.data(), buf.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      ok = n == 0;
+      break;
+    }
+    ok = writeAll(out, {buf.data(), static_cast<size_t>(n)});
+  }
+  ok = ok && ::fsync(out) == 0;
+  if (out >= 0) ok = ::close(out) == 0 && ok;
+  ::close(in);
+  if (!ok) {
+    *why = "cannot copy it either: " + errnoText(errno);
+    if (out >= 0) ::unlink(to.c_str());
+  }
+  return ok;
 }
 
 }  // namespace
@@ -316,9 +353,15 @@ bool PrefStore::keepDamagedCopy() {
     if (!quiet_) Log::info("prefs: removed the oldest kept damaged file, " + oldestName + ", to make room");
     freeName = oldestName;
   }
-  if (::link(path_.c_str(), freeName.c_str()) != 0)
-    return saveFailed("could not keep the damaged file as " + freeName + " (" + errnoText(errno) +
-                      "), so it is left as it is");
+  if (::link(path_.c_str(), freeName.c_str()) != 0) {
+    int e = errno;
+    std::string why;
+    // Some file systems have no hard links, and another user's file may not be linked (protected hard
+    // links): then its bytes are copied.
+    if (e == EEXIST || !copyFile(path_, freeName, &why))
+      return saveFailed("could not keep the damaged file as " + freeName + " (" + errnoText(e) +
+                        (why.empty() ? "" : "; " + why) + "), so it is left as it is");
+  }
   if (!quiet_) Log::info("prefs: kept the damaged file as " + freeName);
   return true;
 }

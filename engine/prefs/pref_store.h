@@ -23,8 +23,9 @@
 //
 // A damaged or unreadable file never stops the game: it is reported once in the log, every readable key is
 // kept, and the first successful write replaces it with a clean file. Before that write the damaged file is
-// kept as "<file>.damaged" (a hard link, so the real file is never absent; ".damaged.2" ... ".damaged.9" when
-// that name already holds an older one; when all nine are taken, the one changed longest ago makes way).
+// kept as "<file>.damaged" (a hard link, or a copy where no link can be made, so the real file is never
+// absent; ".damaged.2" ... ".damaged.9" when that name already holds an older one; when all nine are taken,
+// the one changed longest ago makes way).
 // A file that exists but cannot be read (permissions, I/O error) is never replaced: this run's changes stay
 // in memory. A missing folder is not created here (the platform makes it): writes fail, values stay in memory.
 // Each write's temporary file has a name of its own, is made new (never through a link) and is cleared

@@ -366,6 +366,32 @@ TEST_F(PrefStoreTest, DamagedFileWithEverySpareNameTakenReplacesTheOldestCopy) {
   EXPECT_EQ(readFile(file), "garbage\n");
 }
 
+// Another user's damaged file may not be hard-linked (protected hard links), as on file systems without
+// links: it is copied aside instead, and saving goes on. Root may link any file, so the store runs in a
+// child that has given up root.
+TEST_F(PrefStoreTest, DamagedFileThatCannotBeLinkedIsCopiedAside) {
+  const std::string damaged = "garbage\nLockCake1=1\n";
+  writeFile(file, damaged);
+  fs::permissions(dir, fs::perms::all);
+  auto run = [&] {
+    LogCapture log;
+    PrefStore s(file.string());
+    return s.setInt("Sound", 1) && log.contains("kept the damaged file as") ? 0 : 1;
+  };
+  if (::geteuid() == 0) {
+    pid_t pid = ::fork();
+    if (pid == 0) ::_exit(::setgid(65534) == 0 && ::setuid(65534) == 0 ? run() : 2);
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+  } else {
+    EXPECT_EQ(run(), 0);
+  }
+  EXPECT_EQ(readFile(file), cleanText({{"LockCake1", 1}, {"Sound", 1}}));
+  EXPECT_EQ(readFile(file.string() + ".damaged"), damaged);
+}
+
 // Temporaries are made new: a link planted at a temporary's name is never written through, and stale
 // temporaries (a file, a link, even a folder) never stop a save.
 TEST_F(PrefStoreTest, TemporariesAreNeverFollowedAndStaleOnesDoNotBlock) {
