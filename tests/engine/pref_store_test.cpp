@@ -55,6 +55,17 @@ std::string testName() {
   return name;
 }
 
+// Runs `body` as a user other than root (root reads, writes and links any file): in a child that has given
+// up root when the tests run as root. Returns what `body` returned, or 100 + why the child failed.
+int withoutRoot(const std::function<int()>& body) {
+  if (::geteuid() != 0) return body();
+  pid_t pid = ::fork();
+  if (pid == 0) ::_exit(::setgid(65534) == 0 && ::setuid(65534) == 0 ? body() : 2);
+  int status = 0;
+  if (::waitpid(pid, &status, 0) != pid) return 101;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 102;
+}
+
 class PrefStoreTest : public ::testing::Test {
  protected:
   fs::path dir = fs::temp_directory_path() / ("sweet_prefs_" + std::to_string(::getpid()) + "_" + testName());
@@ -309,16 +320,7 @@ TEST_F(PrefStoreTest, UnreadableFileIsNeverReplaced) {
     bool kept = s.getInt("Music") == 2;
     return !wrote && kept && log.count(LogLevel::Error) == 2 && log.contains("left as it is") ? 0 : 1;
   };
-  if (::geteuid() == 0) {
-    pid_t pid = ::fork();
-    if (pid == 0) ::_exit(::setgid(65534) == 0 && ::setuid(65534) == 0 ? run() : 2);
-    int status = 0;
-    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
-  } else {
-    EXPECT_EQ(run(), 0);
-  }
+  EXPECT_EQ(withoutRoot(run), 0);
   fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
   EXPECT_EQ(readFile(file), cleanText({{"LockCake1", 1}, {"Sound", 1}}));
 }
@@ -378,16 +380,7 @@ TEST_F(PrefStoreTest, DamagedFileThatCannotBeLinkedIsCopiedAside) {
     PrefStore s(file.string());
     return s.setInt("Sound", 1) && log.contains("kept the damaged file as") ? 0 : 1;
   };
-  if (::geteuid() == 0) {
-    pid_t pid = ::fork();
-    if (pid == 0) ::_exit(::setgid(65534) == 0 && ::setuid(65534) == 0 ? run() : 2);
-    int status = 0;
-    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
-  } else {
-    EXPECT_EQ(run(), 0);
-  }
+  EXPECT_EQ(withoutRoot(run), 0);
   EXPECT_EQ(readFile(file), cleanText({{"LockCake1", 1}, {"Sound", 1}}));
   EXPECT_EQ(readFile(file.string() + ".damaged"), damaged);
 }
@@ -589,16 +582,7 @@ TEST_F(PrefStoreTest, ReadOnlyLockFileStillKeepsTwoWritersApart) {
     bool written = s.setInt("Sound", 1);
     return refused && written && !log.contains("lock file") ? 0 : 1;
   };
-  if (::geteuid() == 0) {
-    pid_t pid = ::fork();
-    if (pid == 0) ::_exit(::setgid(65534) == 0 && ::setuid(65534) == 0 ? run() : 2);
-    int status = 0;
-    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
-  } else {
-    EXPECT_EQ(run(), 0);
-  }
+  EXPECT_EQ(withoutRoot(run), 0);
   EXPECT_EQ(PrefStore(file.string()).all(), (Values{{"LockCake8", 1}, {"Sound", 1}}));
 }
 
