@@ -20,7 +20,7 @@ struct PrefFile {
   static constexpr size_t kMaxFileBytes = 1 << 20;    // a preferences file is a few hundred bytes; more is damage
   static constexpr size_t kMaxScanBytes = 256 << 20;  // how much of an oversized file is searched for keys
   static constexpr size_t kMaxKeys = 10000;           // ...held before a key past kMaxFileBytes is dropped
-  static constexpr size_t kMaxLineBytes = 4096;
+  static constexpr size_t kMaxLineBytes = 64 << 10;   // a value may carry many leading zeros; this is past reason
 
   enum Status { Missing, Failed, Read } status = Missing;
   bool regular = false;  // the name holds a regular file (even if it could not be read)

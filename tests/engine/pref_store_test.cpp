@@ -137,9 +137,9 @@ TEST_F(PrefStoreTest, ByteOrderMarksAreReadPast) {
 
 TEST_F(PrefStoreTest, TolerableVariationsReadWithoutComplaint) {
   LogCapture log;
-  writeFile(file, "# sweetsteps prefs 1\r\nA=1\r\n\nB=-0\n\r\nC=007\n");
+  writeFile(file, "# sweetsteps prefs 1\r\nA=1\r\n\nB=-0\n\r\nC=007\nD=" + std::string(5000, '0') + "1\n");
   PrefStore s(file.string());
-  EXPECT_EQ(s.all(), (Values{{"A", 1}, {"B", 0}, {"C", 7}}));
+  EXPECT_EQ(s.all(), (Values{{"A", 1}, {"B", 0}, {"C", 7}, {"D", 1}}));
   EXPECT_EQ(log.count(LogLevel::Error), 0);
 }
 
