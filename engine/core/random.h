@@ -18,4 +18,8 @@ class Random {
   uint64_t s_[2]{};
 };
 
+// A seed for a run that should not repeat the last one (play by a person): from the system's entropy and
+// the clock, below 2^62 so that it can be given back as a seed to replay the run.
+uint64_t freshSeed();
+
 }  // namespace eng

@@ -98,7 +98,26 @@ void ScreenPresenter::build() {
 
   bannersRoot_ = node(engine_, "Banners", &root, canvas).ref();
 
-  // Consent form.
+  // Full-screen ad.
+  eng::SceneObject& full = node(engine_, "FullScreenAd", &root, canvas);
+  fullRoot_ = full.ref();
+  eng::SceneObject& bg = node(engine_, "Background", &full, canvas);
+  picture(engine_, bg, "ui/ad_overlay_bg", true);
+  overlayBg_ = bg.ref();
+  title_ = node(engine_, "Title", &full, {1600, 140}, {0, 150}).ref();
+  words(*get(title_), "Test advertisement", 120, kCream);
+  subtitle_ = node(engine_, "Subtitle", &full, {1600, 90}, {0, 10}).ref();
+  words(*get(subtitle_), "", 64, kLemon);
+  unit_ = node(engine_, "Unit", &full, {1600, 60}, {0, -80}).ref();
+  words(*get(unit_), "", 40, kQuiet);
+  countdown_ = node(engine_, "Countdown", &full, {1600, 90}, {0, -230}).ref();
+  words(*get(countdown_), "", 60, kCream);
+  eng::SceneObject& close = node(engine_, "Close", &full, {kCloseSize, kCloseSize});
+  picture(engine_, close, "ui/ad_close");
+  closeButton_ = close.ref();
+  full.setActive(false);
+  // Consent form, last so that it is drawn over everything: it is modal, and the network opens no
+  // full-screen ad while it is up.
   eng::SceneObject& consent = node(engine_, "ConsentForm", &root, canvas);
   consentRoot_ = consent.ref();
   eng::SceneObject& dim = node(engine_, "Dim", &consent, canvas);
@@ -120,24 +139,6 @@ void ScreenPresenter::build() {
   words(node(engine_, "Word", &disagree, {320, 80}, {0, 7}), "Disagree", 58, kCream);
   consent.setActive(false);
 
-  // Full-screen ad.
-  eng::SceneObject& full = node(engine_, "FullScreenAd", &root, canvas);
-  fullRoot_ = full.ref();
-  eng::SceneObject& bg = node(engine_, "Background", &full, canvas);
-  picture(engine_, bg, "ui/ad_overlay_bg", true);
-  overlayBg_ = bg.ref();
-  title_ = node(engine_, "Title", &full, {1600, 140}, {0, 150}).ref();
-  words(*get(title_), "Test advertisement", 120, kCream);
-  subtitle_ = node(engine_, "Subtitle", &full, {1600, 90}, {0, 10}).ref();
-  words(*get(subtitle_), "", 64, kLemon);
-  unit_ = node(engine_, "Unit", &full, {1600, 60}, {0, -80}).ref();
-  words(*get(unit_), "", 40, kQuiet);
-  countdown_ = node(engine_, "Countdown", &full, {1600, 90}, {0, -230}).ref();
-  words(*get(countdown_), "", 60, kCream);
-  eng::SceneObject& close = node(engine_, "Close", &full, {kCloseSize, kCloseSize});
-  picture(engine_, close, "ui/ad_close");
-  closeButton_ = close.ref();
-  full.setActive(false);
   layout();
 }
 
@@ -246,16 +247,17 @@ void ScreenPresenter::updateCountdown() {
 // ------------------------------------------------------------------ input
 
 ScreenPresenter::Target ScreenPresenter::targetAt(eng::Vec2 ui) const {
+  if (consentForm_) {
+    if (consentButtonRect(ConsentAnswer::Agree).contains(ui)) return Target::Agree;
+    if (consentButtonRect(ConsentAnswer::Disagree).contains(ui)) return Target::Disagree;
+    return Target::None;
+  }
   if (fullScreen_) {
     Rect close = closeRect();
     close.size = close.size + eng::Vec2{kCloseSlack * 2, kCloseSlack * 2};
     eng::SceneObject* c = get(closeButton_);
     if (c && c->activeSelf() && close.contains(ui)) return Target::Close;
     return Target::AdBody;
-  }
-  if (consentForm_) {
-    if (consentButtonRect(ConsentAnswer::Agree).contains(ui)) return Target::Agree;
-    if (consentButtonRect(ConsentAnswer::Disagree).contains(ui)) return Target::Disagree;
   }
   return Target::None;
 }
@@ -312,7 +314,7 @@ bool ScreenPresenter::intercept(int phaseValue, int finger, eng::Vec2 px) {
 
 std::optional<eng::Vec2> ScreenPresenter::closeButton() const {
   eng::SceneObject* c = get(closeButton_);
-  if (!fullScreen_ || !c || !c->activeSelf()) return std::nullopt;
+  if (!fullScreen_ || consentForm_ || !c || !c->activeSelf()) return std::nullopt;
   return engine_.uiToScreen(closeRect().centre);
 }
 
