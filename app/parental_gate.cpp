@@ -94,7 +94,7 @@ void ParentalGate::ask() {
   code_[2] = n % 10;
   typedCount_ = 0;
   if (eng::Text* q = question.get())
-    q->text = std::string(wrong_ ? "Not quite. Try these: tap " : "For grown-ups: tap ") + kWords[code_[0]] + ", " +
+    q->text = std::string(wrong_ ? "Not quite. Now tap " : "For grown-ups: tap ") + kWords[code_[0]] + ", " +
               kWords[code_[1]] + ", " + kWords[code_[2]];
   showEntered();
 }

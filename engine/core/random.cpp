@@ -45,7 +45,7 @@ uint64_t freshSeed() {
     // No entropy source on this machine: the clock alone still differs from launch to launch.
   }
   Random spread(seed);
-  return spread.next() & ((uint64_t{1} << 62) - 1);
+  return spread.next() & ((uint64_t{1} << 53) - 1);
 }
 
 }  // namespace eng

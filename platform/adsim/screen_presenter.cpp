@@ -127,8 +127,8 @@ void ScreenPresenter::build() {
   picture(engine_, board, "ui/consent_board");
   words(node(engine_, "Title", &board, {990, 100}, {0, kBoardTitleY}), "Ads and your privacy", 64, kCream);
   auto& body = words(node(engine_, "Body", &board, {1000, 300}, {0, kBoardBodyY}),
-                     "This game shows test advertisements from a simulated ad network. May it use information "
-                     "about this device to choose them?",
+                     "This game shows test advertisements from a simulated ad network. May the network use "
+                     "information on this device for its ads? Your answer is kept; you can change it later.",
                      44, kInk);
   body.wrap = true;
   eng::SceneObject& agree = node(engine_, "Agree", &board, {kButtonW, kButtonH}, {-kButtonX, kBoardButtonsY});
