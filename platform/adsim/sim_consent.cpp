@@ -114,14 +114,11 @@ StoredConsent ConsentStore::read() const {
   }
   StoredConsent stored{*status, *status == ConsentStatus::Obtained};
   if (readLine(in, line) && !line.empty()) {
-    if (line == "personalized=yes" || line == "personalized=no") {
-      stored.personalized = *status == ConsentStatus::Obtained && line == "personalized=yes";
-    } else {
-      // The choice itself is known; only how it was answered is not: the careful reading is "no".
+    // A third line other than these: the choice is known, how it went is not; the careful reading is "no".
+    stored.personalized = *status == ConsentStatus::Obtained && line == "personalized=yes";
+    if (line != "personalized=yes" && line != "personalized=no")
       eng::Log::error("Ad consent file " + path_.string() +
                       ", line 3: expected 'personalized=yes' or 'personalized=no'; ads are not personalised.");
-      stored.personalized = false;
-    }
   }
   return stored;
 }
