@@ -7,7 +7,7 @@
 #include "ads/ads_network.h"
 #include "app/game.h"
 #include "app/parental_gate.h"
-#include "app/sound_util.h"
+#include "base/sound_util.h"
 #include "engine/content/field_binder.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"

@@ -5,7 +5,7 @@
 // non-personalised requests and the next launch finds the answer stored.
 #include <gtest/gtest.h>
 
-#include "app/scene_index.h"
+#include "base/scene_index.h"
 #include "tests/reliability/reliability_game.h"
 
 namespace {

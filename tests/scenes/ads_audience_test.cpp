@@ -3,7 +3,7 @@
 // (app-open, interstitials, rewarded, both networks) into the cake (its banner).
 #include <gtest/gtest.h>
 
-#include "app/scene_index.h"
+#include "base/scene_index.h"
 #include "tests/support/game_fixture.h"
 
 namespace {

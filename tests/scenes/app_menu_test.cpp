@@ -1,9 +1,9 @@
 // The main menu: Play, the paged recipe selection, the privacy panel, rate us; and the tap button.
 #include "app/links.h"
-#include "app/my_button.h"
 #include "app/parental_gate.h"
 #include "app/selection_handler.h"
 #include "app/setting_handler.h"
+#include "base/my_button.h"
 #include "engine/components/animator.h"
 #include "engine/components/colliders.h"
 #include "engine/components/ui_elements.h"

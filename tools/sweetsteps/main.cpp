@@ -118,8 +118,9 @@ int main(int argc, char** argv) {
     // An unattended autoplay run ends once the story has come round to the start again, or when the
     // autoplayer has found nothing to do for a minute.
     if (autoplayer && platform.headless && run.frames < 0 && run.seconds < 0) {
-      sawParty = sawParty || engine.activeSceneIndex() == 13;
-      bool backAtStart = engine.activeSceneIndex() == 1 || engine.activeSceneIndex() == 3;
+      sawParty = sawParty || game::sceneKind(engine.activeSceneIndex()) == game::SceneKind::Party;
+      bool backAtStart =
+          engine.activeSceneIndex() == game::scene::MainMenu || engine.activeSceneIndex() == game::kStoryStart;
       if ((sawParty && backAtStart) || autoplayer->idleFrames() > 3600) break;
     }
   }
