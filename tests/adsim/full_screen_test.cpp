@@ -110,21 +110,12 @@ TEST_P(FullScreenLifecycle, NothingOpensOverTheConsentForm) {
   config.consent = adsim::ConsentMode::Required;
   Rig rig(config);
   rig.sim.setFixedLatency(0);
-  adnet::Lifetime life;
-  std::shared_ptr<adnet::ConsentForm> form;
-  rig.sim.primary().consentInformation().requestConsentInfoUpdate(
-      {}, adnet::ConsentDoneCallback(life, [&](const auto&) {
-        rig.sim.primary().loadConsentForm(
-            adnet::ConsentFormLoadCallback(life, [&](auto f2, const auto&) { form = f2; }));
-      }));
-  rig.run(0.1);
-  ASSERT_TRUE(form);
-  form->show(adnet::ConsentDoneCallback::unguarded([](const auto&) {}));
-  ASSERT_TRUE(rig.sim.consentFormShowing());
+  ASSERT_TRUE(putUpConsentForm(rig));
 
   auto ad = loadAd(rig, f);
   ASSERT_TRUE(ad);
   std::optional<adnet::AdError> failed;
+  adnet::Lifetime life;
   ad->onFullScreenContentFailed(
       adnet::Callback<const adnet::AdError&>(life, [&](const adnet::AdError& e) { failed = e; }));
   auto error = f.show(*ad);
