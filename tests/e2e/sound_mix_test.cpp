@@ -8,7 +8,7 @@
 #include <cmath>
 #include <sstream>
 
-#include "app/scene_index.h"
+#include "base/scene_index.h"
 #include "engine/audio/mixing_audio_device.h"
 #include "tests/reliability/reliability_game.h"
 #include "tests/support/story_mix.h"

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
-#include "app/scene_index.h"
+#include "base/scene_index.h"
 #include "tests/support/game_fixture.h"
 #include "tests/support/golden.h"
 #include "tests/support/scene_play.h"

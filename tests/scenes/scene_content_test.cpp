@@ -9,7 +9,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "app/scene_index.h"
+#include "base/scene_index.h"
 #include "engine/components/colliders.h"
 #include "engine/components/sprite_renderer.h"
 #include "engine/components/ui_elements.h"
