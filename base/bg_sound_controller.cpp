@@ -90,6 +90,7 @@ void BgSoundController::playSceneTune(eng::Engine& e, const eng::Ref<eng::AudioS
   t->loop = true;
   t->play();
   sceneTune_ = tune;
+  tuneHeld_ = true;
   sceneTuneVolume_ = t->volume;
 }
 
@@ -99,11 +100,16 @@ void BgSoundController::stopSceneTune(eng::Engine& e) {
   setGameMusicVolume(e, gameMusicLevel());
   t->stop();
   sceneTune_ = {};
+  tuneHeld_ = false;
 }
 
 void BgSoundController::musicSwitched(eng::Engine& e) {
   eng::AudioSource* t = sceneTune_.get();
   if (!t) {
+    // A scene left without handing its tune back (the settings panel's home button): its tune went with
+    // it, and the game's music comes back as stopSceneTune would bring it.
+    if (tuneHeld_ && SoundManager::isMusic) setGameMusicVolume(e, gameMusicLevel());
+    tuneHeld_ = false;
     sceneTune_ = {};
     return;
   }

@@ -26,6 +26,7 @@ class BgSoundController : public eng::Component {
   static void resetStatics() {
     instance = nullptr;
     sceneTune_ = {};
+    tuneHeld_ = false;
   }
 
   // With music on: the game's music is silenced, `startSound` (if any) plays and `tune` starts, looping
@@ -67,6 +68,7 @@ class BgSoundController : public eng::Component {
   static inline BgSoundController* instance = nullptr;
   static inline eng::Ref<eng::AudioSource> sceneTune_;  // forgotten when its scene has gone
   static inline float sceneTuneVolume_ = 1;
+  static inline bool tuneHeld_ = false;  // a scene's tune was handed over and not yet given back
 };
 
 }  // namespace game
