@@ -52,9 +52,9 @@ class SceneContent : public test::GameFixture, public ::testing::WithParamInterf
   }
 };
 
-// A hint points at what the child is to touch: it lies on it or within this much of its collider (the
-// scenes' hints lie within a fifth of a unit; a hint a unit and more away points at something else).
-constexpr float kHintReach = 0.5f;
+// A hint points at what the child is to touch: it lies on it, or within a quarter of a unit of its
+// collider (the scenes' hints lie within a fifth of a unit; one further out points beside it).
+constexpr float kHintReach = 0.25f;
 
 TEST_P(SceneContent, HintsShowByTheirObjectsStopwatchesCountWithTheirRingsAndInnerThingsSitInside) {
   const Scene s = GetParam();
