@@ -8,8 +8,8 @@
 #include <optional>
 #include <sstream>
 
-#include "base/scene_index.h"
 #include "app/setting_handler.h"
+#include "base/scene_index.h"
 #include "engine/components/sprite_renderer.h"
 #include "engine/input/input.h"
 #include "kit/drag_controller.h"
@@ -104,8 +104,7 @@ class InputEdges : public test::GameFixture, public ::testing::WithParamInterfac
     };
     const Look slow = oneTap(false), quick = oneTap(true);
     if (!(quick == slow))
-      out << "\n  " << name << ": a press and release in one frame left it " << text(quick) << ", a tap "
-          << text(slow);
+      out << "\n  " << name << ": a press and release in one frame left it " << text(quick) << ", a tap " << text(slow);
     kit::DragController::playByTaps = false;
     if (!(lookOf(o) == rest)) out << "\n  " << name << ": after two taps on it, it is " << text(lookOf(o));
 

@@ -84,16 +84,15 @@ TEST_P(WaysOut, GiveTheGamesMusicBackAtItsLevel) {
   EXPECT_EQ(errorCount(), 0) << errorsText();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    EveryWay, WaysOut,
-    ::testing::Values(WayOut{scene::MiniGamePuzzle, "puzzle_finished", "next"},
-                      WayOut{scene::MiniGamePuzzle, "puzzle_home", "home"},
-                      WayOut{scene::MiniGameMatchSame, "match_same_finished", "next"},
-                      WayOut{scene::MiniGameMatchSame, "match_same_home", "home"},
-                      WayOut{scene::MiniGameDifference, "find_difference_finished", "next"},
-                      WayOut{scene::MiniGameDifference, "find_difference_home", "home"},
-                      WayOut{scene::Party, "party_replay", "OnClick_Replay"},
-                      WayOut{scene::Party, "party_home", "OnClick_MainMenu"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(EveryWay, WaysOut,
+                         ::testing::Values(WayOut{scene::MiniGamePuzzle, "puzzle_finished", "next"},
+                                           WayOut{scene::MiniGamePuzzle, "puzzle_home", "home"},
+                                           WayOut{scene::MiniGameMatchSame, "match_same_finished", "next"},
+                                           WayOut{scene::MiniGameMatchSame, "match_same_home", "home"},
+                                           WayOut{scene::MiniGameDifference, "find_difference_finished", "next"},
+                                           WayOut{scene::MiniGameDifference, "find_difference_home", "home"},
+                                           WayOut{scene::Party, "party_replay", "OnClick_Replay"},
+                                           WayOut{scene::Party, "party_home", "OnClick_MainMenu"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
