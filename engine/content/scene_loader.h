@@ -50,8 +50,14 @@ class SceneLoader {
   // A part as an object that uses it sees it: the object's own keys over the part's, its addChildren
   // added, the part's parameters filled in from its "with". Problems are (JSON place below the object,
   // what is wrong).
+  // What parameters produce is bounded (`budget`, shared by every part of a scene, or kMaxPartExpansion
+  // for this one part): beyond it the rest is left unfilled and reported.
+  static constexpr int kMaxObjects = 20000;              // far above any real scene; parts that use parts could explode
+  static constexpr size_t kMaxComponentsPerObject = 64;  // the busiest object of the game has 4
+  static constexpr int kMaxComponents = 100000;          // in a whole scene (the busiest has 172)
+  static constexpr size_t kMaxPartExpansion = 4u << 20;
   static nlohmann::json mergePart(const nlohmann::json& part, const nlohmann::json& use,
-                                  std::vector<std::pair<std::string, std::string>>* problems);
+                                  std::vector<std::pair<std::string, std::string>>* problems, size_t* budget = nullptr);
 
  private:
   struct Pending {
@@ -69,8 +75,10 @@ class SceneLoader {
   std::string file_;
   std::string currentPointer_;
   int errors_ = 0;
-  int objectsMade_ = 0;                 // a scene expands to at most kMaxObjects
-  std::vector<std::string> partChain_;  // the parts being expanded, outermost first
+  int objectsMade_ = 0;  // a scene expands to at most kMaxObjects
+  int componentsMade_ = 0;
+  size_t expansionLeft_ = kMaxPartExpansion;  // what its parts' parameters may still produce
+  std::vector<std::string> partChain_;        // the parts being expanded, outermost first
   std::vector<ObjectRef> roots_;
   std::vector<Pending> pending_;
   std::vector<std::shared_ptr<const nlohmann::json>> keepAlive_;

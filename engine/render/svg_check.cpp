@@ -1,5 +1,7 @@
 #include "engine/render/svg_check.h"
 
+#include <cctype>
+#include <cmath>
 #include <cstdlib>
 
 namespace eng {
@@ -29,6 +31,46 @@ bool dashPatternTooFine(std::string_view value, float extent, size_t& count) {
     p = end;
   }
   return count > 0 && (total < extent / 1000.0 || count > 64);
+}
+
+// Numbers in a gradient's start tag beyond this are clamped to it: the rasterizer works in floats, and a
+// coordinate, radius or transform near the float limit (or a difference of two) turns its colour lookup
+// into an index far outside the gradient's table. No gradient of a picture needs a millionth of that.
+constexpr double kMaxGradientNumber = 1e6;
+
+// Clamps the numbers of the attribute values in t[from, to); how many it changed. `to` moves with the text.
+int clampNumbers(std::string& t, size_t from, size_t& to) {
+  int changed = 0;
+  char quote = 0;
+  for (size_t i = from; i < to; ++i) {
+    char c = t[i];
+    if (!quote) {
+      if (c == '"' || c == '\'') quote = c;
+      continue;
+    }
+    if (c == quote) {
+      quote = 0;
+      continue;
+    }
+    bool starts = std::isdigit(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == '+';
+    char before = t[i - 1];
+    if (!starts || std::isalnum(static_cast<unsigned char>(before)) || before == '#' || before == '_' || before == '.')
+      continue;
+    const char* p = t.c_str() + i;
+    char* end = nullptr;
+    double v = std::strtod(p, &end);
+    size_t len = static_cast<size_t>(end - p);
+    if (len == 0 || i + len > to) continue;
+    if (std::fabs(v) > kMaxGradientNumber || !std::isfinite(v)) {
+      std::string with = v < 0 ? "-1000000" : "1000000";
+      t.replace(i, len, with);
+      to = to - len + with.size();
+      len = with.size();
+      ++changed;
+    }
+    i += len - 1;
+  }
+  return changed;
 }
 
 }  // namespace
@@ -76,6 +118,18 @@ SvgCheck checkSvg(std::string_view text, float extent) {
       changed = true;
     }
   }
+  // Gradient coordinates, radii and transforms near the float limit.
+  for (const char* kind : {"<linearGradient", "<radialGradient"})
+    for (size_t at = t.find(kind); at != std::string::npos; at = t.find(kind, at + 1)) {
+      size_t end = t.find('>', at);
+      if (end == std::string::npos) break;
+      if (int n = clampNumbers(t, at, end)) {
+        out.problems.push_back(lineOf(t, at) +
+                               (n == 1 ? "a gradient number" : std::to_string(n) + " gradient numbers") +
+                               " beyond +-1000000; clamped to it");
+        changed = true;
+      }
+    }
   if (changed) out.mended = std::move(t);
   return out;
 }
