@@ -5,6 +5,7 @@
 #include "engine/content/assets.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/core/method_table.h"
 #include "engine/render/sprite_catalog.h"
 
 namespace eng {
@@ -24,6 +25,19 @@ void FieldBinder::fail(const char* field, const std::string& problem) {
   ++errors_;
   Log::error(file_ + ": " + pointer_ + "/" + field + ": object '" + objectPath_ + "', field '" + field +
              "': " + problem);
+}
+
+void FieldBinder::operation(const char* key, ObjectRef target, const std::string& name, bool setting) {
+  SceneObject* t = target.get();
+  if (name.empty() || !t) return;
+  for (auto& c : t->components())
+    if (const MethodTable* m = c->destroyed() ? nullptr : c->methods(); m && m->has(name)) return;
+  std::string problem = "no component of object '" + t->path() + "' has an operation named '" + name + "'";
+  if (!setting) return fail(key, problem);
+  // A setting sits beside "fields", not in it.
+  ++errors_;
+  std::string at = pointer_.size() > 7 ? pointer_.substr(0, pointer_.size() - 7) : pointer_;
+  Log::error(file_ + ": " + at + "/" + key + ": object '" + objectPath_ + "': " + problem);
 }
 
 void FieldBinder::reportUnknown() {

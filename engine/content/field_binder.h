@@ -68,6 +68,10 @@ class FieldBinder {
     }
   }
 
+  // That some component of `target` has the operation `name` (a tap's method, found only when pressed
+  // otherwise); `key` is the field naming it, or with `setting` the component's own setting.
+  void operation(const char* key, ObjectRef target, const std::string& name, bool setting = false);
+
   int errors() const { return errors_; }
   void fail(const char* field, const std::string& problem);
   // After the component has bound what it reads: every other key of its fields is an error (a misspelt
