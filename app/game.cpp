@@ -16,20 +16,20 @@ namespace game {
 namespace {
 // Scene names are the ones the game compares against (the minigames' names carry their brackets).
 const SceneEntry kScenes[kSceneCount] = {
-    {"Splash", "00_splash"},
-    {"MainMenu", "01_main_menu"},
-    {"Loading", "02_loading"},
-    {"CakeBaking", "03_cake_baking"},
-    {"CupCakeBaking", "04_cupcake_baking"},
-    {"DonutBaking", "05_donut_baking"},
-    {"DonutDough", "06_donut_dough"},
-    {"DonutFrying", "07_donut_frying"},
-    {"DonutDecor", "08_donut_decor"},
-    {"MilkShake", "09_milkshake"},
-    {"MiniGame(Difference)", "10_minigame_difference"},
-    {"MiniGame(Match Same)", "11_minigame_match_same"},
-    {"MiniGame(Puzzle)", "12_minigame_puzzle"},
-    {"Party", "13_party"},
+    {"Splash", "00_splash", "SplashHandler"},
+    {"MainMenu", "01_main_menu", "MainMenu"},
+    {"Loading", "02_loading", "LoadingScreen"},
+    {"CakeBaking", "03_cake_baking", "CakeBakingScene"},
+    {"CupCakeBaking", "04_cupcake_baking", "cupCakeBakingScene"},
+    {"DonutBaking", "05_donut_baking", "DonutBakingScene"},
+    {"DonutDough", "06_donut_dough", "DonutDoughScene"},
+    {"DonutFrying", "07_donut_frying", "DonutFryingScene"},
+    {"DonutDecor", "08_donut_decor", "DonutDecorScene"},
+    {"MilkShake", "09_milkshake", "MilkShakeScene"},
+    {"MiniGame(Difference)", "10_minigame_difference", "MinigameDiffernce"},
+    {"MiniGame(Match Same)", "11_minigame_match_same", "MinigameMatching"},
+    {"MiniGame(Puzzle)", "12_minigame_puzzle", "MinigamePuzzle"},
+    {"Party", "13_party", "PartyScene"},
 };
 }  // namespace
 
@@ -64,7 +64,7 @@ void installGame(eng::Engine& engine, const GameConfig& config) {
   GrownUpPanel::applyStoredSetting();
 
   for (int i = 0; i < kSceneCount; ++i) {
-    engine.addScene(i, kScenes[i].name, eng::sceneFromFile(kScenes[i].file));
+    engine.addScene(i, kScenes[i].name, eng::sceneFromFile(kScenes[i].file, {kScenes[i].controller}));
     engine.setSceneFile(i, kScenes[i].file);
   }
   engine.loadScene(config.startScene);

@@ -35,6 +35,7 @@ void installGame(eng::Engine& engine, const GameConfig& config);
 struct SceneEntry {
   const char* name;
   const char* file;
+  const char* controller;  // the component the scene cannot go on without (checked at load)
 };
 constexpr int kSceneCount = 14;
 const SceneEntry& sceneEntry(int buildIndex);

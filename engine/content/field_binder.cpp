@@ -33,11 +33,18 @@ void FieldBinder::operation(const char* key, ObjectRef target, const std::string
   for (auto& c : t->components())
     if (const MethodTable* m = c->destroyed() ? nullptr : c->methods(); m && m->has(name)) return;
   std::string problem = "no component of object '" + t->path() + "' has an operation named '" + name + "'";
-  if (!setting) return fail(key, problem);
-  // A setting sits beside "fields", not in it.
+  if (setting)
+    failSetting(key, problem);
+  else
+    fail(key, problem);
+}
+
+void FieldBinder::failSetting(const std::string& key, const std::string& problem) {
   ++errors_;
-  std::string at = pointer_.size() > 7 ? pointer_.substr(0, pointer_.size() - 7) : pointer_;
-  Log::error(file_ + ": " + at + "/" + key + ": object '" + objectPath_ + "': " + problem);
+  // The component's place: its fields' place without "/fields".
+  std::string at = pointer_;
+  if (at.size() >= 7 && at.compare(at.size() - 7, 7, "/fields") == 0) at.resize(at.size() - 7);
+  Log::error(file_ + ": " + at + (key.empty() ? "" : "/" + key) + ": object '" + objectPath_ + "': " + problem);
 }
 
 void FieldBinder::reportUnknown() {

@@ -74,6 +74,8 @@ class FieldBinder {
 
   int errors() const { return errors_; }
   void fail(const char* field, const std::string& problem);
+  // A problem with one of the component's own settings (beside "fields"; `key` may be a path below it).
+  void failSetting(const std::string& key, const std::string& problem);
   // After the component has bound what it reads: every other key of its fields is an error (a misspelt
   // field would otherwise leave the real one unbound, or a counter at its start value, without a word).
   void reportUnknown();

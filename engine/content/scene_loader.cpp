@@ -549,10 +549,29 @@ void SceneLoader::bindAll() {
   pending_.clear();
 }
 
-std::function<bool(Engine&)> sceneFromFile(std::string name) {
-  return [name](Engine& e) {
+void SceneLoader::requireComponents(const std::vector<std::string>& types) {
+  std::vector<const SceneObject*> todo;
+  for (ObjectRef r : roots_)
+    if (const SceneObject* o = r.get()) todo.push_back(o);
+  std::vector<std::string> missing = types;
+  while (!todo.empty() && !missing.empty()) {
+    const SceneObject* o = todo.back();
+    todo.pop_back();
+    for (auto& c : o->components())
+      if (!c->destroyed()) std::erase(missing, std::string(c->typeName()));
+    for (ObjectRef ch : o->children())
+      if (const SceneObject* x = ch.get()) todo.push_back(x);
+  }
+  for (const std::string& t : missing)
+    error("/objects", "no object of the scene has a " + t + ", which the scene cannot go on without");
+}
+
+std::function<bool(Engine&)> sceneFromFile(std::string name, std::vector<std::string> required) {
+  return [name, required](Engine& e) {
     SceneLoader l(e);
-    return l.load(name);
+    bool ok = l.load(name);
+    if (ok || !l.roots().empty()) l.requireComponents(required);  // not after an unreadable file
+    return ok && l.errors() == 0;
   };
 }
 

@@ -39,6 +39,9 @@ class SceneLoader {
   // Reports a problem at a JSON place of the file being loaded.
   void error(const std::string& pointer, const std::string& problem);
   const std::string& file() const { return file_; }
+  const std::vector<ObjectRef>& roots() const { return roots_; }
+  // Reports each type of `types` that no component of the scene's objects has.
+  void requireComponents(const std::vector<std::string>& types);
   // The JSON place of the component being made (for its factory's messages).
   const std::string& currentPointer() const { return currentPointer_; }
   Engine& engine() { return engine_; }
@@ -85,7 +88,9 @@ class SceneLoader {
 };
 
 // Registers every scene file <content>/scenes/<index>_<name>.json ... as the engine's scene table is
-// given by the game; this helper only makes the builder for one file.
-std::function<bool(Engine&)> sceneFromFile(std::string name);
+// given by the game; this helper only makes the builder for one file. Each component type in `required`
+// must be somewhere in the built scene (a scene without its controller never moves on): a missing one is
+// reported as a content error.
+std::function<bool(Engine&)> sceneFromFile(std::string name, std::vector<std::string> required = {});
 
 }  // namespace eng

@@ -9,6 +9,7 @@
 #include "app/loading_screen.h"
 #include "engine/content/field_binder.h"
 #include "engine/core/engine.h"
+#include "kit/drag_table_check.h"
 #include "kit/recipe_frame.h"
 #include "recipes/cake/drag_cake_baking_scene.h"
 
@@ -27,6 +28,7 @@ void CakeBakingScene::resetStatics() {
 }
 
 void CakeBakingScene::bindFields(eng::FieldBinder& b) {
+  kit::checkDragTable<DragCakeBakingScene>(engine(), b);
   ad.bind(b);
   intro.bind(b);
   celebration.bind(b);

@@ -7,6 +7,7 @@
 
 #include "engine/content/field_binder.h"
 #include "engine/core/engine.h"
+#include "kit/drag_table_check.h"
 #include "kit/recipe_frame.h"
 #include "recipes/milkshake/drag_milkshake_scene.h"
 
@@ -26,6 +27,7 @@ void MilkShakeScene::resetStatics() {
 }
 
 void MilkShakeScene::bindFields(eng::FieldBinder& b) {
+  kit::checkDragTable<DragMilkShakeScene>(engine(), b);
   ad.bind(b);
   intro.bind(b);
   celebration.bind(b);
