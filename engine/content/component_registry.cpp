@@ -22,7 +22,21 @@ using nlohmann::json;
 
 namespace {
 
-constexpr size_t kMaxTextLength = 2000;
+constexpr size_t kMaxTextLength = 2000;  // characters
+
+// Texts are UTF-8: a character is every byte that does not continue the one before.
+bool continues(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+size_t characters(const std::string& s) {
+  size_t n = 0;
+  for (char c : s) n += !continues(c);
+  return n;
+}
+// The first `n` characters, never cut inside one.
+void keepCharacters(std::string& s, size_t n) {
+  size_t seen = 0;
+  for (size_t i = 0; i < s.size(); ++i)
+    if (!continues(s[i]) && seen++ == n) return s.resize(i);
+}
 
 // Reads optional settings, reporting wrong types at their JSON place.
 struct Settings {
@@ -130,10 +144,10 @@ ComponentRegistry::ComponentRegistry() {
         auto& c = o.add<Text>();
         s.get("text", c.text);
         // Text is for a title or a grown-up's line: a huge one would only eat memory when rasterized.
-        if (c.text.size() > kMaxTextLength) {
-          l.error(s.ptr + "/text", "is " + std::to_string(c.text.size()) + " characters long, at most " +
+        if (size_t n = characters(c.text); n > kMaxTextLength) {
+          l.error(s.ptr + "/text", "is " + std::to_string(n) + " characters long, at most " +
                                        std::to_string(kMaxTextLength) + " are allowed");
-          c.text.resize(kMaxTextLength);
+          keepCharacters(c.text, kMaxTextLength);
         }
         s.get("size", c.fontSize);
         if (!(c.fontSize > 0 && c.fontSize <= 1000)) {

@@ -311,11 +311,14 @@ json SceneLoader::mergePart(const json& part, const json& use,
     }
   }
   // A parameter declared without a value must be given where the part uses it.
-  size_t ownBudget = kMaxPartExpansion;
-  Substitution sub{values, {}, {}, {}, budget ? *budget : ownBudget};
+  // One use may take kMaxPartExpansion, all of a scene's uses together what `budget` still holds: a part
+  // that runs away is cut short without starving the parts after it.
+  size_t allowed = budget ? std::min(*budget, kMaxPartExpansion) : kMaxPartExpansion, left = allowed;
+  Substitution sub{values, {}, {}, {}, left};
   substitute(merged, sub, 0);
+  if (budget) *budget -= allowed - left;
   if (sub.tooLarge)
-    problem("/with", "the part's parameters expand to more than " + std::to_string(kMaxPartExpansion) +
+    problem("/with", "the part's parameters expand to more than " + std::to_string(allowed) +
                          " values and characters; the rest are left as written");
   auto once = [](std::vector<std::string>& names) {
     std::sort(names.begin(), names.end());

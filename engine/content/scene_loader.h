@@ -46,6 +46,10 @@ class SceneLoader {
   const std::string& currentPointer() const { return currentPointer_; }
   Engine& engine() { return engine_; }
 
+  static constexpr int kMaxObjects = 20000;              // far above any real scene; parts that use parts could explode
+  static constexpr size_t kMaxComponentsPerObject = 64;  // the busiest object of the game has 4
+  static constexpr int kMaxComponents = 100000;          // in a whole scene (the busiest has 172)
+
   // Parsed scene files, kept so a scene can be prepared before it is entered (the loading screen).
   static std::shared_ptr<const nlohmann::json> parsed(const std::string& contentRoot, const std::string& name,
                                                       std::string* error);
@@ -53,12 +57,10 @@ class SceneLoader {
   // A part as an object that uses it sees it: the object's own keys over the part's, its addChildren
   // added, the part's parameters filled in from its "with". Problems are (JSON place below the object,
   // what is wrong).
-  // What parameters produce is bounded (`budget`, shared by every part of a scene, or kMaxPartExpansion
-  // for this one part): beyond it the rest is left unfilled and reported.
-  static constexpr int kMaxObjects = 20000;              // far above any real scene; parts that use parts could explode
-  static constexpr size_t kMaxComponentsPerObject = 64;  // the busiest object of the game has 4
-  static constexpr int kMaxComponents = 100000;          // in a whole scene (the busiest has 172)
-  static constexpr size_t kMaxPartExpansion = 4u << 20;
+  // What parameters produce (values and characters) is bounded: kMaxPartExpansion for one use, and what
+  // `budget` still holds for all the uses of a scene (kMaxSceneExpansion). Beyond it the rest is left
+  // unfilled and reported.
+  static constexpr size_t kMaxPartExpansion = 1u << 20, kMaxSceneExpansion = 16u << 20;
   static nlohmann::json mergePart(const nlohmann::json& part, const nlohmann::json& use,
                                   std::vector<std::pair<std::string, std::string>>* problems, size_t* budget = nullptr);
 
@@ -80,8 +82,8 @@ class SceneLoader {
   int errors_ = 0;
   int objectsMade_ = 0;  // a scene expands to at most kMaxObjects
   int componentsMade_ = 0;
-  size_t expansionLeft_ = kMaxPartExpansion;  // what its parts' parameters may still produce
-  std::vector<std::string> partChain_;        // the parts being expanded, outermost first
+  size_t expansionLeft_ = kMaxSceneExpansion;  // what its parts' parameters may still produce
+  std::vector<std::string> partChain_;         // the parts being expanded, outermost first
   std::vector<ObjectRef> roots_;
   std::vector<Pending> pending_;
   std::vector<std::shared_ptr<const nlohmann::json>> keepAlive_;

@@ -21,7 +21,7 @@ struct Walker {
   std::set<std::string> sounds;
   // As bounded as building the scene: as many objects, and as much from part parameters.
   int objects = 0;
-  size_t expansionLeft = SceneLoader::kMaxPartExpansion;
+  size_t expansionLeft = SceneLoader::kMaxSceneExpansion;
 
   // Any plain name in the scene that names a sound definition (AudioSource clips, controller fields).
   void findSounds(const json& j) {

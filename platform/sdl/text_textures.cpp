@@ -122,7 +122,9 @@ TextTextures::Text TextTextures::get(std::string_view text, int px, int wrapPx, 
   SDL_Color colour{static_cast<Uint8>(rgb >> 16), static_cast<Uint8>(rgb >> 8), static_cast<Uint8>(rgb), 255};
   SDL_Surface* surface = nullptr;
   if (tooLarge(f, s, wrapPx)) {
-    eng::Log::error("text: \"" + s.substr(0, 40) + (s.size() > 40 ? "...\"" : "\"") + " at " + std::to_string(px) +
+    size_t cut = std::min<size_t>(s.size(), 40);
+    while (cut < s.size() && cut > 0 && (static_cast<unsigned char>(s[cut]) & 0xC0) == 0x80) --cut;  // whole characters
+    eng::Log::error("text: \"" + s.substr(0, cut) + (cut < s.size() ? "...\"" : "\"") + " at " + std::to_string(px) +
                     " px would take more than " + std::to_string(kMaxTextPixels) + " pixels; not drawn");
   } else if (wrapPx > 0) {
     TTF_SetFontWrappedAlign(f, align < 0   ? TTF_WRAPPED_ALIGN_LEFT
