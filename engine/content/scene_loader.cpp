@@ -384,9 +384,9 @@ SceneObject* SceneLoader::buildObject(const json& j, SceneObject* parent, const 
   // A misspelt key ("positon", "chidren") would otherwise leave the object at its defaults without a word.
   static const char* const kKeys[] = {"name",       "tag",      "active", "pos",  "rot",         "scale",  "rect",
                                       "components", "children", "use",    "with", "addChildren", "comment"};
-  for (auto& [key, value] : o.items())
-    if (std::find_if(std::begin(kKeys), std::end(kKeys), [&](const char* k) { return key == k; }) == std::end(kKeys))
-      error(ptr + "/" + key, "unknown key '" + key + "' of an object");
+  for (auto it = o.begin(); it != o.end(); ++it)
+    if (std::find(std::begin(kKeys), std::end(kKeys), it.key()) == std::end(kKeys))
+      error(ptr + "/" + it.key(), "unknown key '" + it.key() + "' of an object");
   std::string name = "Object";
   if (o.contains("name")) {
     if (o["name"].is_string())

@@ -24,8 +24,8 @@ int SpriteCatalog::id(std::string_view name) {
     if (!readSvgRoot(*text, root, &error)) {
       Log::error("sprite '" + info.name + "': " + info.path + ": " + error + "; drawn as a placeholder");
     } else if (parseViewBox(*text, info.size)) {
-      info.ok = true;
       SvgCheck check = checkSvg(*text, std::max(info.size.x, info.size.y));
+      info.ok = !check.refused;
       for (const std::string& p : check.problems) Log::error("sprite '" + info.name + "': " + info.path + ": " + p);
       info.mended = std::move(check.mended);
       info.solid = parseSolid(*text, info.size, info.solidColor);

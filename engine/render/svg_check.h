@@ -13,6 +13,7 @@ namespace eng {
 struct SvgCheck {
   std::string mended;                 // the text to rasterize; empty when the original is fine
   std::vector<std::string> problems;  // one line each
+  bool refused = false;               // too much to mend: not to be drawn at all
 };
 
 // `extent` is the larger side of the viewBox: a dash pattern shorter than a thousandth of it is refused.

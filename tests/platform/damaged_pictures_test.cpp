@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include "engine/core/log.h"
+#include "engine/render/svg_check.h"
 #include "platform/sdl/svg_view.h"
 #include "platform/sdl/text_textures.h"
 #include "sdl_test_support.h"
@@ -38,8 +39,8 @@ TEST(DamagedPictures, HostileRootsAndGradientsAreMendedOrRefused) {
       {"a viewBox led by many zeros", redSquare("", zeros + "0 0 100 100"), nullptr, true},
       {"an attribute with a '>' in quotes", redSquare("data-note=\"a > b\""), nullptr, true},
       // Gradients whose numbers overflow the rasterizer's floats crashed it.
-      {"a radius beyond the float range", redSquare("", "0 0 100 100", "url(#g)", redGradient("radialGradient", "r=\"1e39\"")),
-       "gradient number", true},
+      {"a radius beyond the float range",
+       redSquare("", "0 0 100 100", "url(#g)", redGradient("radialGradient", "r=\"1e39\"")), "gradient number", true},
       {"a radius near the double limit",
        redSquare("", "0 0 100 100", "url(#g)", redGradient("radialGradient", "r=\"1e308\" cx=\"-1e308\"")),
        "2 gradient numbers", true},
@@ -51,8 +52,7 @@ TEST(DamagedPictures, HostileRootsAndGradientsAreMendedOrRefused) {
        redSquare("", "0 0 100 100", "url(#g)", redGradient("linearGradient", "gradientTransform=\"scale(1e39)\"")),
        "gradient number", true},
       {"a percentage beyond the float range",
-       redSquare("", "0 0 100 100", "url(#g)", redGradient("linearGradient", "x2=\"1e39%\"")), "gradient number",
-       true},
+       redSquare("", "0 0 100 100", "url(#g)", redGradient("linearGradient", "x2=\"1e39%\"")), "gradient number", true},
   };
   int n = 0;
   for (const Case& c : cases) {
@@ -68,6 +68,40 @@ TEST(DamagedPictures, HostileRootsAndGradientsAreMendedOrRefused) {
     EXPECT_EQ(log.count(eng::LogLevel::Error), c.message ? 1 : 0);
     if (c.message) {
       EXPECT_TRUE(log.contains(c.message) && log.contains(name + ".svg"));
+    }
+  }
+}
+
+// What the fuzzer found in the mending itself: it must end, stay small, and need no second mending.
+TEST(DamagedPictures, MendingEndsAndHoldsOnHostileText) {
+  std::string dashes;
+  for (int i = 0; i < 300; ++i) dashes += "<path stroke-dasharray=\"0.0001\" d=\"M0 0H1\"/>";
+  struct Case {
+    const char* what;
+    std::string svg;
+    bool refused;
+    size_t problems;
+  };
+  const Case cases[] = {
+      {"more mends than are worth making", "<svg viewBox=\"0 0 100 100\">" + dashes + "</svg>", true, 1},
+      // Its stop runs on into another gradient: doubling it once made a new gradient to mend, for ever.
+      {"a stop that swallows a gradient",
+       "<svg viewBox=\"0 0 100 100\"><linearGradient id=\"a\"><stop offset=\"0\" <linearGradient "
+       "id=\"b\"/></linearGradient></svg>",
+       false, 0},
+      {"a colour that reads like a number",
+       redSquare("", "0 0 100 100", "#1e3939", redGradient("linearGradient", "x2=\"#-1e308\"")), false, 0},
+      {"a huge number with letters after it",
+       redSquare("", "0 0 100 100", "url(#g)", redGradient("linearGradient", "x2=\"1e308E8 -1e400.5\"")), false, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    eng::SvgCheck once = eng::checkSvg(c.svg, 100);
+    EXPECT_EQ(once.refused, c.refused);
+    EXPECT_EQ(once.problems.size(), c.problems);
+    EXPECT_LE(once.mended.size(), c.svg.size() + 64);
+    if (!once.mended.empty()) {
+      EXPECT_TRUE(eng::checkSvg(once.mended, 100).problems.empty());
     }
   }
 }
@@ -94,8 +128,9 @@ TEST(DamagedPictures, AFontThatCannotBeReadIsToldOnceWhenTextIsFirstDrawn) {
   std::filesystem::create_directories(dir.path / "folder.ttf");
   ASSERT_EQ(::mkfifo((dir.path / "fifo.ttf").c_str(), 0600), 0);  // no writer: opening it as a file blocks
   const std::pair<const char*, const char*> cases[] = {
-      {"missing.ttf", "cannot read the font"}, {"empty.ttf", "is empty"},      {"garbage.ttf", "cannot open the font"},
-      {"folder.ttf", "a folder"},             {"fifo.ttf", "not a regular file"},
+      {"missing.ttf", "cannot read the font"}, {"empty.ttf", "is empty"},
+      {"garbage.ttf", "cannot open the font"}, {"folder.ttf", "a folder"},
+      {"fifo.ttf", "not a regular file"},
   };
   SoftwareTarget t(64, 64);
   for (auto [file, problem] : cases) {
