@@ -9,6 +9,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <tuple>
 
 #include "app/game.h"
 #include "app/loading_screen.h"
@@ -350,6 +351,8 @@ std::vector<ContentCase> cases() {
   };
 }
 
+using ReliabilityGameTest = reliability::ReliabilityGame;
+
 class DamagedContent : public reliability::ReliabilityGame, public ::testing::WithParamInterface<ContentCase> {
  protected:
   fs::path root;
@@ -417,6 +420,43 @@ TEST_P(DamagedContent, NamesTheFileAndThePlaceAndTheGameGoesOn) {
   // The game goes on: leaving the damaged scene through the loading screen still reaches the menu.
   game::LoadingScreen::GoThrough(*engine, scene::MainMenu);
   EXPECT_TRUE(runUntilScene(scene::MainMenu, 8));
+}
+
+// The scenes the game starts through: without its controller each would stand still for ever, so the
+// scene file is named with what it lacks.
+TEST_F(ReliabilityGameTest, AStartSceneWithoutItsControllerSaysSo) {
+  const std::tuple<int, const char*, const char*> cases[] = {
+      {scene::Splash, "scenes/00_splash.json", "SplashHandler"},
+      {scene::MainMenu, "scenes/01_main_menu.json", "MainMenu"},
+      {scene::Loading, "scenes/02_loading.json", "LoadingScreen"},
+  };
+  for (auto [index, file, type] : cases) {
+    SCOPED_TRACE(type);
+    TearDown();
+    SetUp();
+    fs::path root = fs::temp_directory_path() / ("sweet-no-controller-" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    fs::copy(std::string(SWEET_SOURCE_DIR) + "/content", root, fs::copy_options::recursive);
+    std::string text = editJson(readText(root / file), [type = std::string(type)](json& j) {
+      std::function<void(json&)> drop = [&](json& objects) {
+        for (json& o : objects) {
+          if (o.contains("components"))
+            for (size_t i = 0; i < o["components"].size(); ++i)
+              if (o["components"][i].value("type", "") == type) o["components"].erase(i--);
+          if (o.contains("children")) drop(o["children"]);
+        }
+      };
+      drop(j["objects"]);
+    });
+    std::ofstream(root / file, std::ios::binary | std::ios::trunc) << text;
+    eng::AssetCache::global().clear();
+    eng::SceneLoader::forgetParsed();
+    start(index, false, root.string());
+    frames(3);
+    EXPECT_TRUE(log->contains(std::string(type) + ", which the scene cannot go on without") && log->contains(file))
+        << errorsText();
+    fs::remove_all(root);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, DamagedContent, ::testing::ValuesIn(cases()),

@@ -230,4 +230,39 @@ TEST_F(MatchSame, MissingTemplatesOrPlacesLogTheErrorAndLayOutNothing) {
   }
 }
 
+// Counts the scene cannot hold (once: a hundred thousand copies of each kind, or two thousand million, made
+// the layout never end): refused at load, and the game lays out what its places hold.
+TEST_F(MatchSame, CountsBeyondWhatTheSceneHoldsAreRefusedAndTheGameGoesOn) {
+  struct Case {
+    const char* field;
+    nlohmann::json value;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"objectsToSpawnPerType", 30, "need more places than the 24 spawnPoints"},
+      {"objectsToSpawnPerType", 100000, "must be a whole number from 0 to 20000"},
+      {"objectsToSpawnPerType", 2000000000, "must be a whole number from 0 to 20000"},
+      {"objectsToSelect", -3, "must be a whole number from 0 to 20000"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.field) + " " + c.value.dump());
+    TearDown();
+    SetUp();
+    startAt(1);
+    std::string file = std::string(SWEET_SOURCE_DIR) + "/content/scenes/11_minigame_match_same.json";
+    auto scene = std::make_shared<nlohmann::json>(nlohmann::json::parse(*eng::readTextFile(file)));
+    (*scene)["objects"][0]["components"][0]["fields"][c.field] = c.value;
+    engine->addScene(11, "MiniGame(Match Same)", [scene, file](eng::Engine& e) {
+      eng::SceneLoader l(e);
+      return l.build(*scene, file);
+    });
+    engine->loadScene(11);
+    ASSERT_TRUE(runUntilScene(11));
+    seconds(1);
+    EXPECT_EQ(errorCount(), 2) << errorsText();  // and that the scene was built with an error
+    EXPECT_TRUE(log->contains(c.message) && log->contains(c.field)) << errorsText();
+    EXPECT_LE(laidOut().size(), 24u);
+  }
+}
+
 }  // namespace

@@ -6,9 +6,9 @@
 //
 // Not part of the CMake build: scripts/fuzz builds it with clang (with platform/sdl/svg_view.cpp, which
 // needs no SDL) and runs it beside the others; corpora are kept in build-fuzz/.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <string_view>
