@@ -131,15 +131,7 @@ void FieldBinder::sprites(const char* name, std::vector<int>& out, Need need) {
 }
 
 namespace {
-std::string rangeOf(double lo, double hi) {
-  auto text = [](double x) {
-    std::string t = std::to_string(x);
-    t.erase(t.find_last_not_of('0') + 1);
-    if (!t.empty() && t.back() == '.') t.pop_back();
-    return t;
-  };
-  return "from " + text(lo) + " to " + text(hi);
-}
+std::string rangeOf(double lo, double hi) { return "from " + rangeText(lo, hi); }
 bool inRange(const json& v, double lo, double hi) {
   double x = v.get<double>();
   return x >= lo && x <= hi;  // false for NaN as well

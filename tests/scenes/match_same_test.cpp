@@ -212,15 +212,7 @@ TEST_F(MatchSame, MissingTemplatesOrPlacesLogTheErrorAndLayOutNothing) {
     SCOPED_TRACE(field);
     TearDown();
     SetUp();
-    startAt(1);
-    std::string file = std::string(SWEET_SOURCE_DIR) + "/content/scenes/11_minigame_match_same.json";
-    auto scene = std::make_shared<nlohmann::json>(nlohmann::json::parse(*eng::readTextFile(file)));
-    (*scene)["objects"][0]["components"][0]["fields"][field] = nlohmann::json::array();
-    engine->addScene(11, "MiniGame(Match Same)", [scene, file](eng::Engine& e) {
-      eng::SceneLoader l(e);
-      return l.build(*scene, file);
-    });
-    engine->loadScene(11);
+    startWithField(field, nlohmann::json::array());
     ASSERT_TRUE(runUntilScene(11));
     seconds(1);
     EXPECT_EQ(errorCount(), 1) << errorsText();
@@ -248,15 +240,7 @@ TEST_F(MatchSame, CountsBeyondWhatTheSceneHoldsAreRefusedAndTheGameGoesOn) {
     SCOPED_TRACE(std::string(c.field) + " " + c.value.dump());
     TearDown();
     SetUp();
-    startAt(1);
-    std::string file = std::string(SWEET_SOURCE_DIR) + "/content/scenes/11_minigame_match_same.json";
-    auto scene = std::make_shared<nlohmann::json>(nlohmann::json::parse(*eng::readTextFile(file)));
-    (*scene)["objects"][0]["components"][0]["fields"][c.field] = c.value;
-    engine->addScene(11, "MiniGame(Match Same)", [scene, file](eng::Engine& e) {
-      eng::SceneLoader l(e);
-      return l.build(*scene, file);
-    });
-    engine->loadScene(11);
+    startWithField(c.field, c.value);
     ASSERT_TRUE(runUntilScene(11));
     seconds(1);
     EXPECT_EQ(errorCount(), 2) << errorsText();  // and that the scene was built with an error
