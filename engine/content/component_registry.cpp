@@ -22,7 +22,8 @@ using nlohmann::json;
 
 namespace {
 
-constexpr size_t kMaxTextLength = 2000;  // characters
+constexpr size_t kMaxTextLength = 2000;     // characters
+constexpr double kMaxTextPixels = 4 << 20;  // what the renderer draws of one text at most
 
 // Texts are UTF-8: a character is every byte that does not continue the one before.
 bool continues(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
@@ -143,16 +144,25 @@ ComponentRegistry::ComponentRegistry() {
         auto s = settings(j, l);
         auto& c = o.add<Text>();
         s.get("text", c.text);
-        // Text is for a title or a grown-up's line: a huge one would only eat memory when rasterized.
-        if (size_t n = characters(c.text); n > kMaxTextLength) {
-          l.error(s.ptr + "/text", "is " + std::to_string(n) + " characters long, at most " +
-                                       std::to_string(kMaxTextLength) + " are allowed");
-          keepCharacters(c.text, kMaxTextLength);
-        }
         s.get("size", c.fontSize);
         if (!(c.fontSize > 0 && c.fontSize <= 1000)) {
           l.error(s.ptr + "/size", "must be a number from 1 to 1000");
           c.fontSize = c.fontSize > 1000 ? 1000 : 60;
+        }
+        // Text is for a title or a grown-up's line: a huge one would only eat memory when rasterized. Its
+        // picture at the reference screen (a glyph about 0.6 of the size wide, lines 1.2 apart) is bounded
+        // as the renderer bounds it; past either bound the characters that fit are kept.
+        size_t n = characters(c.text);
+        size_t fit = std::min(kMaxTextLength, static_cast<size_t>(kMaxTextPixels / (0.72 * c.fontSize * c.fontSize)));
+        if (n > fit) {
+          l.error(s.ptr + "/text", n > kMaxTextLength
+                                       ? "is " + std::to_string(n) + " characters long, at most " +
+                                             std::to_string(kMaxTextLength) + " are allowed"
+                                       : std::to_string(n) + " characters at size " +
+                                             std::to_string(static_cast<int>(c.fontSize)) + " would take more than " +
+                                             std::to_string(static_cast<long>(kMaxTextPixels)) +
+                                             " pixels to draw; the first " + std::to_string(fit) + " are kept");
+          keepCharacters(c.text, fit);
         }
         s.color("color", c.color);
         s.get("align", c.align);

@@ -44,6 +44,7 @@ void TextTextures::clear() {
     if (e.tex.texture) SDL_DestroyTexture(e.tex.texture);
   entries_.clear();
   bytes_ = 0;
+  budgetReported_ = false;
 }
 
 bool TextTextures::setFontFile(const std::string& path) {
@@ -118,6 +119,16 @@ TextTextures::Text TextTextures::get(std::string_view text, int px, int wrapPx, 
 
   TTF_Font* f = font(px, frame);
   if (!f) return {};
+  // Texts of earlier frames make room; the ones on screen now cannot, so past twice the budget a new text
+  // waits (tried again each frame) rather than the screen's words growing without end.
+  evict(frame);
+  if (bytes_ >= 2 * byteLimit_) {
+    if (!budgetReported_)
+      eng::Log::error("text: the texts on screen take more than " + std::to_string(2 * byteLimit_ >> 20) +
+                      " MB; more are not drawn until some go");
+    budgetReported_ = true;
+    return {};
+  }
   std::string s(text);  // SDL_ttf wants a terminated string
   SDL_Color colour{static_cast<Uint8>(rgb >> 16), static_cast<Uint8>(rgb >> 8), static_cast<Uint8>(rgb), 255};
   SDL_Surface* surface = nullptr;
@@ -186,6 +197,7 @@ void TextTextures::erase(std::unordered_map<uint64_t, Entry>::iterator it) {
 }
 
 void TextTextures::releaseUnusedSince(uint64_t frame) {
+  budgetReported_ = false;
   for (auto it = entries_.begin(); it != entries_.end();) {
     auto next = std::next(it);
     if (it->second.lastUsed < frame) erase(it);

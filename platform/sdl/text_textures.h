@@ -1,8 +1,9 @@
 #pragma once
 // Text drawn with SDL_ttf, one texture per (string, pixel size, wrap width, alignment, colour); alpha is
 // applied when drawing, so a fade does not render again (and an untinted copy is the fast one). Least recently used
-// textures are evicted past a count or a byte limit, never one used in the current frame; a text whose texture
-// would be larger than a few screens is not drawn (and said so). A hit allocates nothing.
+// textures are evicted past a count or a byte limit, never one used in the current frame (past twice the byte
+// limit a new text waits instead); a text whose texture would be larger than a few screens is not drawn (and
+// said so). A hit allocates nothing.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -74,6 +75,7 @@ class TextTextures {
   int renders_ = 0;
   bool ttfReady_ = false;
   bool fontReported_ = false;
+  bool budgetReported_ = false;
 };
 
 }  // namespace plat

@@ -157,13 +157,24 @@ TEST(DamagedPictures, TextTexturesAreBoundedInBytesAndInSize) {
     ASSERT_NE(texts.get(line, 120, 0, 0, 0, frame).texture, nullptr);
     EXPECT_LE(texts.bytes(), (2u << 20) + static_cast<size_t>(texts.get(line, 120, 0, 0, 0, frame).w) * 120 * 4 * 2);
   }
-  // One text no screen could show: refused before it is rendered, and said so once.
+  // As many all on screen at once: those past twice the budget wait, and it is said once.
   eng::LogCapture log;
+  int waiting = 0;
+  for (int i = 0; i < 40; ++i) {
+    std::string line = "All at once, text number " + std::to_string(i) + " is long enough to be wide";
+    waiting += texts.get(line, 120, 0, 0, 0, 100).texture == nullptr;
+    EXPECT_LE(texts.bytes(), (4u << 20) + (1u << 20));
+  }
+  EXPECT_GT(waiting, 0);
+  EXPECT_EQ(log.count(eng::LogLevel::Error), 1);
+  texts.releaseUnusedSince(100);
+  log.lines.clear();
+  // One text no screen could show: refused before it is rendered, and said so once.
   std::string huge(2000, 'W');
-  for (uint64_t frame = 41; frame <= 43; ++frame) EXPECT_EQ(texts.get(huge, 512, 1920, 0, 0, frame).texture, nullptr);
+  for (uint64_t frame = 101; frame <= 103; ++frame) EXPECT_EQ(texts.get(huge, 512, 1920, 0, 0, frame).texture, nullptr);
   EXPECT_EQ(log.count(eng::LogLevel::Error), 1);
   EXPECT_TRUE(log.contains("not drawn"));
-  EXPECT_NE(texts.get("Bake!", 512, 1920, 0, 0, 44).texture, nullptr);
+  EXPECT_NE(texts.get("Bake!", 512, 1920, 0, 0, 104).texture, nullptr);
 }
 
 }  // namespace

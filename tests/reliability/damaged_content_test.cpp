@@ -343,6 +343,16 @@ std::vector<ContentCase> cases() {
        },
        {"03_cake_baking.json", "is 3000 characters long"},
        false},
+      {"TextTooLargeToDraw",
+       kCake,
+       [](const std::string& t) {
+         return editJson(t, [](json& j) {
+           j["objects"].push_back({{"name", "Note"}, {"components", json::array({{{"type", "Text"}, {"size", 200}}})}});
+           j["objects"].back()["components"][0]["text"] = std::string(500, 'W');
+         });
+       },
+       {"03_cake_baking.json", "500 characters at size 200", "the first 145 are kept"},
+       false},
       {"FifoInPlaceOfAClip", "clips/cake_hint_milk.json", nullptr, {"cake_hint_milk", "not a regular file"}},
       {"BadSound",
        "sounds/pour_liquid.json",
