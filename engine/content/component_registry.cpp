@@ -2,6 +2,7 @@
 #include "engine/content/component_registry.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/components/animator.h"
 #include "engine/components/audio_source.h"
@@ -24,6 +25,7 @@ namespace {
 
 constexpr size_t kMaxTextLength = 2000;     // characters
 constexpr double kMaxTextPixels = 4 << 20;  // what the renderer draws of one text at most
+constexpr size_t kMaxPolygonPoints = 1024;  // the game's outlines have a few dozen
 
 // Texts are UTF-8: a character is every byte that does not continue the one before.
 bool continues(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
@@ -212,11 +214,19 @@ ComponentRegistry::ComponentRegistry() {
       [](SceneObject& o, const json& j, SceneLoader& l) -> Component* {
         auto& c = o.add<PolygonCollider>();
         if (j.contains("points") && j["points"].is_array()) {
-          for (auto& p : j["points"])
+          // Every hit test walks the outline: bounded, as components per object are.
+          if (j["points"].size() > kMaxPolygonPoints)
+            l.error(l.currentPointer() + "/points", "a polygon has " + std::to_string(j["points"].size()) +
+                                                        " points, at most " + std::to_string(kMaxPolygonPoints) +
+                                                        " are used");
+          bool told = false;  // a bad point is said once, however many there are
+          for (auto& p : j["points"]) {
+            if (c.points.size() == kMaxPolygonPoints) break;
             if (p.is_array() && p.size() == 2 && p[0].is_number() && p[1].is_number())
               c.points.push_back({p[0].get<float>(), p[1].get<float>()});
-            else
+            else if (!std::exchange(told, true))
               l.error(l.currentPointer() + "/points", "expected a list of [x, y]");
+          }
         }
         if (c.points.size() < 3) l.error(l.currentPointer() + "/points", "a polygon needs at least 3 points");
         return &c;

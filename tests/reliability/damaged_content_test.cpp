@@ -276,6 +276,18 @@ std::vector<ContentCase> cases() {
        },
        {"03_cake_baking.json", "/components", "5000 components, at most 64"},
        false},
+      {"PolygonWithoutEnd",
+       kCake,
+       [](const std::string& t) {
+         return editJson(t, [](json& j) {
+           json points = json::array();
+           for (int i = 0; i < 100000; ++i) points.push_back({i % 7, i % 5});
+           j["objects"].push_back(
+               {{"name", "Outline"}, {"components", json::array({{{"type", "PolygonCollider"}, {"points", points}}})}});
+         });
+       },
+       {"03_cake_baking.json", "/points", "100000 points, at most 1024"},
+       false},
       {"CounterBeyondAWholeNumber",
        kCake,
        cakeField("eggCounter", 2000000000),
