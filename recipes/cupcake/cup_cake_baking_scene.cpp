@@ -20,12 +20,7 @@ template <class T>
 using Field = std::pair<const char*, T*>;
 }  // namespace
 
-void cupCakeBakingScene::resetStatics() {
-  instance = nullptr;
-  finalSheetNumber = 0;
-  finalCreamNumber = 0;
-  finalSprinkleNumber = 0;
-}
+void cupCakeBakingScene::resetStatics() { instance = nullptr; }
 
 void cupCakeBakingScene::bindFields(eng::FieldBinder& b) {
   kit::checkDragTable<DragCupCakeBakingScene>(engine(), b);
