@@ -42,7 +42,7 @@ void installGame(eng::Engine& engine, const GameConfig& config) {
   GrownUpPanel::applyStoredSetting();
 
   for (const StoryRow& row : kStory) {
-    engine.addScene(row.index, row.name, eng::sceneFromFile(row.file));
+    engine.addScene(row.index, row.name, eng::sceneFromFile(row.file, {row.controller}));
     engine.setSceneFile(row.index, row.file);
   }
   engine.loadScene(config.startScene);
