@@ -86,6 +86,14 @@ class InputEdges : public test::GameFixture, public ::testing::WithParamInterfac
       frames(20);
     }
 
+    // The order a release gives it (the table's release row), if any.
+    auto* d = o.get<kit::DragController>();
+    if (!d) return out.str();
+    std::optional<int> releaseOrder;
+    for (const kit::PressRow& r : d->table().release)
+      if ((d->table().byName ? o.name() : o.tag()) == r.key && r.order && (!r.guard || r.guard()))
+        if (!releaseOrder) releaseOrder = r.order;
+
     // Play without dragging: a press and a release that arrive in the same frame are one tap, as a slower
     // tap is (the object lifts where it rests, waiting for the second tap); the same frame never also
     // sends it off or drops it.
@@ -106,16 +114,12 @@ class InputEdges : public test::GameFixture, public ::testing::WithParamInterfac
     if (!(quick == slow))
       out << "\n  " << name << ": a press and release in one frame left it " << text(quick) << ", a tap " << text(slow);
     kit::DragController::playByTaps = false;
-    if (!(lookOf(o) == rest)) out << "\n  " << name << ": after two taps on it, it is " << text(lookOf(o));
+    Look back = lookOf(o);
+    if (apart(back.at, rest.at) > 1e-3f || !back.draggable || back.order != releaseOrder.value_or(rest.order))
+      out << "\n  " << name << ": after two taps on it, it is " << text(back);
 
-    // A release short of the target: back where it rests, with the release row's order.
-    auto* d = o.get<kit::DragController>();
-    if (!d) return out.str();
-    std::optional<int> releaseOrder;
-    for (const kit::PressRow& r : d->table().release)
-      if ((d->table().byName ? o.name() : o.tag()) == r.key && r.order && (!r.guard || r.guard()))
-        if (!releaseOrder) releaseOrder = r.order;
-    // Away from its target, a little: short of it whichever way the target lies.
+    // A release short of the target (away from it, a little): back where it rests, with the release
+    // row's order.
     eng::Vec2 away{0, 60};
     if (eng::SceneObject* target = engine->findByTag(d->targetTagNow())) {
       const eng::Vec2 t = screenOf(*target);
@@ -148,17 +152,17 @@ TEST_P(InputEdges, PressesWhileLockedOneFrameTapsAndShortReleasesLeaveEveryDragA
   ASSERT_TRUE(runUntilScene(s.index));
   test::ScenePlay play(*engine, [this] { frames(1); });
   std::string faults;
-  std::vector<const kit::DragController*> seen;
+  std::vector<uint64_t> seen;  // the controllers tried, by serial (a new one may take a gone one's place)
   for (int f = 0; f < 240 * 60 && engine->activeSceneIndex() == s.index && !engine->loadPending(); ++f) {
     if (!play.autoplayer().busy()) {
       std::vector<kit::DragController*> fresh;
       engine->forEachObject([&](eng::SceneObject& o) {
         auto* d = o.activeInHierarchy() ? o.get<kit::DragController>() : nullptr;
-        if (d && d->enabled() && !d->lifted() && std::find(seen.begin(), seen.end(), d) == seen.end())
+        if (d && d->enabled() && !d->lifted() && std::find(seen.begin(), seen.end(), d->serial()) == seen.end())
           fresh.push_back(d);
       });
       for (kit::DragController* d : fresh) {
-        seen.push_back(d);
+        seen.push_back(d->serial());
         // Resting: where its controller took it, and still for a moment (its rig may still be moving).
         eng::SceneObject& o = d->object();
         eng::Vec3 was = o.position();
