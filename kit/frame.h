@@ -176,11 +176,13 @@ class DecorationStage {
 };
 
 // The level's end: LevelComplete (banner away, fanfare, the panel) and the panel's tap (on to the next
-// scene through the loading screen).
+// scene through the loading screen). The panel is drawn over the whole world, so its dim would grey the
+// finished dessert too: a scene may name a world `levelCompleteVeil` instead, shown with the panel and
+// sorted under the dessert, so the kitchen dims and the dessert stays bright.
 struct LevelEnd {
   explicit LevelEnd(int nextScene) : nextScene(nextScene) {}
   int nextScene;
-  eng::ObjectRef levelCompletePanel;
+  eng::ObjectRef levelCompletePanel, levelCompleteVeil;
   eng::Ref<eng::AudioSource> levelCompleteSound, normalButtonSound;
   void bind(eng::FieldBinder& b);
   void complete() const;           // LevelComplete
