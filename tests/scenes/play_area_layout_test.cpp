@@ -52,15 +52,17 @@ struct LayoutCase {
   const char* name;
   friend void PrintTo(const LayoutCase& c, std::ostream* os) { *os << c.name; }
   int scene;
-  // What the child watches without touching it, where it is shown (paths from the scene's roots).
+  // What the child watches without touching it, where it is shown (paths from the scene's roots). A
+  // picture is measured by its sprite's box, so one drawn in part of its box (the batter's place mat)
+  // is looked at in the screenshots instead.
   std::vector<const char*> watched;
 };
 
 const LayoutCase kCases[] = {
     {"Cake", 3, {"CakePlate/Stand", "LevelComplete/Panel/Board"}},
     {"Cupcake", 4, {"CupCake/Plate", "LevelComplete/Panel/Board"}},
-    {"DonutBatter", 5, {}},
-    {"DonutDough", 6, {}},
+    {"DonutBatter", 5, {"Bowl/BowlVisual/Body"}},
+    {"DonutDough", 6, {"DoughTray", "DonutTrayRig/DonutTray/Picture"}},
     {"DonutFrying", 7, {}},
     {"DonutDecoration", 8, {"Donut", "LevelComplete/Panel/Board"}},
     {"Milkshake", 9, {"LevelComplete/Panel/Board"}},
@@ -74,12 +76,14 @@ class PlayArea : public test::GameFixture, public ::testing::WithParamInterface<
  protected:
   Rect screenRect(const eng::SceneObject& o, eng::Vec2 size) const {
     eng::WorldTransform t = o.world();
-    eng::Vec2 half{std::fabs(size.x * t.scale.x) / 2, std::fabs(size.y * t.scale.y) / 2};
     bool ui = eng::Engine::onCanvas(o);
-    auto toScreen = [&](eng::Vec2 p) { return ui ? engine->uiToScreen(p) : engine->worldToScreen(p); };
-    eng::Vec2 a = toScreen({t.position.x - half.x, t.position.y + half.y});
-    eng::Vec2 b = toScreen({t.position.x + half.x, t.position.y - half.y});
-    return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+    Rect r{1e9f, 1e9f, -1e9f, -1e9f};
+    for (eng::Vec2 corner : {eng::Vec2{-1, -1}, eng::Vec2{-1, 1}, eng::Vec2{1, -1}, eng::Vec2{1, 1}}) {
+      eng::Vec3 w = t.apply({corner.x * size.x / 2, corner.y * size.y / 2, 0});
+      eng::Vec2 p = ui ? engine->uiToScreen({w.x, w.y}) : engine->worldToScreen({w.x, w.y});
+      r = {std::min(r.x0, p.x), std::min(r.y0, p.y), std::max(r.x1, p.x), std::max(r.y1, p.y)};
+    }
+    return r;
   }
   static Rect colliderRect(const eng::Engine& e, const eng::Collider& c) {
     eng::Aabb b = c.worldBounds();
