@@ -2,11 +2,10 @@
 
 #include <utility>
 
-#include "app/bg_sound_controller.h"
-#include "app/loading_screen.h"
-#include "app/my_button.h"
-#include "app/scene_index.h"
-#include "app/sound_manager.h"
+#include "base/bg_sound_controller.h"
+#include "base/my_button.h"
+#include "base/sound_manager.h"
+#include "base/story.h"
 #include "engine/components/colliders.h"
 #include "engine/content/field_binder.h"
 #include "engine/core/engine.h"
@@ -49,6 +48,8 @@ void MinigameDiffernce::bindFields(eng::FieldBinder& b) {
   for (auto [name, field] : objects) b.object(name, *field);
   b.component("skipButton", skipButton);
   b.objects("allCircles", allCircles);
+  b.objects("progressStars", progressStars, eng::FieldBinder::Optional);
+  b.sprite("starFound", starFound, eng::FieldBinder::Optional);
   b.component("firework", firework);
   const std::pair<const char*, eng::Ref<eng::AudioSource>*> sounds[] = {{"differnceSound", &differnceSound},
                                                                         {"levelCompleteSound", &levelCompleteSound},
@@ -144,6 +145,9 @@ void MinigameDiffernce::spotFound(eng::ObjectRef spot) {
   engine().scheduler().invoke(*this, "SkipButtonCheck", 1.5f);
   engine().scheduler().invoke(*this, "LevelComplete", 1.5f);
   ++differnceCounter;
+  if (differnceCounter >= 1 && static_cast<size_t>(differnceCounter) <= progressStars.size() && starFound >= 0)
+    if (eng::SceneObject* star = progressStars[static_cast<size_t>(differnceCounter - 1)].get())
+      if (auto* image = star->get<eng::Image>()) image->sprite = starFound;
 }
 
 void MinigameDiffernce::SkipButtonCheck() {
@@ -180,11 +184,11 @@ void MinigameDiffernce::OnTap() {
   // The load takes effect after this frame, so the counter written next is what the next visit reads.
   if (puzzleCounter != 0) {
     eng::Log::info("load next scene");
-    LoadingScreen::GoThrough(engine(), scene::MilkShake);
+    goToNext(engine());
     puzzleCounter = 0;
   } else {
     eng::Log::info("load same scene");
-    LoadingScreen::GoThrough(engine(), scene::MiniGameDifference);
+    goThrough(engine(), scene::MiniGameDifference);
     puzzleCounter = 1;
   }
 }
@@ -193,7 +197,7 @@ void MinigameDiffernce::OnClick_NextButton() {
   if (leaving_) return;
   leaving_ = true;
   leaveMusic();
-  LoadingScreen::GoThrough(engine(), scene::MilkShake);
+  goToNext(engine());
   puzzleCounter = 0;
 }
 

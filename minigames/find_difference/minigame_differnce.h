@@ -6,6 +6,7 @@
 // button leaves for the milkshake at any time. The minigame plays its own music instead of the game's.
 #include <vector>
 
+#include "base/run_state.h"
 #include "engine/components/audio_source.h"
 #include "engine/components/particle_system.h"
 #include "engine/components/ui_elements.h"
@@ -16,8 +17,7 @@ namespace game {
 class MinigameDiffernce : public eng::Component {
  public:
   // Which puzzle the scene shows: 0 the first, 1 the second. Kept for the process, never stored.
-  static inline int puzzleCounter = 0;
-  static void resetStatics() { puzzleCounter = 0; }
+  static inline int& puzzleCounter = theRun.differenceRound;
 
   // Spots found in the puzzle on show.
   int differnceCounter = 0;
@@ -32,6 +32,10 @@ class MinigameDiffernce : public eng::Component {
   eng::ObjectRef instructionPopUp, starHolder, nextButton, levelCompletePanel;
   eng::Ref<eng::Button> skipButton;
   std::vector<eng::ObjectRef> allCircles;
+  // Optional: the stars of `starHolder`, drawn empty, each filled with `starFound` as a spot is found,
+  // so they show how far the child has come (three finds complete the puzzle).
+  std::vector<eng::ObjectRef> progressStars;
+  int starFound = -1;
   // --- effects and sounds
   eng::Ref<eng::ParticleSystem> firework;
   eng::Ref<eng::AudioSource> differnceSound, levelCompleteSound, normalButtonSound, bgRemoveSound, bgSound;

@@ -4,7 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "ads/ad_services.h"
-#include "app/statics.h"
+#include "base/statics.h"
 #include "engine/components/ui_rect.h"
 #include "engine/content/scene_loader.h"
 
@@ -25,6 +25,7 @@ void GameFixture::SetUp() {
   engine->setScreenSize(1280, 720);
   engine->setAudioDevice(&audio);
   engine->setDevice(&device);
+  device.engine = engine.get();
   adConfig = adsim::SimConfig{};
   adConfig.consent = adsim::ConsentMode::NotRequired;
   adConfig.countdownSeconds = 0;
@@ -103,7 +104,7 @@ void GameFixture::startAt(int index, const std::function<void(nlohmann::json&)>&
   adSim();
   game::installGame(*engine, cfg);
   if (edit) {
-    const game::SceneEntry& entry = game::sceneEntry(index);
+    const game::StoryRow& entry = game::storyRow(index);
     std::string why;
     auto parsed = eng::SceneLoader::parsed(cfg.contentRoot, entry.file, &why);
     ASSERT_TRUE(parsed) << why;

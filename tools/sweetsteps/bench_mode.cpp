@@ -28,7 +28,7 @@
 
 #include "ads/ad_services.h"
 #include "app/game.h"
-#include "app/scene_index.h"
+#include "base/scene_index.h"
 #include "engine/content/scene_loader.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -37,6 +37,7 @@
 #include "platform/sdl/platform_options.h"
 #include "platform/sdl/sdl_app.h"
 #include "tools/autoplay/autoplayer.h"
+#include "tools/sweetsteps/run_options.h"
 
 extern char** environ;
 
@@ -192,7 +193,7 @@ class BenchGame {
     auto t2 = Clock::now();
     // The start scene's file is read and parsed here, so that the first frame's build can be told apart.
     std::string why;
-    eng::SceneLoader::parsed(contentRoot, game::sceneEntry(startScene).file, &why);
+    eng::SceneLoader::parsed(contentRoot, game::storyRow(startScene).file, &why);
     auto t3 = Clock::now();
     phases = {{"platform", msBetween(t0, t1)}, {"install", msBetween(t1, t2)}, {"parse", msBetween(t2, t3)}};
     rssKb["installed"] = residentKb();
@@ -414,7 +415,7 @@ int childStory(const std::string& content, const std::vector<std::string>& args,
   for (auto& [index, f] : scenes)
     out["scenes"].push_back(
         {{"index", index},
-         {"name", game::sceneEntry(index).name},
+         {"name", game::storyRow(index).name},
          {"objects", f.maxObjects},
          {"rss_kb", f.maxRssKb},
          {"update", f.update.summary()},
@@ -485,7 +486,7 @@ int childWaiting(const std::string& content, const std::vector<std::string>& arg
       render.add(st.renderMs);
     }
     out.push_back({{"scene", now},
-                   {"name", game::sceneEntry(now).name},
+                   {"name", game::storyRow(now).name},
                    {"frames", frames},
                    {"allocating", allocating},
                    {"count", count},
@@ -813,11 +814,11 @@ int runParent(const std::vector<std::string>& args, const std::string& content) 
       worst.push_back(r["worst_frame"]["ms"].get<double>());
       over.push_back(r["over_refresh"].get<double>());
       if (worst.back() >= highest(worst))
-        where = std::string(game::sceneEntry(r["worst_frame"]["scene"].get<int>()).name) + ", frame " +
+        where = std::string(game::storyRow(r["worst_frame"]["scene"].get<int>()).name) + ", frame " +
                 std::to_string(r["worst_frame"]["frame"].get<long long>());
       for (const json& o : r["over_refresh_frames"])
         if (notes.size() < 60)
-          notes.push_back(size + ": a frame over 16.7 ms in " + game::sceneEntry(o["scene"].get<int>()).name +
+          notes.push_back(size + ": a frame over 16.7 ms in " + game::storyRow(o["scene"].get<int>()).name +
                           fmt(", %.1f ms", o["ms"].get<double>()) +
                           fmt(" (update %.1f, ", o["update_ms"].get<double>()) +
                           fmt("draw %.1f)", o["draw_ms"].get<double>()) +
@@ -849,7 +850,7 @@ int runParent(const std::vector<std::string>& args, const std::string& content) 
       }
     }
     for (auto& [to, v] : worst) {
-      rows.push_back({std::string("Switch into ") + game::sceneEntry(to).name + ": worst of its first " +
+      rows.push_back({std::string("Switch into ") + game::storyRow(to).name + ": worst of its first " +
                           std::to_string(kSwitchFrames) + " frames, 1280x720",
                       spread("%.1f ms", v) + fmt(", first frame %.1f ms", median(firstFrame[to])), "16.7 ms",
                       verdict(highest(v) <= kRefreshMs)});
@@ -912,7 +913,7 @@ int runParent(const std::vector<std::string>& args, const std::string& content) 
   };
   if (costliest >= 0)
     for (const std::string& size : sizes)
-      drawRow("Software-rendered frame of the costliest scene (" + std::string(game::sceneEntry(costliest).name) +
+      drawRow("Software-rendered frame of the costliest scene (" + std::string(game::storyRow(costliest).name) +
                   "), as played, " + size,
               size, costliest);
   for (auto& sc : first["scenes"])
@@ -928,7 +929,7 @@ int runParent(const std::vector<std::string>& args, const std::string& content) 
     if (const json* x = sceneOf(first, costliest)) {
       const json& a = (*x)["allocations"];
       double frames = std::max(1.0, a["frames"].get<double>());
-      rows.push_back({"Heap allocations while playing " + std::string(game::sceneEntry(costliest).name) +
+      rows.push_back({"Heap allocations while playing " + std::string(game::storyRow(costliest).name) +
                           " (drawn frames, at malloc, paced)",
                       fmt("%.1f %% of frames allocate", 100.0 * a["allocating"].get<double>() / frames) +
                           fmt(", %.2f per frame", a["count"].get<double>() / frames),
@@ -974,7 +975,7 @@ int runParent(const std::vector<std::string>& args, const std::string& content) 
     const json& at = run["at_peak"];
     std::string held;
     if (at.contains("sprite_mb"))
-      held = "; at its highest (" + std::string(game::sceneEntry(at["scene"].get<int>()).name) + ") " +
+      held = "; at its highest (" + std::string(game::storyRow(at["scene"].get<int>()).name) + ") " +
              fmt("sprite textures %.1f MB, ", at["sprite_mb"].get<double>()) +
              fmt("texts %.1f MB, ", at["text_mb"].get<double>()) + fmt("sounds %.1f MB", at["sound_mb"].get<double>());
     rows.push_back({std::string("Peak resident memory, ") + (run["complete"].get<bool>() ? "whole" : "partial") +
@@ -1077,6 +1078,23 @@ bool wantsBenchMode(const std::vector<std::string>& args) {
 }
 
 int runBenchMode(const std::vector<std::string>& args, const std::string& contentRoot) {
+  // Every number the bench reads, checked as the game's own switches are before any is used.
+  static const struct {
+    const char* name;
+    long long lo, hi;
+  } kNumbers[] = {{"--stop-after-scene", -1, 13},
+                  {"--scene", 0, 13},
+                  {"--repeat", 1, 1000},
+                  {"--cold-runs", 1, 1000},
+                  {"--bench-core", -1, 4095}};
+  for (const auto& n : kNumbers)
+    for (const std::string& v : options(args, n.name)) {
+      long long x;
+      if (!wholeNumber(v, n.lo, n.hi, x)) {
+        std::fprintf(stderr, "sweetsteps: %s takes a whole number from %lld to %lld\n", n.name, n.lo, n.hi);
+        return 2;
+      }
+    }
   std::string child = option(args, "--bench-child");
   if (child.empty()) return runParent(args, contentRoot);
   pinToCore(std::stoi(option(args, "--bench-core", "-1")));

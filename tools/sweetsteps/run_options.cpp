@@ -1,5 +1,6 @@
 #include "tools/sweetsteps/run_options.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -11,14 +12,17 @@
 
 namespace tools {
 
-namespace {
-bool number(const std::string& s, long long lo, long long hi, long long& out) {
+bool wholeNumber(const std::string& s, long long lo, long long hi, long long& out) {
   char* end = nullptr;
+  errno = 0;
   long long v = std::strtoll(s.c_str(), &end, 10);
-  if (s.empty() || *end != '\0' || v < lo || v > hi) return false;
+  if (s.empty() || *end != '\0' || errno == ERANGE || v < lo || v > hi) return false;
   out = v;
   return true;
 }
+
+namespace {
+bool number(const std::string& s, long long lo, long long hi, long long& out) { return wholeNumber(s, lo, hi, out); }
 bool positive(const std::string& s, double& out) {
   char* end = nullptr;
   double v = std::strtod(s.c_str(), &end);
@@ -30,11 +34,14 @@ bool positive(const std::string& s, double& out) {
 
 const char* runOptionsHelp() {
   return "  --start-scene N      start at scene N (0-13) instead of the splash\n"
-         "  --seed N             seed of the game's random numbers\n"
+         "  --seed N             seed of the game's random numbers (windowed default: a new one each launch,\n"
+         "                       written to the log and the trace; headless default: 1)\n"
          "  --frames N           stop after N frames (headless default: 600)\n"
          "  --seconds S          stop after S seconds on the frame clock\n"
          "  --screenshot FILE    write the last frame as PNG\n"
          "  --screenshot-dir DIR --screenshot-every S   a PNG every S seconds, named by frame number\n"
+         "  --screenshot-actions  with --screenshot-dir and --autoplay: also a PNG as each tap or drag begins\n"
+         "  --one-scene          stop once the start scene has been left\n"
          "  --autoplay[=clumsy|=taps]  let the autoplayer play (taps: without dragging, the setting on)\n"
          "  --ads=PROFILE        simulated ad networks: fill, nofill, slow, flaky\n"
          "  --content DIR        content folder\n"
@@ -72,6 +79,7 @@ bool parseRunOptions(std::vector<std::string>& args, RunOptions& o, std::string*
     } else if (a == "--seed") {
       if (!take(v) || !number(v, 0, 1LL << 62, n)) return *error = "--seed takes a whole number", false;
       o.seed = static_cast<unsigned long long>(n);
+      o.seeded = true;
     } else if (a == "--frames") {
       if (!take(v) || !number(v, 1, 100000000, n)) return *error = "--frames takes a positive number", false;
       o.frames = static_cast<int>(n);
@@ -84,6 +92,10 @@ bool parseRunOptions(std::vector<std::string>& args, RunOptions& o, std::string*
     } else if (a == "--screenshot-every") {
       if (!take(v) || !positive(v, o.shotEvery))
         return *error = "--screenshot-every takes a positive number of seconds", false;
+    } else if (a == "--screenshot-actions") {
+      o.shotAtActions = true;
+    } else if (a == "--one-scene") {
+      o.oneScene = true;
     } else if (a == "--autoplay") {
       o.autoplay = true;
       if (hasInline) {
@@ -110,7 +122,8 @@ bool parseRunOptions(std::vector<std::string>& args, RunOptions& o, std::string*
   }
   if (!rest.empty()) return *error = "unknown switch " + rest.front(), false;
   if (o.shotEvery > 0 && o.shotsDir.empty()) return *error = "--screenshot-every needs --screenshot-dir", false;
-  if (!o.shotsDir.empty() && o.shotEvery <= 0) o.shotEvery = 1;
+  if (o.shotAtActions && o.shotsDir.empty()) return *error = "--screenshot-actions needs --screenshot-dir", false;
+  if (!o.shotsDir.empty() && o.shotEvery <= 0 && !o.shotAtActions) o.shotEvery = 1;
   args.clear();
   return true;
 }
@@ -139,12 +152,33 @@ Session::~Session() {
   eng::Trace::global().close();
 }
 
+void Session::shootNext(const std::string& label) {
+  if (!options_.shotAtActions) return;
+  // Kept to letters, digits and dashes, so the name is a plain file name whatever the object is called.
+  shotLabel_.clear();
+  for (char c : label) {
+    bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    if (plain)
+      shotLabel_ += c;
+    else if (!shotLabel_.empty() && shotLabel_.back() != '-')
+      shotLabel_ += '-';
+    if (shotLabel_.size() >= 60) break;
+  }
+  if (shotLabel_.empty()) shotLabel_ = "action";
+}
+
 void Session::onRendered() {
-  if (options_.shotEvery <= 0 || options_.shotsDir.empty()) return;
+  if (options_.shotsDir.empty()) return;
+  char name[128];
+  if (!shotLabel_.empty()) {
+    std::snprintf(name, sizeof name, "/frame_%06lld_%s.png", frame_ + 1, shotLabel_.c_str());
+    shotLabel_.clear();
+    if (!app_.savePng(options_.shotsDir + name)) ++failedShots_;
+  }
+  if (options_.shotEvery <= 0) return;
   double now = clock_ + app_.lastDelta();
   if (now + 1e-9 < nextShot_) return;
   nextShot_ += options_.shotEvery;
-  char name[64];
   std::snprintf(name, sizeof name, "/frame_%06lld.png", frame_ + 1);
   if (!app_.savePng(options_.shotsDir + name)) ++failedShots_;
 }

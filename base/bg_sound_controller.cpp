@@ -1,7 +1,7 @@
-#include "app/bg_sound_controller.h"
+#include "base/bg_sound_controller.h"
 
-#include "app/scene_index.h"
-#include "app/sound_manager.h"
+#include "base/sound_manager.h"
+#include "base/story.h"
 #include "engine/audio/audio_library.h"
 #include "engine/content/field_binder.h"
 #include "engine/core/engine.h"
@@ -54,6 +54,7 @@ void BgSoundController::playClip(size_t index, float volume) {
     eng::Log::error(object().path() + ": no music clip " + std::to_string(index));
     return;
   }
+  level_ = volume;
   s->setVolume(SoundManager::isMusic ? volume : 0);
   if (s->clip == clips[index] && s->isPlaying()) return;
   s->clip = clips[index];
@@ -67,7 +68,7 @@ void BgSoundController::update(float) {
   int scene = engine().activeSceneIndex();
   if (scene == sceneSeen_) return;
   sceneSeen_ = scene;
-  if (scene >= scene::CakeBaking && scene <= scene::MilkShake)
+  if (sceneKind(scene) == SceneKind::Recipe)
     GamplayBGMusic();
   else if (scene == scene::MainMenu && audioSource.get() && audioSource.get()->isPlaying())
     NormalBgMusic();
@@ -89,20 +90,26 @@ void BgSoundController::playSceneTune(eng::Engine& e, const eng::Ref<eng::AudioS
   t->loop = true;
   t->play();
   sceneTune_ = tune;
+  tuneHeld_ = true;
   sceneTuneVolume_ = t->volume;
 }
 
 void BgSoundController::stopSceneTune(eng::Engine& e) {
   eng::AudioSource* t = sceneTune_.get();
   if (!t || !SoundManager::isMusic) return;
-  setGameMusicVolume(e, 1);
+  setGameMusicVolume(e, gameMusicLevel());
   t->stop();
   sceneTune_ = {};
+  tuneHeld_ = false;
 }
 
 void BgSoundController::musicSwitched(eng::Engine& e) {
   eng::AudioSource* t = sceneTune_.get();
   if (!t) {
+    // A scene left without handing its tune back (the settings panel's home button): its tune went with
+    // it, and the game's music comes back as stopSceneTune would bring it.
+    if (tuneHeld_ && SoundManager::isMusic) setGameMusicVolume(e, gameMusicLevel());
+    tuneHeld_ = false;
     sceneTune_ = {};
     return;
   }
