@@ -14,11 +14,12 @@
 namespace plat {
 
 namespace {
-constexpr double kMsPerPixel = 45.0 / 1e6;   // the rasterizer's cost here, for runs on the frame clock
-constexpr int kSettleFrames = 3;             // same size this many frames in a row: settled
-constexpr int kExactMinPixels = 1;           // every size: an unscaled copy is faster, sharper and allocates nothing
-constexpr uint64_t kRecurFrames = 240;       // a size seen again within this many frames recurs
-constexpr int kRecurringPixels = 160 * 160;  // recurring sizes this small each get a texture
+constexpr double kMsPerPixel = 45.0 / 1e6;    // the rasterizer's cost here, for runs on the frame clock
+constexpr int kSettleFrames = 3;              // same size this many frames in a row: settled
+constexpr int kExactMinPixels = 1;            // every size: an unscaled copy is faster, sharper and allocates nothing
+constexpr uint64_t kRecurFrames = 240;        // a size seen again within this many frames recurs
+constexpr uint64_t kStreakKeptFrames = 1800;  // a size not seen for this many frames is forgotten
+constexpr int kRecurringPixels = 160 * 160;   // recurring sizes this small each get a texture
 
 std::string svgText(const eng::SpriteInfo& info) {
   if (!info.mended.empty()) return info.mended;
@@ -699,9 +700,10 @@ void SpriteTextures::trim(uint64_t frame) {
     for (auto& [key, e] : entries_) e.kept = e.kept || e.lastUsed == frame;
   if (frame == releaseFrame_) release(frame);
   evict(frame);
-  // Forget sizes not seen lately, so tweens do not grow the streak table.
+  // Forget sizes not seen for a while, so tweens do not grow the streak table; a while long enough that a
+  // hint pulsing every few seconds finds its sizes still there (a size noted again allocates).
   if (frame % 120 == 0)
-    std::erase_if(streaks_, [frame](const auto& kv) { return kv.second.lastFrame + kRecurFrames < frame; });
+    std::erase_if(streaks_, [frame](const auto& kv) { return kv.second.lastFrame + kStreakKeptFrames < frame; });
 }
 
 namespace {
