@@ -1,6 +1,7 @@
 #!/bin/sh
-# Switches given a value that is not a number, or not one they take, as a player (or a script) may type them: each of the
-# game's own and the bench's hidden ones is refused with a message and exit code 2, never an abort.
+# Switches given a value that is not a number, or not one they take, as a player (or a script) may type
+# them: each of the game's own and the bench's hidden ones is refused with a message and exit code 2,
+# never an abort.
 set -u
 game="$1"
 dir=$(mktemp -d)
