@@ -52,7 +52,9 @@ struct WebGame {
   std::string autoplayLast;
   bool ready = false;
   bool firstFrameReported = false;
-  bool covered = false;  // the portrait "turn your device" cover is showing
+  bool paused = false;   // under the portrait cover, or hidden (pre.js says which)
+  int hides = 0;         // how often the page has been hidden (pre.js counts)
+  bool adsOffline = false;
   std::string prefsSignature;
 };
 WebGame* g_game = nullptr;
@@ -81,19 +83,25 @@ std::string folderSignature(const char* dir) {
 void frame() {
   WebGame& w = *g_game;
   if (!w.ready) return;
-  // Under the portrait cover the game is paused, as a covered app would be: no frame runs (game time and
-  // advertisement countdowns stand still), the sound is suspended, and the clock restarts afterwards so
-  // the game does not jump.
-  bool covered = EM_ASM_INT({ return window.matchMedia('(orientation: portrait)').matches ? 1 : 0; }) != 0;
-  if (covered != w.covered) {
-    w.covered = covered;
-    EM_ASM({
-      var audio = Module['SDL2'] && Module['SDL2'].audioContext;
-      if (audio) { if ($0) audio.suspend(); else audio.resume(); }
-    }, covered ? 1 : 0);
-    if (!covered) w.app->restartClock();
+  // Under the portrait cover, in a hidden tab or behind a locked screen the game is paused, as a covered
+  // app would be: no frame runs (game time and advertisement countdowns stand still), the sound is
+  // suspended, and the clock restarts afterwards so the game does not jump. A hidden tab gets no frames
+  // at all: the count of hidings tells the first frame back.
+  bool paused = EM_ASM_INT({ return Module.sweetPaused() ? 1 : 0; }) != 0;
+  int hides = EM_ASM_INT({ return Module.sweetHides(); });
+  if (paused != w.paused || hides != w.hides) {
+    w.paused = paused;
+    w.hides = hides;
+    EM_ASM({ Module.sweetQuiet($0); }, paused ? 1 : 0);
+    if (!paused) w.app->restartClock();
   }
-  if (covered && w.firstFrameReported) return;  // the first frame is drawn, so the page has loaded
+  if (paused && w.firstFrameReported) return;  // the first frame is drawn, so the page has loaded
+  // With the network gone the simulated networks behave as with --offline, and come back with it.
+  bool offline = !w.device->networkReachable();
+  if (offline != w.adsOffline) {
+    w.adsOffline = offline;
+    w.adSim->setOffline(offline);
+  }
   if (w.autoplayer) {
     w.autoplayer->beforeFrame();
     if (w.autoplayer->lastAction() != w.autoplayLast) {  // for the page's tests: what it is doing
@@ -220,7 +228,8 @@ int main(int argc, char** argv) {
   // The simulated ad networks, drawn on screen, ticked at the start of every frame (as on desktop). Made
   // after installGame (their sprites need the content folder), before the first frame builds scene 0.
   ads.profile = adsim::parseProfile(run.ads).value_or(adsim::Profile::Fill);
-  ads.offline = platform.offline;
+  ads.offline = !w.device->networkReachable();  // --offline, or a start without the network
+  w.adsOffline = ads.offline;
   if (!adSeeded) ads.seed = run.seed;
   ads.preferenceDir = w.app->device().prefsDir();
   w.adSim = std::make_unique<adsim::AdSimulation>(ads);
