@@ -623,6 +623,24 @@ const tests = {
     await g.check();
   },
 
+  async 'a damaged scene file is reported with its place, and the game goes on'(browser) {
+    // Content errors travel as C++ exceptions (the JSON reader's) through the WebAssembly: the cake's
+    // scene file, cut short in the packed files, must be reported, not crash the page.
+    const g = await open(browser, QUIET + '&scene=1', {allow: /03_cake_baking\.json:\d+:\d+: syntax error|scene 3 \(CakeBaking\) failed to build/});
+    await g.waitScene(1);
+    await g.page.evaluate(() => {
+      const file = '/content/scenes/03_cake_baking.json';
+      FS.writeFile(file, FS.readFile(file, {encoding: 'utf8'}).slice(0, 500));
+    });
+    const play = await g.waitFor('PlayButton');
+    await g.page.mouse.click(play.x, play.y);
+    await g.page.waitForFunction(() => (Module.sweetErrors || []).some(e => e.includes('03_cake_baking.json')), null, {timeout: 20000});
+    const frames = await g.page.evaluate(() => Module.sweetFrames());
+    await g.page.waitForTimeout(500);
+    assert(await g.page.evaluate(() => Module.sweetFrames()) > frames, 'the game stopped after the damaged scene');
+    await g.check();
+  },
+
   async 'the autoplayer bakes the cake and reaches the puzzle'(browser) {
     // With the simulated networks as they come: the consent form and advertisements are the
     // autoplayer's to answer and close.

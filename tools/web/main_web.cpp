@@ -4,6 +4,7 @@
 // The page (pre.js) turns the URL's known parameters into the same switches the desktop build takes,
 // mounts the browser's persistent storage at /prefs and loads it before main() runs, and saves it again
 // whenever a frame has changed a file in that folder.
+#include <SDL.h>
 #include <SDL_hints.h>
 #include <SDL_video.h>
 #include <dirent.h>
@@ -201,6 +202,10 @@ int main(int argc, char** argv) {
 
   // Keys go to the game only while its canvas has the focus, so the browser's own shortcuts keep working.
   SDL_SetHint(SDL_HINT_EMSCRIPTEN_KEYBOARD_ELEMENT, "#canvas");
+  // The game draws in 2D and needs no depth buffer, which SDL asks of WebGL by default: without it a
+  // phone's GPU (or Chromium's software GL) keeps and clears one screen-sized buffer fewer per frame.
+  // Video is started here (the app starts it again, counted) because GL attributes need it.
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
   w.app = std::make_unique<plat::SdlApp>(platform, w.engine);
   if (!w.app->ok()) {
     reportError(w.app->error());

@@ -106,6 +106,17 @@ Module['preRun'].push(function () {
   window.addEventListener('pagehide', hidden);  // leaving, or kept in the back-forward cache
 })();
 
+// The page's own words (the rotate hint, a failure) in the game's font, read from the packed files
+// (tools/web/CMakeLists.txt packs it at this path) rather than downloaded a second time.
+Module['postRun'] = [].concat(Module['postRun'] || []);
+Module['postRun'].push(function () {
+  try {
+    var face = new FontFace('Comic Neue', FS.readFile('/fonts/ComicNeue-Bold.otf'), {weight: 'bold'});
+    document.fonts.add(face);
+    face.load().catch(function () {});
+  } catch (e) { /* the device's own font is used */ }
+});
+
 // Test and page hooks over the game's exported functions.
 Module['sweetScene'] = function () { return Module['calledRun'] ? Module['_sweet_web_scene']() : -1; };
 Module['sweetTextOf'] = function (name) {
