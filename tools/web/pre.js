@@ -87,10 +87,8 @@ Module['preRun'].push(function () {
 // play on, so it is suspended at once here; the first frame back (main_web.cpp) resumes it and restarts
 // the game's clock, so the game comes back where it was.
 (function () {
-  var hides = 0;
-  Module['sweetPaused'] = function () {
-    return document.hidden || window.matchMedia('(orientation: portrait)').matches;
-  };
+  var hides = 0, portrait = window.matchMedia('(orientation: portrait)');  // asked every frame
+  Module['sweetPaused'] = function () { return document.hidden || portrait.matches; };
   Module['sweetHides'] = function () { return hides; };
   Module['sweetQuiet'] = function (quiet) {
     var ctx = Module['SDL2'] && Module['SDL2'].audioContext;
