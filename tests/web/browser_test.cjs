@@ -426,6 +426,9 @@ const tests = {
     await g.waitScene(3, 20);
     await pourMilk(g);
     await g.shot('offline-cake');
+    // The simulated networks failed for want of a network, as with ?offline (not for want of a fill).
+    const errors = await g.page.evaluate(() => Module.sweetErrors || []);
+    assert(errors.some(e => /Network error/.test(e)), 'no network error from the simulated networks: ' + JSON.stringify(errors));
     await g.check();
   },
 
