@@ -3,11 +3,10 @@
 #include <algorithm>
 #include <utility>
 
-#include "app/bg_sound_controller.h"
-#include "app/loading_screen.h"
-#include "app/scene_index.h"
-#include "app/sound_manager.h"
-#include "app/sound_util.h"
+#include "base/bg_sound_controller.h"
+#include "base/sound_manager.h"
+#include "base/sound_util.h"
+#include "base/story.h"
 #include "engine/components/ui_elements.h"
 #include "engine/components/ui_rect.h"
 #include "engine/content/field_binder.h"
@@ -246,7 +245,7 @@ void MinigameMatching::OnTap() {
   leaving_ = true;
   BgSoundController::stopSceneTune(engine());
   kit::play(normalButtonSound);
-  LoadingScreen::GoThrough(engine(), scene::DonutBaking);
+  goToNext(engine());
 }
 
 // Nothing may reach a controller that has gone: late taps and callbacks find no instance.

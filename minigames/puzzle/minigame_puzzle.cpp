@@ -4,10 +4,9 @@
 #include <string>
 #include <utility>
 
-#include "app/bg_sound_controller.h"
-#include "app/loading_screen.h"
-#include "app/scene_index.h"
-#include "app/sound_manager.h"
+#include "base/bg_sound_controller.h"
+#include "base/sound_manager.h"
+#include "base/story.h"
 #include "engine/components/sprite_renderer.h"
 #include "engine/content/assets.h"
 #include "engine/content/field_binder.h"
@@ -178,9 +177,7 @@ void MinigamePuzzle::Delay() {
 void MinigamePuzzle::OnTap() {
   BgSoundController::stopSceneTune(engine());
   play(normalButton);
-  // The load takes effect after this frame, so the index written next is the one the loading screen reads.
-  engine().loadScene(scene::Loading);
-  LoadingScreen::count = scene::CupCakeBaking;
+  goToNext(engine());
 }
 
 }  // namespace game

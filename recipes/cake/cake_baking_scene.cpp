@@ -6,7 +6,6 @@
 #include <initializer_list>
 #include <utility>
 
-#include "app/loading_screen.h"
 #include "engine/content/field_binder.h"
 #include "engine/core/engine.h"
 #include "kit/recipe_frame.h"
@@ -19,12 +18,7 @@ template <class T>
 using Field = std::pair<const char*, T*>;
 }  // namespace
 
-void CakeBakingScene::resetStatics() {
-  instance = nullptr;
-  finalCakeNumber = 0;
-  finalCreamNumber = 0;
-  finalSprinkleNumber = 0;
-}
+void CakeBakingScene::resetStatics() { instance = nullptr; }
 
 void CakeBakingScene::bindFields(eng::FieldBinder& b) {
   ad.bind(b);
@@ -162,7 +156,7 @@ void CakeBakingScene::start() {
   kit::startRecipeScene(engine());
   instance = this;
   intro.start(*this, [this] { firstObjects(); });
-  LoadingScreen::AdShowCheck = true;
+  theRun.interstitialDue = true;  // the loading screens from now on ask for an interstitial (AdShowCheck)
   kit::showBanner();
   decoration.setShowcase([this] { showcase(); });
 }

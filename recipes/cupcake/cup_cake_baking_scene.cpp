@@ -18,12 +18,7 @@ template <class T>
 using Field = std::pair<const char*, T*>;
 }  // namespace
 
-void cupCakeBakingScene::resetStatics() {
-  instance = nullptr;
-  finalSheetNumber = 0;
-  finalCreamNumber = 0;
-  finalSprinkleNumber = 0;
-}
+void cupCakeBakingScene::resetStatics() { instance = nullptr; }
 
 void cupCakeBakingScene::bindFields(eng::FieldBinder& b) {
   ad.bind(b);

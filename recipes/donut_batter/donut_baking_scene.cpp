@@ -4,8 +4,7 @@
 #include <initializer_list>
 #include <utility>
 
-#include "app/loading_screen.h"
-#include "app/scene_index.h"
+#include "base/story.h"
 #include "engine/components/sprite_renderer.h"
 #include "engine/content/field_binder.h"
 #include "engine/core/engine.h"
@@ -411,9 +410,7 @@ void DonutBakingScene::DoughSceneChange() {
 
 void DonutBakingScene::OnClick_NextButton() {
   play(normalButtonSound);
-  // The load takes effect after this frame, so the index written next is the one the loading screen reads.
-  engine().loadScene(scene::Loading);
-  LoadingScreen::count = scene::DonutDough;
+  goToNext(engine());
 }
 
 }  // namespace game

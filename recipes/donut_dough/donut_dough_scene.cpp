@@ -6,8 +6,7 @@
 #include <string>
 #include <utility>
 
-#include "app/loading_screen.h"
-#include "app/scene_index.h"
+#include "base/story.h"
 #include "engine/components/colliders.h"
 #include "engine/components/sprite_renderer.h"
 #include "engine/content/field_binder.h"
@@ -180,9 +179,7 @@ void DonutDoughScene::CutterCollision() {
 
 void DonutDoughScene::OnClick_NextButton() {
   play(normalButtonSound);
-  // The load takes effect after this frame, so the index written next is the one the loading screen reads.
-  engine().loadScene(scene::Loading);
-  LoadingScreen::count = scene::DonutFrying;
+  goToNext(engine());
 }
 
 }  // namespace game

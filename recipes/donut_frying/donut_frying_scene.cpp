@@ -1,7 +1,6 @@
 #include "recipes/donut_frying/donut_frying_scene.h"
 
-#include "app/loading_screen.h"
-#include "app/scene_index.h"
+#include "base/story.h"
 #include "engine/components/sprite_renderer.h"
 #include "engine/content/field_binder.h"
 #include "engine/core/engine.h"
@@ -115,9 +114,7 @@ void DonutFryingScene::SceneChange() {
 
 void DonutFryingScene::OnClick_NextButton() {
   play(normalButtonSound);
-  // The load takes effect after this frame, so the index written next is the one the loading screen reads.
-  engine().loadScene(scene::Loading);
-  LoadingScreen::count = scene::DonutDecor;
+  goToNext(engine());
 }
 
 }  // namespace game

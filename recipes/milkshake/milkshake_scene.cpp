@@ -17,13 +17,7 @@ template <class T>
 using Field = std::pair<const char*, T*>;
 }  // namespace
 
-void MilkShakeScene::resetStatics() {
-  instance = nullptr;
-  finalShakeNumber = 0;
-  finalStrawNumber = 0;
-  finalCreamNumber = 0;
-  finalStickerNumber = 0;
-}
+void MilkShakeScene::resetStatics() { instance = nullptr; }
 
 void MilkShakeScene::bindFields(eng::FieldBinder& b) {
   ad.bind(b);

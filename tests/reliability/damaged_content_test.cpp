@@ -11,7 +11,7 @@
 
 #include "app/game.h"
 #include "app/loading_screen.h"
-#include "app/scene_index.h"
+#include "base/scene_index.h"
 #include "engine/content/assets.h"
 #include "engine/content/scene_loader.h"
 #include "engine/render/draw_list.h"
@@ -284,7 +284,7 @@ TEST_P(DamagedContent, NamesTheFileAndThePlaceAndTheGameGoesOn) {
   EXPECT_LE(errorCount(), 4) << errorsText();
 
   // The game goes on: leaving the damaged scene through the loading screen still reaches the menu.
-  game::LoadingScreen::GoThrough(*engine, scene::MainMenu);
+  game::goThrough(*engine, scene::MainMenu);
   EXPECT_TRUE(runUntilScene(scene::MainMenu, 8));
 }
 

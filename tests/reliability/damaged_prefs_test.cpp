@@ -10,8 +10,8 @@
 #include <map>
 
 #include "app/game.h"
-#include "app/scene_index.h"
-#include "app/sound_manager.h"
+#include "base/scene_index.h"
+#include "base/sound_manager.h"
 #include "engine/prefs/pref_store.h"
 #include "tests/reliability/reliability_game.h"
 

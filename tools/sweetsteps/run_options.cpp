@@ -30,7 +30,8 @@ bool positive(const std::string& s, double& out) {
 
 const char* runOptionsHelp() {
   return "  --start-scene N      start at scene N (0-13) instead of the splash\n"
-         "  --seed N             seed of the game's random numbers\n"
+         "  --seed N             seed of the game's random numbers (windowed default: a new one each launch,\n"
+         "                       written to the log and the trace; headless default: 1)\n"
          "  --frames N           stop after N frames (headless default: 600)\n"
          "  --seconds S          stop after S seconds on the frame clock\n"
          "  --screenshot FILE    write the last frame as PNG\n"
@@ -71,6 +72,7 @@ bool parseRunOptions(std::vector<std::string>& args, RunOptions& o, std::string*
     } else if (a == "--seed") {
       if (!take(v) || !number(v, 0, 1LL << 62, n)) return *error = "--seed takes a whole number", false;
       o.seed = static_cast<unsigned long long>(n);
+      o.seeded = true;
     } else if (a == "--frames") {
       if (!take(v) || !number(v, 1, 100000000, n)) return *error = "--frames takes a positive number", false;
       o.frames = static_cast<int>(n);

@@ -16,6 +16,7 @@ namespace tools {
 struct RunOptions {
   int startScene = 0;
   unsigned long long seed = 1;
+  bool seeded = false;     // --seed was given
   int frames = -1;         // stop after this many frames (-1: until closed / the autoplayer ends)
   double seconds = -1;     // stop after this many seconds on the frame clock
   std::string screenshot;  // PNG written after the last frame

@@ -1,4 +1,4 @@
-#include "app/my_button.h"
+#include "base/my_button.h"
 
 #include "engine/content/field_binder.h"
 #include "engine/core/engine.h"
