@@ -47,8 +47,12 @@ self.addEventListener('fetch', event => {
   const name = url.pathname.slice(scope.pathname.length) || PAGE;
   if (!FILES.includes(name)) return;
   event.respondWith((async () => {
-    const cache = await caches.open(CACHE);
-    const hit = await cache.match(scoped(name));
+    let hit;
+    try {
+      hit = await (await caches.open(CACHE)).match(scoped(name));
+    } catch (e) {
+      // The browser's storage failed us (full, or evicted): the network may still have the file.
+    }
     return hit || fetch(request);
   })());
 });
