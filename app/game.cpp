@@ -11,6 +11,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/prefs/pref_store.h"
+#include "engine/prefs/prefs_folder.h"
 #include "engine/render/sprite_catalog.h"
 
 namespace game {
@@ -33,14 +34,15 @@ void installGame(eng::Engine& engine, const GameConfig& config) {
   Services& s = Services::get();
   s.engine = &engine;
   s.prefsDir = config.prefsDir;
-  std::error_code ec;
-  std::filesystem::create_directories(config.prefsDir, ec);
-  if (ec) eng::Log::error("preference folder " + config.prefsDir + ": " + ec.message());
-  s.prefs = std::make_unique<eng::PrefStore>(config.prefsDir + "/prefs.txt");
+  // The game goes on without the folder, its preferences in memory (the store reports the writes that fail).
+  if (std::string problem = eng::makeFolder(config.prefsDir); !problem.empty())
+    eng::Log::error("preference folder " + config.prefsDir + " " + problem +
+                    "; preferences are kept for this run only");
+  s.prefs = std::make_unique<eng::PrefStore>((std::filesystem::path(config.prefsDir) / "prefs.txt").string());
   GrownUpPanel::applyStoredSetting();
 
   for (const StoryRow& row : kStory) {
-    engine.addScene(row.index, row.name, eng::sceneFromFile(row.file));
+    engine.addScene(row.index, row.name, eng::sceneFromFile(row.file, {row.controller}));
     engine.setSceneFile(row.index, row.file);
   }
   engine.loadScene(config.startScene);

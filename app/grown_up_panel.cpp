@@ -102,15 +102,14 @@ void GrownUpPanel::OnClick_StartAgainNo() {
   if (eng::SceneObject* c = confirmRow.get()) c->setActive(false);
 }
 
-// Every unlock is a stored "Lock..." key; the switches and the advertising answer are not touched.
+// Every unlock is a stored "Lock..." key, also one another copy of the game stored since this one started;
+// the switches and the advertising answer are not touched.
 void GrownUpPanel::OnClick_StartAgainYes() {
   playSound(normalButton);
   if (eng::PrefStore* prefs = Services::get().prefs.get()) {
-    std::vector<std::string> unlocks;
-    for (const auto& [key, value] : prefs->all())
-      if (key.rfind("Lock", 0) == 0) unlocks.push_back(key);
-    for (const std::string& key : unlocks) prefs->deleteKey(key);
-    eng::Log::info("start again: " + std::to_string(unlocks.size()) + " stored unlock(s) forgotten");
+    size_t forgotten = 0;
+    prefs->deleteKeysStartingWith("Lock", &forgotten);
+    eng::Log::info("start again: " + std::to_string(forgotten) + " stored unlock(s) forgotten");
   }
   if (eng::SceneObject* c = confirmRow.get()) c->setActive(false);
 }

@@ -18,31 +18,35 @@ enum class SceneKind {
 };
 
 struct StoryRow {
-  int index;         // build index (the row's place in the table)
-  const char* name;  // the name the scene calls itself (the minigames' names carry their brackets)
-  const char* file;  // its scene file under content/scenes/
+  int index;               // build index (the row's place in the table)
+  const char* name;        // the name the scene calls itself (the minigames' names carry their brackets)
+  const char* file;        // its scene file under content/scenes/
+  const char* controller;  // the component the scene cannot go on without (checked at load)
   SceneKind kind;
   int next;  // where the story goes when the scene is done; -1: nowhere fixed (chosen at the time)
 };
 
 constexpr int kSceneCount = 14;
 constexpr StoryRow kStory[kSceneCount] = {
-    {scene::Splash, "Splash", "00_splash", SceneKind::Shell, scene::MainMenu},
-    {scene::MainMenu, "MainMenu", "01_main_menu", SceneKind::Shell, scene::CakeBaking},
-    {scene::Loading, "Loading", "02_loading", SceneKind::Shell, -1},
-    {scene::CakeBaking, "CakeBaking", "03_cake_baking", SceneKind::Recipe, scene::MiniGamePuzzle},
-    {scene::CupCakeBaking, "CupCakeBaking", "04_cupcake_baking", SceneKind::Recipe, scene::MiniGameMatchSame},
-    {scene::DonutBaking, "DonutBaking", "05_donut_baking", SceneKind::Recipe, scene::DonutDough},
-    {scene::DonutDough, "DonutDough", "06_donut_dough", SceneKind::Recipe, scene::DonutFrying},
-    {scene::DonutFrying, "DonutFrying", "07_donut_frying", SceneKind::Recipe, scene::DonutDecor},
-    {scene::DonutDecor, "DonutDecor", "08_donut_decor", SceneKind::Recipe, scene::MiniGameDifference},
-    {scene::MilkShake, "MilkShake", "09_milkshake", SceneKind::Recipe, scene::Party},
-    {scene::MiniGameDifference, "MiniGame(Difference)", "10_minigame_difference", SceneKind::Minigame,
-     scene::MilkShake},
-    {scene::MiniGameMatchSame, "MiniGame(Match Same)", "11_minigame_match_same", SceneKind::Minigame,
-     scene::DonutBaking},
-    {scene::MiniGamePuzzle, "MiniGame(Puzzle)", "12_minigame_puzzle", SceneKind::Minigame, scene::CupCakeBaking},
-    {scene::Party, "Party", "13_party", SceneKind::Party, scene::CakeBaking},
+    {scene::Splash, "Splash", "00_splash", "SplashHandler", SceneKind::Shell, scene::MainMenu},
+    {scene::MainMenu, "MainMenu", "01_main_menu", "MainMenu", SceneKind::Shell, scene::CakeBaking},
+    {scene::Loading, "Loading", "02_loading", "LoadingScreen", SceneKind::Shell, -1},
+    {scene::CakeBaking, "CakeBaking", "03_cake_baking", "CakeBakingScene", SceneKind::Recipe, scene::MiniGamePuzzle},
+    {scene::CupCakeBaking, "CupCakeBaking", "04_cupcake_baking", "cupCakeBakingScene", SceneKind::Recipe,
+     scene::MiniGameMatchSame},
+    {scene::DonutBaking, "DonutBaking", "05_donut_baking", "DonutBakingScene", SceneKind::Recipe, scene::DonutDough},
+    {scene::DonutDough, "DonutDough", "06_donut_dough", "DonutDoughScene", SceneKind::Recipe, scene::DonutFrying},
+    {scene::DonutFrying, "DonutFrying", "07_donut_frying", "DonutFryingScene", SceneKind::Recipe, scene::DonutDecor},
+    {scene::DonutDecor, "DonutDecor", "08_donut_decor", "DonutDecorScene", SceneKind::Recipe,
+     scene::MiniGameDifference},
+    {scene::MilkShake, "MilkShake", "09_milkshake", "MilkShakeScene", SceneKind::Recipe, scene::Party},
+    {scene::MiniGameDifference, "MiniGame(Difference)", "10_minigame_difference", "MinigameDiffernce",
+     SceneKind::Minigame, scene::MilkShake},
+    {scene::MiniGameMatchSame, "MiniGame(Match Same)", "11_minigame_match_same", "MinigameMatching",
+     SceneKind::Minigame, scene::DonutBaking},
+    {scene::MiniGamePuzzle, "MiniGame(Puzzle)", "12_minigame_puzzle", "MinigamePuzzle", SceneKind::Minigame,
+     scene::CupCakeBaking},
+    {scene::Party, "Party", "13_party", "PartyScene", SceneKind::Party, scene::CakeBaking},
 };
 
 // The row of a build index; an index outside the table reads as the splash's.

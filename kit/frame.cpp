@@ -77,11 +77,15 @@ void ApplianceButton::tapped() const {
 
 // ---------------------------------------------------------------- stopwatch
 
+namespace {
+constexpr float kMaxStopwatchSeconds = 600;  // shown in whole seconds on the watch's face
+}
+
 void Stopwatch::bind(eng::FieldBinder& b) {
   b.object("stopWatch", stopWatch);
   b.component("innerImage", innerImage);
   b.component("watchText", watchText);
-  b.number("remainingTime", remainingTime, eng::FieldBinder::Required);
+  b.number("remainingTime", remainingTime, 0, kMaxStopwatchSeconds, eng::FieldBinder::Required);
   b.flag("timeCheck", timeCheck);
   b.component("stopWatchSound", stopWatchSound);
 }

@@ -11,6 +11,7 @@
 #include "engine/content/assets.h"
 #include "engine/content/field_binder.h"
 #include "engine/core/engine.h"
+#include "kit/drag_table_check.h"
 #include "kit/recipe_frame.h"
 #include "kit/script.h"
 #include "minigames/puzzle/drag_puzzle_scene.h"
@@ -50,6 +51,7 @@ eng::ObjectRef at(const std::vector<eng::ObjectRef>& list, int index) {
 }  // namespace
 
 void MinigamePuzzle::bindFields(eng::FieldBinder& b) {
+  kit::checkDragTable<DragPuzzleScene>(engine(), b);
   b.object("mainPuzzle", mainPuzzle);
   b.object("fullImage", fullImage);
   b.objects("coloredPieces", coloredPieces);

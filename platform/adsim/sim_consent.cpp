@@ -12,6 +12,7 @@
 #include <system_error>
 
 #include "engine/core/log.h"
+#include "engine/prefs/prefs_folder.h"
 #include "platform/adsim/sim_core.h"
 #include "platform/adsim/sim_primary.h"
 
@@ -129,9 +130,9 @@ bool ConsentStore::write(const StoredConsent& answer) const {
     eng::Log::error("Could not save the ad consent answer to " + path_.string() + ": " + why);
     return false;
   };
+  if (std::string problem = eng::makeFolder(dir_.string()); !problem.empty())
+    return fail("the folder " + dir_.string() + " " + problem);
   std::error_code ec;
-  std::filesystem::create_directories(dir_, ec);
-  if (ec) return fail(ec.message());
   // A temporary of this write's own, made new: never written through a link, never over another file.
   static unsigned serial = 0;
   auto tmp = path_;

@@ -8,6 +8,7 @@
 
 #include "engine/content/field_binder.h"
 #include "engine/core/engine.h"
+#include "kit/drag_table_check.h"
 #include "kit/recipe_frame.h"
 #include "recipes/cake/drag_cake_baking_scene.h"
 
@@ -21,6 +22,7 @@ using Field = std::pair<const char*, T*>;
 void CakeBakingScene::resetStatics() { instance = nullptr; }
 
 void CakeBakingScene::bindFields(eng::FieldBinder& b) {
+  kit::checkDragTable<DragCakeBakingScene>(engine(), b);
   ad.bind(b);
   intro.bind(b);
   celebration.bind(b);

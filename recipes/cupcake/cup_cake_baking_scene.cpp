@@ -9,7 +9,9 @@
 
 #include "engine/content/field_binder.h"
 #include "engine/core/engine.h"
+#include "kit/drag_table_check.h"
 #include "kit/recipe_frame.h"
+#include "recipes/cupcake/drag_cup_cake_baking_scene.h"
 
 namespace game {
 
@@ -21,6 +23,7 @@ using Field = std::pair<const char*, T*>;
 void cupCakeBakingScene::resetStatics() { instance = nullptr; }
 
 void cupCakeBakingScene::bindFields(eng::FieldBinder& b) {
+  kit::checkDragTable<DragCupCakeBakingScene>(engine(), b);
   ad.bind(b);
   intro.bind(b);
   celebration.bind(b);

@@ -8,6 +8,7 @@
 #include "engine/components/sprite_renderer.h"
 #include "engine/content/field_binder.h"
 #include "engine/core/engine.h"
+#include "kit/drag_table_check.h"
 #include "kit/recipe_frame.h"
 #include "kit/script.h"
 #include "recipes/donut_batter/drag_donut_baking_scene.h"
@@ -38,6 +39,7 @@ void detach(eng::ObjectRef o) {
 }  // namespace
 
 void DonutBakingScene::bindFields(eng::FieldBinder& b) {
+  kit::checkDragTable<DragDonutBakingScene>(engine(), b);
   ad.bind(b);
   intro.bind(b);
   celebration.bind(b);

@@ -12,6 +12,7 @@
 #include "engine/content/field_binder.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "kit/drag_table_check.h"
 #include "kit/recipe_frame.h"
 #include "kit/script.h"
 #include "recipes/donut_dough/drag_and_clamp.h"
@@ -48,6 +49,7 @@ void enableClamp(eng::ObjectRef o, bool on) {
 }  // namespace
 
 void DonutDoughScene::bindFields(eng::FieldBinder& b) {
+  kit::checkDragTable<DragDoughMakingScene>(engine(), b);
   ad.bind(b);
   celebration.bind(b);
   for (auto [name, field] : std::initializer_list<Field<eng::ObjectRef>>{{"roller", &roller},

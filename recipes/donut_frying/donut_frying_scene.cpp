@@ -4,6 +4,7 @@
 #include "engine/components/sprite_renderer.h"
 #include "engine/content/field_binder.h"
 #include "engine/core/engine.h"
+#include "kit/drag_table_check.h"
 #include "kit/frame.h"
 #include "kit/recipe_frame.h"
 #include "kit/script.h"
@@ -14,6 +15,7 @@ namespace game {
 using namespace kit;
 
 void DonutFryingScene::bindFields(eng::FieldBinder& b) {
+  kit::checkDragTable<DragDonutFryingScene>(engine(), b);
   b.object("doughnutTray", doughnutTray);
   b.object("doughnut1", doughnut1);
   b.object("doughnut2", doughnut2);

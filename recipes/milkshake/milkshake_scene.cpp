@@ -7,6 +7,7 @@
 
 #include "engine/content/field_binder.h"
 #include "engine/core/engine.h"
+#include "kit/drag_table_check.h"
 #include "kit/recipe_frame.h"
 #include "recipes/milkshake/drag_milkshake_scene.h"
 
@@ -20,6 +21,7 @@ using Field = std::pair<const char*, T*>;
 void MilkShakeScene::resetStatics() { instance = nullptr; }
 
 void MilkShakeScene::bindFields(eng::FieldBinder& b) {
+  kit::checkDragTable<DragMilkShakeScene>(engine(), b);
   ad.bind(b);
   intro.bind(b);
   celebration.bind(b);

@@ -262,4 +262,34 @@ TEST_F(FindDifference, TheMusicSwitchSilencesAndBringsBackTheMinigamesTune) {
   EXPECT_EQ(errorCount(), 0) << errorsText();
 }
 
+// Every spot of both pictures, found on its own: its two rings show, and no other spot's.
+class FindDifferenceRings : public test::FindDifferenceFixture,
+                            public ::testing::WithParamInterface<std::pair<int, int>> {};
+
+TEST_P(FindDifferenceRings, AFoundSpotMarksItsOwnRingsAndNoOther) {
+  const auto [puzzle, spot] = GetParam();
+  startPuzzle(puzzle);
+  playIntro();
+  const auto list = spots();
+  ASSERT_LT(static_cast<size_t>(spot), list.size());
+  tapSpot(spot, spot % 2);
+  frames(2);
+  for (size_t k = 0; k < list.size(); ++k)
+    for (int side = 0; side < 2; ++side) {
+      eng::SceneObject* ring = engine->resolve(list[k].get()->children()[static_cast<size_t>(side)]);
+      EXPECT_EQ(ring->activeSelf(), k == static_cast<size_t>(spot)) << "spot " << k << " side " << side;
+    }
+  EXPECT_EQ(diff().differnceCounter, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(EverySpotOfBothPuzzles, FindDifferenceRings,
+                         ::testing::Values(std::pair{0, 0}, std::pair{0, 1}, std::pair{0, 2}, std::pair{0, 3},
+                                           std::pair{0, 4}, std::pair{0, 5}, std::pair{1, 0}, std::pair{1, 1},
+                                           std::pair{1, 2}, std::pair{1, 3}, std::pair{1, 4}, std::pair{1, 5},
+                                           std::pair{1, 6}),
+                         [](const auto& info) {
+                           return "puzzle" + std::to_string(info.param.first + 1) + "_spot" +
+                                  std::to_string(info.param.second + 1);
+                         });
+
 }  // namespace

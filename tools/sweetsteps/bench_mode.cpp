@@ -37,6 +37,7 @@
 #include "platform/sdl/platform_options.h"
 #include "platform/sdl/sdl_app.h"
 #include "tools/autoplay/autoplayer.h"
+#include "tools/sweetsteps/run_options.h"
 
 extern char** environ;
 
@@ -939,6 +940,23 @@ bool wantsBenchMode(const std::vector<std::string>& args) {
 }
 
 int runBenchMode(const std::vector<std::string>& args, const std::string& contentRoot) {
+  // Every number the bench reads, checked as the game's own switches are before any is used.
+  static const struct {
+    const char* name;
+    long long lo, hi;
+  } kNumbers[] = {{"--stop-after-scene", -1, 13},
+                  {"--scene", 0, 13},
+                  {"--repeat", 1, 1000},
+                  {"--cold-runs", 1, 1000},
+                  {"--bench-core", -1, 4095}};
+  for (const auto& n : kNumbers)
+    for (const std::string& v : options(args, n.name)) {
+      long long x;
+      if (!wholeNumber(v, n.lo, n.hi, x)) {
+        std::fprintf(stderr, "sweetsteps: %s takes a whole number from %lld to %lld\n", n.name, n.lo, n.hi);
+        return 2;
+      }
+    }
   std::string child = option(args, "--bench-child");
   if (child.empty()) return runParent(args, contentRoot);
   pinToCore(std::stoi(option(args, "--bench-core", "-1")));

@@ -1,5 +1,6 @@
 #include "tools/sweetsteps/run_options.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -11,14 +12,17 @@
 
 namespace tools {
 
-namespace {
-bool number(const std::string& s, long long lo, long long hi, long long& out) {
+bool wholeNumber(const std::string& s, long long lo, long long hi, long long& out) {
   char* end = nullptr;
+  errno = 0;
   long long v = std::strtoll(s.c_str(), &end, 10);
-  if (s.empty() || *end != '\0' || v < lo || v > hi) return false;
+  if (s.empty() || *end != '\0' || errno == ERANGE || v < lo || v > hi) return false;
   out = v;
   return true;
 }
+
+namespace {
+bool number(const std::string& s, long long lo, long long hi, long long& out) { return wholeNumber(s, lo, hi, out); }
 bool positive(const std::string& s, double& out) {
   char* end = nullptr;
   double v = std::strtod(s.c_str(), &end);

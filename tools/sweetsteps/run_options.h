@@ -31,6 +31,9 @@ struct RunOptions {
   bool help = false;
 };
 
+// A whole number from lo to hi written in full ("12", not "12x" or "abc").
+bool wholeNumber(const std::string& s, long long lo, long long hi, long long& out);
+
 bool parseRunOptions(std::vector<std::string>& args, RunOptions& out, std::string* error);
 const char* runOptionsHelp();
 
