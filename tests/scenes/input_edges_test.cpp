@@ -86,7 +86,7 @@ class InputEdges : public test::GameFixture, public ::testing::WithParamInterfac
     }
 
     // Let go, an object is drawn at the order it rested at, but for the cake's full spoon, which stays
-    // above the bowl's rim (15); and the hints on show before the press show again.
+    // above the bowl's rim (15); its hint hides while it is held and shows again when it is let go.
     auto* d = o.get<kit::DragController>();
     if (!d) return out.str();
     const int releaseOrder =
@@ -132,6 +132,8 @@ class InputEdges : public test::GameFixture, public ::testing::WithParamInterfac
       move({px.x + away.x * i / 6, px.y + away.y * i / 6});
       frames(1);
     }
+    if (!hintsAtRest.empty() && shownHints() == hintsAtRest)
+      out << "\n  " << name << ": its hint stays on while it is held";
     release({px.x + away.x, px.y + away.y});
     frames(2);
     const Look after = lookOf(o);
