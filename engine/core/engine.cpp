@@ -12,6 +12,7 @@
 #include "engine/device/device.h"
 #include "engine/input/input.h"
 #include "engine/render/sprite_catalog.h"
+#include "engine/render/texture_policy.h"
 #include "engine/tween/tween_manager.h"
 
 namespace eng {
@@ -323,8 +324,10 @@ void Engine::prepareScene(int index) {
 // a long sound is made in parts, so no single item takes a whole frame.
 void Engine::runPreparations() {
   if (prepNext_ >= prepQueue_.size()) return;
-  // Estimates for a run on the frame clock, from this machine's software rasterizer and synthesizer.
-  constexpr double kMsPerPixel = 45.0 / 1e6, kMsPerSample = 25.0 / 1e6;
+  // Estimates for a run on the frame clock, from this machine's software rasterizer (the picture cache's
+  // cost model) and synthesizer.
+  constexpr TextureBudgets kTextures;
+  constexpr double kMsPerSample = 25.0 / 1e6;
   constexpr size_t kSoundStep = 120000;  // samples of synthesis per call (a few milliseconds)
   auto start = std::chrono::steady_clock::now();
   double estimate = 0, spent = 0;
@@ -338,7 +341,7 @@ void Engine::runPreparations() {
     if (p.sprite >= 0) {
       double pixels = 0;
       if (onPrepareSprite) done = onPrepareSprite(p.sprite, p.w, p.h, pixels);
-      estimate += pixels * kMsPerPixel;
+      estimate += kTextures.costMs(pixels);
     } else {
       // On the wall clock a step is cut to what is left of the frame at the synthesizer's pace here (a busy
       // machine is slower); on the frame clock it is fixed, so that a run repeats.

@@ -14,13 +14,6 @@
 namespace plat {
 
 namespace {
-constexpr double kMsPerPixel = 45.0 / 1e6;    // the rasterizer's cost here, for runs on the frame clock
-constexpr int kSettleFrames = 3;              // same size this many frames in a row: settled
-constexpr int kExactMinPixels = 1;            // every size: an unscaled copy is faster, sharper and allocates nothing
-constexpr uint64_t kRecurFrames = 240;        // a size seen again within this many frames recurs
-constexpr uint64_t kStreakKeptFrames = 1800;  // a size not seen for this many frames is forgotten
-constexpr int kRecurringPixels = 160 * 160;   // recurring sizes this small each get a texture
-
 std::string svgText(const eng::SpriteInfo& info) {
   if (!info.mended.empty()) return info.mended;
   std::string error;
@@ -93,14 +86,6 @@ void mirrorPixels(SDL_Surface* s, int w, int h, bool across, bool down) {
 }
 }  // namespace
 
-size_t SpriteTextures::KeyHash::operator()(const Key& k) const {
-  uint64_t h = static_cast<uint32_t>(k.id);
-  h = h * 0x9E3779B97F4A7C15ull ^ static_cast<uint32_t>(k.bucket);
-  h = h * 0x9E3779B97F4A7C15ull ^ static_cast<uint32_t>(k.w);
-  h = h * 0x9E3779B97F4A7C15ull ^ static_cast<uint32_t>(k.h);
-  return static_cast<size_t>(h ^ (h >> 29));
-}
-
 SpriteTextures::SpriteTextures(SDL_Renderer* renderer) : renderer_(renderer) {
   SDL_RendererInfo ri;
   if (SDL_GetRendererInfo(renderer_, &ri) == 0) {
@@ -129,14 +114,9 @@ void SpriteTextures::clear() {
   opaqueSeen_.clear();
 }
 
-int SpriteTextures::bucketOf(float scale) {
-  if (!(scale > 1e-4f)) scale = 1e-4f;  // also NaN
-  scale = std::min(scale, 1e6f);
-  // The small tolerance keeps an exact step (scale 1, 2, ...) in its own bucket despite rounding.
-  return static_cast<int>(std::ceil(4.0 * std::log2(static_cast<double>(scale)) - 1e-4));
-}
+int SpriteTextures::bucketOf(float scale) { return eng::textureBucketOf(scale); }
 
-float SpriteTextures::bucketScale(int bucket) { return static_cast<float>(std::exp2(bucket / 4.0)); }
+float SpriteTextures::bucketScale(int bucket) { return eng::textureBucketScale(bucket); }
 
 void SpriteTextures::reportOnce(int id, const std::string& text) {
   if (reported_.insert(id).second) eng::Log::error(text);
@@ -171,45 +151,18 @@ bool SpriteTextures::hasAny(int id) const {
   return false;
 }
 
-bool SpriteTextures::recurs(const Key& key, uint64_t frame) const {
-  auto it = streaks_.find(key);
-  if (it == streaks_.end()) return false;
-  const Streak& s = it->second;
-  // Asked again within a frame (whether the sprite covers the screen, then to draw it): the same answer.
-  if (s.lastFrame == frame) return s.cameRound;
-  return s.lastFrame + 1 < frame && s.lastFrame + kRecurFrames >= frame;
-}
-
-bool SpriteTextures::settled(const Key& key, uint64_t frame) {
-  Streak& s = streaks_[key];
-  if (s.lastFrame + 1 == frame) {
-    ++s.frames;
-    s.cameRound = false;
-  } else if (s.lastFrame != frame) {
-    s.cameRound = s.frames > 0 && s.lastFrame + kRecurFrames >= frame;
-    s.frames = 1;
-  }
-  s.lastFrame = frame;
-  return s.frames >= kSettleFrames;
-}
-
 SpriteTextures::Key SpriteTextures::bucketKey(int id, const eng::SpriteInfo& info, float pxW, float pxH, int& w,
                                               int& h) const {
-  float vbW = std::max(info.size.x, 1e-3f), vbH = std::max(info.size.y, 1e-3f);
-  int bucket = bucketOf(std::max(pxW / vbW, pxH / vbH));
-  float maxScale = limit_ / std::max(vbW, vbH);
-  while (bucket > -200 && bucketScale(bucket) > maxScale) --bucket;
-  float s = bucketScale(bucket);
-  w = std::clamp(static_cast<int>(std::ceil(vbW * s - 1e-3f)), 1, limit_);
-  h = std::clamp(static_cast<int>(std::ceil(vbH * s - 1e-3f)), 1, limit_);
+  eng::TextureSize size;
+  int bucket = eng::textureBucket(info.size, pxW, pxH, limit_, size);
+  w = size.w, h = size.h;
   return {id, bucket, 0, 0};
 }
 
 bool SpriteTextures::exactKey(int id, float pxW, float pxH, Key& key) const {
-  if (!exactSizes_) return false;
-  int w = static_cast<int>(std::lround(pxW)), h = static_cast<int>(std::lround(pxH));
-  if (w <= 0 || h <= 0 || w > limit_ || h > limit_ || w * h < kExactMinPixels) return false;
-  key = {id, 0, w, h};
+  eng::TextureSize size;
+  if (!exactSizes_ || !eng::textureExactSize(pxW, pxH, limit_, budgets_, size)) return false;
+  key = {id, 0, size.w, size.h};
   return true;
 }
 
@@ -232,7 +185,7 @@ SpriteTexture SpriteTextures::get(int id, const eng::SpriteInfo* info, float pxW
     }
     Job* job = jobFor(exact);
     // Seen again a moment later, though not in the last frame: a hint or a button pulsing.
-    const bool recurring = recurs(exact, frame) && exact.w * exact.h <= kRecurringPixels;
+    const bool recurring = streaks_.recurs(exact, frame) && exact.w * exact.h <= budgets_.recurringPixels;
     const Entry* beside = nullptr;
     if (job && !job->upgrade) {
       // Prepared in part: the rest now, since it is needed.
@@ -247,7 +200,7 @@ SpriteTexture SpriteTextures::get(int id, const eng::SpriteInfo* info, float pxW
         return stand;
       }
     } else if (const Entry* kept =
-                   exact.w * exact.h > 2 * kBandPixels ? find({id, kKeptStandIn, 0, 0}, frame) : nullptr) {
+                   exact.w * exact.h > 2 * budgets_.bandPixels ? find({id, kKeptStandIn, 0, 0}, frame) : nullptr) {
       // A kept scene's large picture at its next visit: its third-size copy stands in while the full size
       // is made band by band.
       if (Job* j = startJob(exact, *info, exact.w, exact.h)) {
@@ -260,25 +213,25 @@ SpriteTexture SpriteTextures::get(int id, const eng::SpriteInfo* info, float pxW
     } else if (!hasAny(id)) {
       // First sight of a large picture: its exact size at once (no bucket texture first). A very large one
       // is drawn from a quick texture while its full size is made over the next frames.
-      if (exact.w * exact.h > 2 * kBandPixels) return quickStandIn(exact, *info, exact.w, exact.h, frame);
+      if (exact.w * exact.h > 2 * budgets_.bandPixels) return quickStandIn(exact, *info, exact.w, exact.h, frame);
       if (const Entry* e = rasterizeInto(exact, *info, exact.w, exact.h, frame)) return e->tex;
       return placeholderTexture();
     } else if (recurring && (beside = besideExact(exact, frame))) {
       // A pulse rarely comes round on the very same whole-pixel sizes: a texture a pixel off stands for
       // a size, copied unscaled (a pixel on a pulsing hint shows to nobody), so the pulse settles on the
       // textures of its first rounds instead of rasterizing a new size now and then.
-      settled(exact, frame);
+      streaks_.settled(exact, frame);
       return beside->tex;
     } else if (recurring && !wouldOverrun(frame, static_cast<double>(exact.w) * exact.h) &&
                fitsInFrame(static_cast<double>(exact.w) * exact.h)) {
       // Each size of the pulse gets its own texture once, and from the second round on every frame is an
       // unscaled copy of a texture made.
-      settled(exact, frame);
+      streaks_.settled(exact, frame);
       if (const Entry* e = rasterizeInto(exact, *info, exact.w, exact.h, frame)) return e->tex;
-    } else if (settled(exact, frame)) {
+    } else if (streaks_.settled(exact, frame)) {
       // Settled at a new size: a large picture gets it band by band while its current texture stands in;
       // a small one at once, if it fits in what is left of the frame's rasterizing time (else a later frame).
-      if (exact.w * exact.h <= kBandPixels) {
+      if (exact.w * exact.h <= budgets_.bandPixels) {
         // Only in a frame with room for it: the bucket texture draws it meanwhile.
         double px = static_cast<double>(exact.w) * exact.h;
         bool fits = !wouldOverrun(frame, px) && fitsInFrame(px);
@@ -300,7 +253,7 @@ SpriteTexture SpriteTextures::get(int id, const eng::SpriteInfo* info, float pxW
   // Entering a scene draws many pictures at once: past this frame's rasterizing budget, a picture of
   // the sprite at another size (prepared ahead, or from before) stands in until a later frame. So it
   // does for a large picture, while it is made band by band.
-  bool large = w * h > kBandPixels;
+  bool large = w * h > budgets_.bandPixels;
   if (wouldOverrun(frame, static_cast<double>(w) * h) || large)
     if (const Entry* e = nearest(id, w, h, frame)) {
       Job* j = large ? jobFor(key) : nullptr;
@@ -310,7 +263,7 @@ SpriteTexture SpriteTextures::get(int id, const eng::SpriteInfo* info, float pxW
       stand.exact = false;  // drawn stretched over the quad, whatever size it was made at
       return stand;
     }
-  if (w * h > 2 * kBandPixels && !hasAny(id)) return quickStandIn(key, *info, w, h, frame);
+  if (w * h > 2 * budgets_.bandPixels && !hasAny(id)) return quickStandIn(key, *info, w, h, frame);
   if (const Entry* e = rasterizeInto(key, *info, w, h, frame)) return e->tex;
   return placeholderTexture();
 }
@@ -348,7 +301,7 @@ bool SpriteTextures::prepare(int id, const eng::SpriteInfo* info, float pxW, flo
     it->second.epoch = epoch_;
     return true;
   }
-  if (w * h <= kBandPixels) {  // larger ones a band a frame, so that no frame rasterizes much
+  if (w * h <= budgets_.bandPixels) {  // larger ones a band a frame, so that no frame rasterizes much
     if (Entry* e = const_cast<Entry*>(rasterizeInto(key, *info, w, h, frame))) {
       e->fresh = true;
       e->epoch = epoch_;
@@ -371,9 +324,9 @@ SpriteTextures::Job* SpriteTextures::jobFor(const Key& key) {
 }
 
 SpriteTextures::Job* SpriteTextures::startJob(const Key& key, const eng::SpriteInfo& info, int w, int h) {
-  int fullW = 0, fullH = 0;
   bool stretched = false;
-  rasterSize(info, w, h, key.w > 0, fullW, fullH, stretched);
+  eng::TextureSize full = eng::rasterizedSize(info.size, w, h, key.w > 0, stretched);
+  int fullW = full.w, fullH = full.h;
   float vbW = std::max(info.size.x, 1e-3f), vbH = std::max(info.size.y, 1e-3f);
   Job j;
   j.key = key;
@@ -388,20 +341,10 @@ SpriteTextures::Job* SpriteTextures::startJob(const Key& key, const eng::SpriteI
   }
   j.text = svgText(info);
   j.origin = svgViewOrigin(j.text);
-  j.bandRows = std::max(16, kBandPixels / std::max(fullW, 1));
+  j.bandRows = std::max(16, budgets_.bandPixels / std::max(fullW, 1));
   j.epoch = epoch_;
   jobs_.push_back(j);
   return &jobs_.back();
-}
-
-void SpriteTextures::rasterSize(const eng::SpriteInfo& info, int w, int h, bool stretch, int& outW, int& outH,
-                                bool& stretched) {
-  float vbW = std::max(info.size.x, 1e-3f), vbH = std::max(info.size.y, 1e-3f);
-  float scale = std::min(w / vbW, h / vbH);
-  outW = std::clamp(static_cast<int>(std::ceil(vbW * scale - 1e-3f)), 1, std::max(w, 1));
-  outH = std::clamp(static_cast<int>(std::ceil(vbH * scale - 1e-3f)), 1, std::max(h, 1));
-  stretched = stretch && (outW < w - 1 || outH < h - 1);
-  if (stretched) outW = w, outH = h;
 }
 
 bool SpriteTextures::advance(Job& job, uint64_t frame, bool fresh, double& pixels) {
@@ -508,35 +451,26 @@ const SpriteTextures::Entry* SpriteTextures::nearest(int id, int w, int h, uint6
 }
 
 void SpriteTextures::account(uint64_t frame, uint64_t started, double pixels) {
-  if (rasterFrame_ != frame) rasterFrame_ = frame, rasterMs_ = 0;
-  if (!wallClock_) {
-    rasterMs_ += pixels * kMsPerPixel;
-    return;
-  }
-  double ms = 1000.0 * static_cast<double>(SDL_GetPerformanceCounter() - started) /
-              static_cast<double>(SDL_GetPerformanceFrequency());
-  rasterMs_ += ms;
-  // The rasterizer's pace on this machine now (a busy machine is slower), from pictures large enough to time.
-  if (pixels >= 16 * 1024) msPerPixel_ = 0.75 * msPerPixel_ + 0.25 * ms / pixels;
+  double ms = 0;
+  if (meter_.wallClock())
+    ms = 1000.0 * static_cast<double>(SDL_GetPerformanceCounter() - started) /
+         static_cast<double>(SDL_GetPerformanceFrequency());
+  meter_.account(frame, pixels, ms);
 }
 
 bool SpriteTextures::fitsInFrame(double pixels) const {
-  if (!wallClock_ || !frameStart_) return true;
+  if (!meter_.wallClock() || !frameStart_) return true;
   double elapsed = 1000.0 * static_cast<double>(SDL_GetPerformanceCounter() - frameStart_) /
                    static_cast<double>(SDL_GetPerformanceFrequency());
-  return elapsed + pixels * msPerPixel_ <= kFrameWorkMs;
+  return meter_.fitsInFrame(elapsed, pixels);
 }
 
-bool SpriteTextures::wouldOverrun(uint64_t frame, double pixels) const {
-  if (rasterFrame_ != frame || rasterMs_ <= 0) return false;  // the first picture of a frame is always made
-  return rasterMs_ + pixels * (wallClock_ ? msPerPixel_ : kMsPerPixel) > kRasterBudgetMs;
-}
+bool SpriteTextures::wouldOverrun(uint64_t frame, double pixels) const { return meter_.wouldOverrun(frame, pixels); }
 
 SDL_Surface* SpriteTextures::rasterize(const eng::SpriteInfo& info, int w, int h, bool stretch, std::string& error) {
   SDL_Surface* surface = nullptr;
-  int outW = 0, outH = 0;
   bool stretched = false;
-  rasterSize(info, w, h, stretch, outW, outH, stretched);
+  eng::rasterizedSize(info.size, w, h, stretch, stretched);
   std::string text;
   if (stretched) {
     text = svgText(info);
@@ -689,7 +623,7 @@ void SpriteTextures::trim(uint64_t frame) {
     }
     double band = static_cast<double>(jobs_[i].w) * jobs_[i].bandRows;
     // A frame without room for a band waits, but never long: stand-ins drawn scaled are slow themselves.
-    if (wouldOverrun(frame, band) || (!fitsInFrame(band) && frame < lastBandFrame_ + kBandWaitFrames)) break;
+    if (wouldOverrun(frame, band) || (!fitsInFrame(band) && frame < lastBandFrame_ + budgets_.bandWaitFrames)) break;
     lastBandFrame_ = frame;
     double pixels = 0;
     size_t before = jobs_.size();
@@ -700,10 +634,7 @@ void SpriteTextures::trim(uint64_t frame) {
     for (auto& [key, e] : entries_) e.kept = e.kept || e.lastUsed == frame;
   if (frame == releaseFrame_) release(frame);
   evict(frame);
-  // Forget sizes not seen for a while, so tweens do not grow the streak table; a while long enough that a
-  // hint pulsing every few seconds finds its sizes still there (a size noted again allocates).
-  if (frame % 120 == 0)
-    std::erase_if(streaks_, [frame](const auto& kv) { return kv.second.lastFrame + kStreakKeptFrames < frame; });
+  streaks_.forgetOld(frame);
 }
 
 namespace {
@@ -716,7 +647,8 @@ void SpriteTextures::release(uint64_t frame) {
   // the memory, and no rasterizing in the first frame.
   std::vector<Key> shrunk;
   for (auto& [key, e] : entries_)
-    if (e.kept && e.bytes > kKeptMaxBytes && e.lastUsed < switchFrame_ && e.lastUsed < frame) shrunk.push_back(key);
+    if (e.kept && e.bytes > budgets_.keptMaxBytes && e.lastUsed < switchFrame_ && e.lastUsed < frame)
+      shrunk.push_back(key);
   for (const Key& key : shrunk) {
     Entry& e = entries_[key];
     e.kept = false;
@@ -782,7 +714,7 @@ SDL_Texture* SpriteTextures::shrunkCopy(const SpriteTexture& big) {
 }
 
 void SpriteTextures::evict(uint64_t frame) {
-  while (bytes_ > budget_) {
+  while (bytes_ > budgets_.cacheBytes) {
     auto oldest = entries_.end();
     for (auto it = entries_.begin(); it != entries_.end(); ++it) {
       const Entry& e = it->second;

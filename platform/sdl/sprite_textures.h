@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "engine/render/sprite_catalog.h"
+#include "engine/render/texture_policy.h"
 
 struct SDL_Renderer;
 struct SDL_Surface;
@@ -84,10 +85,10 @@ class SpriteTextures {
   void setOutputFormat(uint32_t format);
   // Largest texture side to make, whatever the zoom: more texels than the screen shows waste memory.
   void setSizeLimit(int px) { limit_ = std::max(64, std::min(px, maxTexture_)); }
-  void setBudgetBytes(size_t bytes) { budget_ = bytes; }
+  void setBudgetBytes(size_t bytes) { budgets_.cacheBytes = bytes; }
   // The rasterizing time of a frame measured on the wall clock (a window) or estimated from the pixels
   // (headless, the default: a run then repeats exactly).
-  void setBudgetByWallClock(bool on) { wallClock_ = on; }
+  void setBudgetByWallClock(bool on) { meter_.setWallClock(on); }
   // When the frame's work began (SDL_GetPerformanceCounter; 0: not known). On the wall clock, pictures
   // being upgraded to full size get a band only while the frame's work stays well within a 60 Hz refresh.
   void setFrameStart(uint64_t counter) { frameStart_ = counter; }
@@ -108,14 +109,7 @@ class SpriteTextures {
   static float bucketScale(int bucket);
 
  private:
-  // A bucket texture has w = h = 0 and its bucket; an exact one has its size and bucket 0.
-  struct Key {
-    int id, bucket, w, h;
-    friend bool operator==(const Key&, const Key&) = default;
-  };
-  struct KeyHash {
-    size_t operator()(const Key& k) const;
-  };
+  using Key = eng::TextureKey;
   struct Entry {
     SpriteTexture tex;
     size_t bytes = 0;
@@ -124,11 +118,6 @@ class SpriteTextures {
     int epoch = 0;       // the scene switches counted when it was prepared
     uint64_t seeThrough = 0;
     bool kept = false;  // drawn by a scene whose pictures stay between its visits
-  };
-  struct Streak {
-    uint64_t lastFrame = 0;
-    int frames = 0;
-    bool cameRound = false;  // this streak began as the size came round again
   };
   // A picture rasterized band by band into its texture.
   struct Job {
@@ -166,21 +155,10 @@ class SpriteTextures {
   // Rasterizing `pixels` more would take the frame past its rasterizing time (never for its first picture).
   bool wouldOverrun(uint64_t frame, double pixels) const;
   void account(uint64_t frame, uint64_t startedCounter, double pixels);
-  static constexpr double kRasterBudgetMs = 5;
-  static constexpr double kFrameWorkMs = 12;  // what a frame may take with an upgrade's band
   uint64_t frameStart_ = 0;
-  static constexpr uint64_t kBandWaitFrames = 3;  // a band at least every few frames, room or not
   uint64_t lastBandFrame_ = 0;
   // Whether a band of `pixels` more still fits in the frame's work (always, off the wall clock).
   bool fitsInFrame(double pixels) const;
-  static constexpr int kBandPixels = 96 * 1024;  // a band: a few milliseconds of rasterizing
-  uint64_t rasterFrame_ = ~0ull;
-  double rasterMs_ = 0;
-  double msPerPixel_ = 45.0 / 1e6;  // measured on the wall clock
-  // The size the rasterizer makes for w x h: the viewBox fitted inside, its proportions kept; or exactly
-  // w x h, stretched, when `stretch` and the proportions differ by more than a pixel.
-  static void rasterSize(const eng::SpriteInfo& info, int w, int h, bool stretch, int& outW, int& outH,
-                         bool& stretched);
   // The SVG rasterized at w x h, in the renderer's pixel format, cut to at most that size.
   SDL_Surface* rasterize(const eng::SpriteInfo& info, int w, int h, bool stretch, std::string& error);
   const Entry* rasterizeInto(const Key& key, const eng::SpriteInfo& info, int w, int h, uint64_t frame);
@@ -199,31 +177,27 @@ class SpriteTextures {
   bool advance(Job& job, uint64_t frame, bool fresh, double& pixels);
   void finishJob(const Key& key, uint64_t frame);
   void dropJob(size_t index);
-  bool settled(const Key& exactKey, uint64_t frame);
-  // Drawn at this size before, though not in the last frame: a pulse or a swing coming round again.
-  bool recurs(const Key& key, uint64_t frame) const;
   void evict(uint64_t frame);
   void release(uint64_t frame);
   void reportOnce(int id, const std::string& text);
 
   SDL_Renderer* renderer_;
+  eng::TextureBudgets budgets_;
+  eng::SizeStreaks streaks_{budgets_};  // exact sizes seen lately
+  eng::RasterMeter meter_{budgets_};
   SDL_Texture* placeholder_ = nullptr;
-  std::unordered_map<Key, Entry, KeyHash> entries_;
-  std::unordered_map<Key, Streak, KeyHash> streaks_;  // exact sizes seen lately
-  std::unordered_set<int> failed_;                    // sprite ids that draw the placeholder
-  std::unordered_set<int> reported_;                  // sprite ids already logged
-  std::unordered_map<int, bool> opaqueSeen_;          // sprite id -> its pictures were opaque so far
-  uint32_t outputFormat_ = 0;                         // an opaque picture's format (0: ours)
+  std::unordered_map<Key, Entry, eng::TextureKeyHash> entries_;
+  std::unordered_set<int> failed_;            // sprite ids that draw the placeholder
+  std::unordered_set<int> reported_;          // sprite ids already logged
+  std::unordered_map<int, bool> opaqueSeen_;  // sprite id -> its pictures were opaque so far
+  uint32_t outputFormat_ = 0;                 // an opaque picture's format (0: ours)
   std::vector<Job> jobs_;
-  size_t budget_ = 16u << 20;
   int epoch_ = 0;  // scene switches seen
   bool keptScene_ = false;
-  static constexpr size_t kKeptMaxBytes = 1u << 20;  // larger kept pictures stay at a third of their size
-  static constexpr int kKeptStandIn = -1000;         // the bucket of such a third-size picture's key
+  static constexpr int kKeptStandIn = -1000;  // the bucket of such a third-size picture's key
   // A copy a third of the size across of a readable texture (null when it cannot be made).
   SDL_Texture* shrunkCopy(const SpriteTexture& big);
   uint64_t switchFrame_ = 0, releaseFrame_ = 0;
-  bool wallClock_ = false;
   size_t bytes_ = 0;
   int rasterizations_ = 0;
   int maxTexture_ = 4096;  // what the renderer takes

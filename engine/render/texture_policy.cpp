@@ -1,0 +1,105 @@
+#include "engine/render/texture_policy.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace eng {
+
+size_t TextureKeyHash::operator()(const TextureKey& k) const {
+  uint64_t h = static_cast<uint32_t>(k.id);
+  h = h * 0x9E3779B97F4A7C15ull ^ static_cast<uint32_t>(k.bucket);
+  h = h * 0x9E3779B97F4A7C15ull ^ static_cast<uint32_t>(k.w);
+  h = h * 0x9E3779B97F4A7C15ull ^ static_cast<uint32_t>(k.h);
+  return static_cast<size_t>(h ^ (h >> 29));
+}
+
+int textureBucketOf(float scale) {
+  if (!(scale > 1e-4f)) scale = 1e-4f;  // also NaN
+  scale = std::min(scale, 1e6f);
+  // The small tolerance keeps an exact step (scale 1, 2, ...) in its own bucket despite rounding.
+  return static_cast<int>(std::ceil(4.0 * std::log2(static_cast<double>(scale)) - 1e-4));
+}
+
+float textureBucketScale(int bucket) { return static_cast<float>(std::exp2(bucket / 4.0)); }
+
+int textureBucket(Vec2 viewBox, float pxW, float pxH, int limit, TextureSize& size) {
+  float vbW = std::max(viewBox.x, 1e-3f), vbH = std::max(viewBox.y, 1e-3f);
+  int bucket = textureBucketOf(std::max(pxW / vbW, pxH / vbH));
+  float maxScale = limit / std::max(vbW, vbH);
+  while (bucket > -200 && textureBucketScale(bucket) > maxScale) --bucket;
+  float s = textureBucketScale(bucket);
+  size.w = std::clamp(static_cast<int>(std::ceil(vbW * s - 1e-3f)), 1, limit);
+  size.h = std::clamp(static_cast<int>(std::ceil(vbH * s - 1e-3f)), 1, limit);
+  return bucket;
+}
+
+bool textureExactSize(float pxW, float pxH, int limit, const TextureBudgets& budgets, TextureSize& size) {
+  int w = static_cast<int>(std::lround(pxW)), h = static_cast<int>(std::lround(pxH));
+  if (w <= 0 || h <= 0 || w > limit || h > limit || w * h < budgets.exactMinPixels) return false;
+  size = {w, h};
+  return true;
+}
+
+TextureSize rasterizedSize(Vec2 viewBox, int w, int h, bool stretch, bool& stretched) {
+  float vbW = std::max(viewBox.x, 1e-3f), vbH = std::max(viewBox.y, 1e-3f);
+  float scale = std::min(w / vbW, h / vbH);
+  TextureSize out;
+  out.w = std::clamp(static_cast<int>(std::ceil(vbW * scale - 1e-3f)), 1, std::max(w, 1));
+  out.h = std::clamp(static_cast<int>(std::ceil(vbH * scale - 1e-3f)), 1, std::max(h, 1));
+  stretched = stretch && (out.w < w - 1 || out.h < h - 1);
+  if (stretched) out = {w, h};
+  return out;
+}
+
+bool SizeStreaks::settled(const TextureKey& key, uint64_t frame) {
+  Streak& s = streaks_[key];
+  if (s.lastFrame + 1 == frame) {
+    ++s.frames;
+    s.cameRound = false;
+  } else if (s.lastFrame != frame) {
+    s.cameRound = s.frames > 0 && s.lastFrame + budgets_->recurFrames >= frame;
+    s.frames = 1;
+  }
+  s.lastFrame = frame;
+  return s.frames >= budgets_->settleFrames;
+}
+
+bool SizeStreaks::recurs(const TextureKey& key, uint64_t frame) const {
+  auto it = streaks_.find(key);
+  if (it == streaks_.end()) return false;
+  const Streak& s = it->second;
+  // Asked again within a frame (whether the sprite covers the screen, then to draw it): the same answer.
+  if (s.lastFrame == frame) return s.cameRound;
+  return s.lastFrame + 1 < frame && s.lastFrame + budgets_->recurFrames >= frame;
+}
+
+void SizeStreaks::forgetOld(uint64_t frame) {
+  // A while long enough that a hint pulsing every few seconds finds its sizes still there (a size noted
+  // again allocates).
+  if (frame % budgets_->streakSweepFrames != 0) return;
+  const uint64_t kept = budgets_->streakKeptFrames;
+  std::erase_if(streaks_, [frame, kept](const auto& kv) { return kv.second.lastFrame + kept < frame; });
+}
+
+void RasterMeter::account(uint64_t frame, double pixels, double measuredMs) {
+  if (frame_ != frame) frame_ = frame, ms_ = 0;
+  if (!wallClock_) {
+    ms_ += budgets_->costMs(pixels);
+    return;
+  }
+  ms_ += measuredMs;
+  // The rasterizer's pace on this machine now (a busy machine is slower), from pictures large enough to time.
+  if (pixels >= budgets_->timedMinPixels) msPerPixel_ = 0.75 * msPerPixel_ + 0.25 * measuredMs / pixels;
+}
+
+bool RasterMeter::wouldOverrun(uint64_t frame, double pixels) const {
+  if (frame_ != frame || ms_ <= 0) return false;  // the first picture of a frame is always made
+  return ms_ + (wallClock_ ? pixels * msPerPixel_ : budgets_->costMs(pixels)) > budgets_->rasterMsPerFrame;
+}
+
+bool RasterMeter::fitsInFrame(double elapsedMs, double pixels) const {
+  if (!wallClock_ || elapsedMs < 0) return true;
+  return elapsedMs + pixels * msPerPixel_ <= budgets_->frameWorkMs;
+}
+
+}  // namespace eng

@@ -1,0 +1,151 @@
+// The picture cache's decisions without a renderer: the sizes pictures are made at, which sizes have
+// settled or come round again, and how much rasterizing a frame has room for.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "engine/render/texture_policy.h"
+
+namespace {
+
+using eng::TextureBudgets;
+using eng::TextureKey;
+using eng::TextureSize;
+
+TEST(TexturePolicy, BucketsRoundTheScaleUpToQuarterSteps) {
+  struct Case {
+    float scale;
+    int bucket;
+  } cases[] = {{1, 0}, {2, 4}, {0.5f, -4}, {1.01f, 1}, {1.18f, 1}, {1.19f, 2}, {0, -53}, {-3, -53},
+               {std::numeric_limits<float>::quiet_NaN(), -53}, {std::numeric_limits<float>::infinity(), 80}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.scale);
+    int b = eng::textureBucketOf(c.scale);
+    EXPECT_EQ(b, c.bucket);
+    // Never drawn smaller than it was made by more than one step.
+    if (c.scale > 1e-4f && c.scale < 1e6f) {
+      EXPECT_GE(eng::textureBucketScale(b), c.scale * 0.9999f);
+      EXPECT_LT(eng::textureBucketScale(b - 1), c.scale);
+    }
+  }
+}
+
+TEST(TexturePolicy, BucketSizeKeepsTheViewBoxWithinTheLimit) {
+  struct Case {
+    eng::Vec2 viewBox;
+    float pxW, pxH;
+    int limit, w, h;
+  } cases[] = {
+      {{100, 50}, 100, 50, 4096, 100, 50},   // an exact step
+      {{100, 50}, 110, 40, 4096, 119, 60},   // the wider need rounds up a step
+      {{100, 50}, 9000, 4500, 1024, 952, 476},  // stepped down below the largest side
+      {{0, 0}, 0, 0, 4096, 1, 1},            // nothing to draw still gives a picture
+  };
+  for (const Case& c : cases) {
+    TextureSize size;
+    eng::textureBucket(c.viewBox, c.pxW, c.pxH, c.limit, size);
+    EXPECT_EQ(size.w, c.w) << c.pxW;
+    EXPECT_EQ(size.h, c.h) << c.pxW;
+    EXPECT_LE(std::max(size.w, size.h), c.limit);
+  }
+}
+
+TEST(TexturePolicy, ExactAndRasterizedSizes) {
+  TextureBudgets budgets;
+  TextureSize size;
+  EXPECT_TRUE(eng::textureExactSize(99.6f, 20.4f, 4096, budgets, size));
+  EXPECT_EQ(size.w, 100);
+  EXPECT_EQ(size.h, 20);
+  for (float bad : {0.f, -5.f, 5000.f, std::numeric_limits<float>::quiet_NaN()})
+    EXPECT_FALSE(eng::textureExactSize(bad, 20, 4096, budgets, size)) << bad;
+
+  bool stretched = true;
+  TextureSize fitted = eng::rasterizedSize({200, 100}, 100, 100, false, stretched);
+  EXPECT_FALSE(stretched);
+  EXPECT_EQ(fitted.w, 100);
+  EXPECT_EQ(fitted.h, 50);
+  TextureSize exact = eng::rasterizedSize({200, 100}, 100, 100, true, stretched);
+  EXPECT_TRUE(stretched);
+  EXPECT_EQ(exact.w, 100);
+  EXPECT_EQ(exact.h, 100);
+  eng::rasterizedSize({200, 100}, 100, 51, true, stretched);  // a pixel off: kept, not stretched
+  EXPECT_FALSE(stretched);
+}
+
+// A size drawn on the listed frames: whether it has settled after each, and whether it recurs on the next.
+TEST(TexturePolicy, SizesSettleAndComeRound) {
+  TextureBudgets budgets;  // settles after 3 frames in a row; recurs within 240 frames
+  struct Case {
+    const char* what;
+    std::vector<uint64_t> frames;
+    bool settled;
+    uint64_t askedAt;
+    bool recurs;
+  } cases[] = {
+      {"three frames in a row", {10, 11, 12}, true, 13, false},
+      {"a gap breaks the streak", {10, 11, 13}, false, 20, true},
+      {"drawn twice in a frame counts once", {10, 10, 11}, false, 11, false},
+      {"comes round within the window", {10}, false, 250, true},
+      {"too long ago to recur", {10}, false, 251, false},
+      {"just drawn: asked again in the frame", {10, 100}, false, 100, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    eng::SizeStreaks streaks(budgets);
+    TextureKey key{7, 0, 40, 30};
+    bool settled = false;
+    for (uint64_t f : c.frames) settled = streaks.settled(key, f);
+    EXPECT_EQ(settled, c.settled);
+    EXPECT_EQ(streaks.recurs(key, c.askedAt), c.recurs);
+    EXPECT_FALSE(streaks.recurs({7, 0, 41, 30}, c.askedAt));  // another size is not this one
+  }
+}
+
+TEST(TexturePolicy, OldSizesAreForgottenOnlyAfterTheirTime) {
+  TextureBudgets budgets;
+  budgets.recurFrames = 100000;  // so that recurs() shows whether the size is still noted
+  eng::SizeStreaks streaks(budgets);
+  TextureKey key{1, 0, 10, 10};
+  streaks.settled(key, 100);
+  streaks.forgetOld(1800);  // 1700 frames later: still noted
+  EXPECT_TRUE(streaks.recurs(key, 1900));
+  streaks.forgetOld(1921);  // not a sweep frame
+  EXPECT_TRUE(streaks.recurs(key, 1930));
+  streaks.forgetOld(1920);  // past 1800 frames, on a sweep
+  EXPECT_FALSE(streaks.recurs(key, 1930));
+}
+
+TEST(TexturePolicy, FrameClockCountsThePixelsAndAlwaysMakesTheFirstPicture) {
+  TextureBudgets budgets;
+  eng::RasterMeter meter(budgets);
+  const double budgetPixels = budgets.rasterMsPerFrame / budgets.msPerPixel;
+  EXPECT_FALSE(meter.wouldOverrun(1, 10 * budgetPixels));  // nothing made yet in the frame
+  meter.account(1, budgetPixels / 2, 999);                 // the measured time is ignored on this clock
+  EXPECT_FALSE(meter.wouldOverrun(1, budgetPixels / 4));
+  EXPECT_TRUE(meter.wouldOverrun(1, budgetPixels * 3 / 4));
+  EXPECT_FALSE(meter.wouldOverrun(2, 10 * budgetPixels));  // a new frame starts afresh
+  EXPECT_TRUE(meter.fitsInFrame(1000, 1e9));                // the frame's work is not timed off the wall clock
+}
+
+TEST(TexturePolicy, WallClockLearnsTheRasterizersPace) {
+  TextureBudgets budgets;
+  eng::RasterMeter meter(budgets);
+  meter.setWallClock(true);
+  // A machine four times slower than the model: pictures large enough to time teach it.
+  const double px = 100000, slowMs = 4 * budgets.costMs(px);
+  for (uint64_t f = 1; f <= 20; ++f) meter.account(f, px, slowMs);
+  // 1 ms spent in frame 21 (less than measured, to leave room): 20 000 more pixels cost about 3.6 ms here.
+  meter.account(21, 1, 1.0);
+  EXPECT_FALSE(meter.wouldOverrun(21, 20000 * 0.9));
+  EXPECT_TRUE(meter.wouldOverrun(21, 20000 * 1.2));
+  // A small picture says nothing of the pace.
+  eng::RasterMeter steady(budgets);
+  steady.setWallClock(true);
+  steady.account(1, 100, 50);
+  EXPECT_TRUE(steady.fitsInFrame(budgets.frameWorkMs - budgets.costMs(20000) - 0.01, 20000));
+  EXPECT_FALSE(steady.fitsInFrame(budgets.frameWorkMs - budgets.costMs(20000) + 0.01, 20000));
+  EXPECT_TRUE(steady.fitsInFrame(-1, 1e9));  // no start known
+}
+
+}  // namespace
