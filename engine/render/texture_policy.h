@@ -4,6 +4,7 @@
 // rasterizing a frame still has room for. The renderer's texture cache asks these; they draw nothing.
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <unordered_map>
 
 #include "engine/core/math.h"
@@ -100,5 +101,92 @@ class RasterMeter {
   uint64_t frame_ = ~0ull;
   double ms_ = 0;
 };
+
+// Which texture draws a picture, as a table of rules: the first rule whose facts all hold gives the
+// action. Facts are asked in the table's order, each at most once, and only as far as a rule needs them
+// (some are costly or note what they saw).
+enum class TextureFact : uint8_t {
+  Made,            // the texture of this key is there
+  PreparedInPart,  // being made band by band ahead of its first draw
+  Upgrading,       // being made band by band while a stand-in draws it
+  Large,           // more than two bands: too much to make in one frame
+  ManyBands,       // more than one band
+  OneBand,         // one band at most
+  KeptStandIn,     // a kept scene's third-size copy of it is there
+  FirstSight,      // no texture of the sprite at all
+  Recurring,       // a small size come round again (a pulse)
+  PixelOff,        // an exact texture a pixel off this size is there
+  Room,            // the frame has rasterizing time and work time left for it
+  Overrun,         // the frame's rasterizing time is used up
+  Settled,         // drawn at this size a few frames in a row (noting this frame)
+  Nearest,         // a texture of the sprite at another size can stand in
+  Count
+};
+enum class TextureAction : uint8_t {
+  UseMade,
+  FinishPrepared,     // the rest of its bands now, since it is needed
+  StandInUpgrading,   // the nearest texture while the bands are made
+  UseKeptStandIn,     // the third-size copy, and the full size started in bands
+  QuickStandIn,       // a third-size texture now, the full size started in bands
+  MakeNow,            // rasterized now (the placeholder if it cannot be)
+  UseNeighbour,       // the texture a pixel off, copied unscaled (the size noted)
+  MakeRecurring,      // rasterized now (the size noted); else the bucket rules
+  MakeSettled,        // rasterized now; else the bucket rules
+  StartUpgrade,       // started in bands; the bucket rules draw it meanwhile
+  StandInAndUpgrade,  // the nearest texture, the full size started in bands
+  StandIn,            // the nearest texture
+  Next,               // nothing here: the next table (exact sizes), or make it now (buckets)
+};
+struct TextureRule {
+  TextureAction then;
+  uint8_t count;
+  TextureFact when[3];
+};
+
+// An exact-size texture for an upright picture (whole pixels, copied unscaled).
+inline constexpr TextureRule kExactTextureRules[] = {
+    {TextureAction::UseMade, 1, {TextureFact::Made}},
+    {TextureAction::FinishPrepared, 1, {TextureFact::PreparedInPart}},
+    {TextureAction::StandInUpgrading, 1, {TextureFact::Upgrading}},
+    // A kept scene's large picture at its next visit: its third-size copy while the full size is made.
+    {TextureAction::UseKeptStandIn, 2, {TextureFact::Large, TextureFact::KeptStandIn}},
+    // First sight: the exact size at once (no bucket texture first); a very large one from a quick texture.
+    {TextureAction::QuickStandIn, 2, {TextureFact::FirstSight, TextureFact::Large}},
+    {TextureAction::MakeNow, 1, {TextureFact::FirstSight}},
+    // A pulse rarely comes round on the very same whole-pixel sizes: a texture a pixel off stands for it,
+    // so the pulse settles on the textures of its first rounds.
+    {TextureAction::UseNeighbour, 2, {TextureFact::Recurring, TextureFact::PixelOff}},
+    // Each size of a pulse gets its own texture once, in a frame with room for it.
+    {TextureAction::MakeRecurring, 2, {TextureFact::Recurring, TextureFact::Room}},
+    // Settled at a new size: a small picture at once if the frame has room; a larger one band by band.
+    {TextureAction::MakeSettled, 3, {TextureFact::Settled, TextureFact::OneBand, TextureFact::Room}},
+    {TextureAction::StartUpgrade, 2, {TextureFact::Settled, TextureFact::ManyBands}},
+    {TextureAction::Next, 0, {}},
+};
+// A bucket texture (sizes rounded up a step), or whatever stands in for it.
+inline constexpr TextureRule kBucketTextureRules[] = {
+    {TextureAction::UseMade, 1, {TextureFact::Made}},
+    // Past the frame's rasterizing time, or a picture made in bands: another size stands in meanwhile.
+    {TextureAction::StandInAndUpgrade, 2, {TextureFact::ManyBands, TextureFact::Nearest}},
+    {TextureAction::StandIn, 2, {TextureFact::Overrun, TextureFact::Nearest}},
+    {TextureAction::QuickStandIn, 2, {TextureFact::Large, TextureFact::FirstSight}},
+    {TextureAction::MakeNow, 0, {}},
+};
+
+// The first rule of `rules` whose facts hold; `ask(fact)` is called once per fact at most.
+template <class Ask>
+TextureAction chooseTexture(std::span<const TextureRule> rules, Ask&& ask) {
+  int8_t known[static_cast<size_t>(TextureFact::Count)] = {};  // 0: not asked, 1: holds, -1: does not
+  for (const TextureRule& rule : rules) {
+    bool holds = true;
+    for (uint8_t i = 0; i < rule.count && holds; ++i) {
+      int8_t& k = known[static_cast<size_t>(rule.when[i])];
+      if (!k) k = ask(rule.when[i]) ? 1 : -1;
+      holds = k > 0;
+    }
+    if (holds) return rule.then;
+  }
+  return TextureAction::Next;
+}
 
 }  // namespace eng

@@ -166,8 +166,28 @@ bool SpriteTextures::exactKey(int id, float pxW, float pxH, Key& key) const {
   return true;
 }
 
+namespace {
+SpriteTexture standingIn(SpriteTexture t) {
+  t.exact = false;  // drawn stretched over the quad, whatever size it was made at
+  return t;
+}
+}  // namespace
+
+SpriteTextures::Entry* SpriteTextures::madeFor(const Key& key) {
+  auto it = entries_.find(key);
+  return it == entries_.end() ? nullptr : &it->second;
+}
+
+SpriteTexture SpriteTextures::drawn(Entry& e, uint64_t frame) {
+  e.lastUsed = frame;
+  e.fresh = false;
+  return e.tex;
+}
+
 SpriteTexture SpriteTextures::get(int id, const eng::SpriteInfo* info, float pxW, float pxH, bool upright,
                                   uint64_t frame, int mirror) {
+  using eng::TextureAction;
+  using eng::TextureFact;
   if (id < 0 || !info) {
     reportOnce(id, id < 0 ? "sprite: a sprite is drawn with no picture set; drawing a placeholder"
                           : "sprite: unknown sprite id " + std::to_string(id) + "; drawing a placeholder");
@@ -178,92 +198,128 @@ SpriteTexture SpriteTextures::get(int id, const eng::SpriteInfo* info, float pxW
 
   Key exact{};
   if (upright && exactKey(id, pxW, pxH, exact)) {
-    if (auto it = entries_.find(exact); it != entries_.end()) {
-      it->second.lastUsed = frame;
-      it->second.fresh = false;
-      return it->second.tex;
-    }
+    const double px = static_cast<double>(exact.w) * exact.h;
+    Entry* made = nullptr;
     Job* job = jobFor(exact);
-    // Seen again a moment later, though not in the last frame: a hint or a button pulsing.
-    const bool recurring = streaks_.recurs(exact, frame) && exact.w * exact.h <= budgets_.recurringPixels;
     const Entry* beside = nullptr;
-    if (job && !job->upgrade) {
-      // Prepared in part: the rest now, since it is needed.
-      finishJob(exact, frame);
-      if (const Entry* e = find(exact, frame)) return e->tex;
-    } else if (job) {
-      // Being upgraded band by band: the quick texture stands in.
-      job->lastWanted = frame;
-      if (const Entry* e = nearest(id, exact.w, exact.h, frame)) {
-        SpriteTexture stand = e->tex;
-        stand.exact = false;
-        return stand;
+    const Entry* kept = nullptr;
+    auto ask = [&](TextureFact fact) -> bool {
+      switch (fact) {
+        case TextureFact::Made:
+          return (made = madeFor(exact)) != nullptr;
+        case TextureFact::PreparedInPart:
+          return job && !job->upgrade;
+        case TextureFact::Upgrading:
+          return job && job->upgrade;
+        case TextureFact::Large:
+          return px > 2 * budgets_.bandPixels;
+        case TextureFact::ManyBands:
+          return px > budgets_.bandPixels;
+        case TextureFact::OneBand:
+          return px <= budgets_.bandPixels;
+        case TextureFact::KeptStandIn:
+          return (kept = find({id, kKeptStandIn, 0, 0}, frame)) != nullptr;
+        case TextureFact::FirstSight:
+          return !hasAny(id);
+        case TextureFact::Recurring:
+          // Seen again a moment later, though not in the last frame: a hint or a button pulsing.
+          return streaks_.recurs(exact, frame) && exact.w * exact.h <= budgets_.recurringPixels;
+        case TextureFact::PixelOff:
+          return (beside = besideExact(exact, frame)) != nullptr;
+        case TextureFact::Room:
+          return !wouldOverrun(frame, px) && fitsInFrame(px);
+        case TextureFact::Settled:
+          return streaks_.settled(exact, frame);
+        default:
+          return false;
       }
-    } else if (const Entry* kept =
-                   exact.w * exact.h > 2 * budgets_.bandPixels ? find({id, kKeptStandIn, 0, 0}, frame) : nullptr) {
-      // A kept scene's large picture at its next visit: its third-size copy stands in while the full size
-      // is made band by band.
+    };
+    auto upgradeLater = [&] {
       if (Job* j = startJob(exact, *info, exact.w, exact.h)) {
         j->upgrade = true;
         j->lastWanted = frame;
       }
-      SpriteTexture stand = kept->tex;
-      stand.exact = false;
-      return stand;
-    } else if (!hasAny(id)) {
-      // First sight of a large picture: its exact size at once (no bucket texture first). A very large one
-      // is drawn from a quick texture while its full size is made over the next frames.
-      if (exact.w * exact.h > 2 * budgets_.bandPixels) return quickStandIn(exact, *info, exact.w, exact.h, frame);
-      if (const Entry* e = rasterizeInto(exact, *info, exact.w, exact.h, frame)) return e->tex;
-      return placeholderTexture();
-    } else if (recurring && (beside = besideExact(exact, frame))) {
-      // A pulse rarely comes round on the very same whole-pixel sizes: a texture a pixel off stands for
-      // a size, copied unscaled (a pixel on a pulsing hint shows to nobody), so the pulse settles on the
-      // textures of its first rounds instead of rasterizing a new size now and then.
-      streaks_.settled(exact, frame);
-      return beside->tex;
-    } else if (recurring && !wouldOverrun(frame, static_cast<double>(exact.w) * exact.h) &&
-               fitsInFrame(static_cast<double>(exact.w) * exact.h)) {
-      // Each size of the pulse gets its own texture once, and from the second round on every frame is an
-      // unscaled copy of a texture made.
-      streaks_.settled(exact, frame);
-      if (const Entry* e = rasterizeInto(exact, *info, exact.w, exact.h, frame)) return e->tex;
-    } else if (streaks_.settled(exact, frame)) {
-      // Settled at a new size: a large picture gets it band by band while its current texture stands in;
-      // a small one at once, if it fits in what is left of the frame's rasterizing time (else a later frame).
-      if (exact.w * exact.h <= budgets_.bandPixels) {
-        // Only in a frame with room for it: the bucket texture draws it meanwhile.
-        double px = static_cast<double>(exact.w) * exact.h;
-        bool fits = !wouldOverrun(frame, px) && fitsInFrame(px);
-        if (const Entry* e = fits ? rasterizeInto(exact, *info, exact.w, exact.h, frame) : nullptr) return e->tex;
-      } else if (Job* j = startJob(exact, *info, exact.w, exact.h)) {
-        j->upgrade = true;
-        j->lastWanted = frame;
-      }
+    };
+    switch (eng::chooseTexture(eng::kExactTextureRules, ask)) {
+      case TextureAction::UseMade:
+        return drawn(*made, frame);
+      case TextureAction::FinishPrepared:
+        finishJob(exact, frame);
+        if (const Entry* e = find(exact, frame)) return e->tex;
+        break;
+      case TextureAction::StandInUpgrading:
+        job->lastWanted = frame;
+        if (const Entry* e = nearest(id, exact.w, exact.h, frame)) return standingIn(e->tex);
+        break;
+      case TextureAction::UseKeptStandIn:
+        upgradeLater();
+        return standingIn(kept->tex);
+      case TextureAction::QuickStandIn:
+        return quickStandIn(exact, *info, exact.w, exact.h, frame);
+      case TextureAction::MakeNow:
+        if (const Entry* e = rasterizeInto(exact, *info, exact.w, exact.h, frame)) return e->tex;
+        return placeholderTexture();
+      case TextureAction::UseNeighbour:
+        // Copied unscaled: a pixel on a pulsing hint shows to nobody.
+        streaks_.settled(exact, frame);
+        return beside->tex;
+      case TextureAction::MakeRecurring:
+        streaks_.settled(exact, frame);
+        if (const Entry* e = rasterizeInto(exact, *info, exact.w, exact.h, frame)) return e->tex;
+        break;
+      case TextureAction::MakeSettled:
+        if (const Entry* e = rasterizeInto(exact, *info, exact.w, exact.h, frame)) return e->tex;
+        break;
+      case TextureAction::StartUpgrade:
+        upgradeLater();
+        break;
+      default:
+        break;  // the bucket texture draws it meanwhile
     }
   }
 
   int w = 0, h = 0;
   Key key = bucketKey(id, *info, pxW, pxH, w, h);
-  if (auto it = entries_.find(key); it != entries_.end()) {
-    it->second.lastUsed = frame;
-    it->second.fresh = false;
-    return it->second.tex;
-  }
+  const double px = static_cast<double>(w) * h;
+  Entry* made = nullptr;
+  const Entry* near = nullptr;
+  auto ask = [&](TextureFact fact) -> bool {
+    switch (fact) {
+      case TextureFact::Made:
+        return (made = madeFor(key)) != nullptr;
+      case TextureFact::ManyBands:
+        return px > budgets_.bandPixels;
+      case TextureFact::Large:
+        return px > 2 * budgets_.bandPixels;
+      case TextureFact::Overrun:
+        return wouldOverrun(frame, px);
+      case TextureFact::Nearest:
+        return (near = nearest(id, w, h, frame)) != nullptr;
+      case TextureFact::FirstSight:
+        return !hasAny(id);
+      default:
+        return false;
+    }
+  };
   // Entering a scene draws many pictures at once: past this frame's rasterizing budget, a picture of
   // the sprite at another size (prepared ahead, or from before) stands in until a later frame. So it
   // does for a large picture, while it is made band by band.
-  bool large = w * h > budgets_.bandPixels;
-  if (wouldOverrun(frame, static_cast<double>(w) * h) || large)
-    if (const Entry* e = nearest(id, w, h, frame)) {
-      Job* j = large ? jobFor(key) : nullptr;
-      if (large && !j && (j = startJob(key, *info, w, h))) j->upgrade = true;
+  switch (eng::chooseTexture(eng::kBucketTextureRules, ask)) {
+    case TextureAction::UseMade:
+      return drawn(*made, frame);
+    case TextureAction::StandInAndUpgrade: {
+      Job* j = jobFor(key);
+      if (!j && (j = startJob(key, *info, w, h))) j->upgrade = true;
       if (j) j->lastWanted = frame;
-      SpriteTexture stand = e->tex;
-      stand.exact = false;  // drawn stretched over the quad, whatever size it was made at
-      return stand;
+      return standingIn(near->tex);
     }
-  if (w * h > 2 * budgets_.bandPixels && !hasAny(id)) return quickStandIn(key, *info, w, h, frame);
+    case TextureAction::StandIn:
+      return standingIn(near->tex);
+    case TextureAction::QuickStandIn:
+      return quickStandIn(key, *info, w, h, frame);
+    default:
+      break;
+  }
   if (const Entry* e = rasterizeInto(key, *info, w, h, frame)) return e->tex;
   return placeholderTexture();
 }

@@ -142,6 +142,8 @@ class SpriteTextures {
   static int mirrorOf(int id) { return id >> kMirrorShift; }
   SpriteTexture placeholderTexture();
   const Entry* find(const Key& key, uint64_t frame);
+  Entry* madeFor(const Key& key);                        // without marking it used
+  static SpriteTexture drawn(Entry& e, uint64_t frame);  // marked used and drawn
   // An exact texture of the sprite a pixel off the size asked for, or null.
   const Entry* besideExact(const Key& exact, uint64_t frame);
   // The bucket texture's key and size for drawing at about pxW x pxH.

@@ -1,11 +1,14 @@
 // The picture cache's decisions without a renderer: the sizes pictures are made at, which sizes have
 // settled or come round again, and how much rasterizing a frame has room for.
+#include "engine/render/texture_policy.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
-
-#include "engine/render/texture_policy.h"
+#include <set>
+#include <vector>
 
 namespace {
 
@@ -17,8 +20,16 @@ TEST(TexturePolicy, BucketsRoundTheScaleUpToQuarterSteps) {
   struct Case {
     float scale;
     int bucket;
-  } cases[] = {{1, 0}, {2, 4}, {0.5f, -4}, {1.01f, 1}, {1.18f, 1}, {1.19f, 2}, {0, -53}, {-3, -53},
-               {std::numeric_limits<float>::quiet_NaN(), -53}, {std::numeric_limits<float>::infinity(), 80}};
+  } cases[] = {{1, 0},
+               {2, 4},
+               {0.5f, -4},
+               {1.01f, 1},
+               {1.18f, 1},
+               {1.19f, 2},
+               {0, -53},
+               {-3, -53},
+               {std::numeric_limits<float>::quiet_NaN(), -53},
+               {std::numeric_limits<float>::infinity(), 80}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.scale);
     int b = eng::textureBucketOf(c.scale);
@@ -37,10 +48,10 @@ TEST(TexturePolicy, BucketSizeKeepsTheViewBoxWithinTheLimit) {
     float pxW, pxH;
     int limit, w, h;
   } cases[] = {
-      {{100, 50}, 100, 50, 4096, 100, 50},   // an exact step
-      {{100, 50}, 110, 40, 4096, 119, 60},   // the wider need rounds up a step
+      {{100, 50}, 100, 50, 4096, 100, 50},      // an exact step
+      {{100, 50}, 110, 40, 4096, 119, 60},      // the wider need rounds up a step
       {{100, 50}, 9000, 4500, 1024, 952, 476},  // stepped down below the largest side
-      {{0, 0}, 0, 0, 4096, 1, 1},            // nothing to draw still gives a picture
+      {{0, 0}, 0, 0, 4096, 1, 1},               // nothing to draw still gives a picture
   };
   for (const Case& c : cases) {
     TextureSize size;
@@ -125,7 +136,7 @@ TEST(TexturePolicy, FrameClockCountsThePixelsAndAlwaysMakesTheFirstPicture) {
   EXPECT_FALSE(meter.wouldOverrun(1, budgetPixels / 4));
   EXPECT_TRUE(meter.wouldOverrun(1, budgetPixels * 3 / 4));
   EXPECT_FALSE(meter.wouldOverrun(2, 10 * budgetPixels));  // a new frame starts afresh
-  EXPECT_TRUE(meter.fitsInFrame(1000, 1e9));                // the frame's work is not timed off the wall clock
+  EXPECT_TRUE(meter.fitsInFrame(1000, 1e9));               // the frame's work is not timed off the wall clock
 }
 
 TEST(TexturePolicy, WallClockLearnsTheRasterizersPace) {
@@ -146,6 +157,82 @@ TEST(TexturePolicy, WallClockLearnsTheRasterizersPace) {
   EXPECT_TRUE(steady.fitsInFrame(budgets.frameWorkMs - budgets.costMs(20000) - 0.01, 20000));
   EXPECT_FALSE(steady.fitsInFrame(budgets.frameWorkMs - budgets.costMs(20000) + 0.01, 20000));
   EXPECT_TRUE(steady.fitsInFrame(-1, 1e9));  // no start known
+}
+
+using eng::TextureAction;
+using eng::TextureFact;
+
+struct Choice {
+  TextureAction action;
+  std::vector<TextureFact> asked;
+};
+// Chooses from `rules` with `holding` the facts that hold, noting what was asked.
+template <size_t N>
+Choice choose(const eng::TextureRule (&rules)[N], std::set<TextureFact> holding) {
+  Choice c{};
+  c.action = eng::chooseTexture(rules, [&](TextureFact f) {
+    c.asked.push_back(f);
+    return holding.count(f) > 0;
+  });
+  return c;
+}
+
+TEST(TextureRules, AnExactSizeIsMadeUsedOrStoodInFor) {
+  using F = TextureFact;
+  using A = TextureAction;
+  struct Case {
+    const char* what;
+    std::set<F> holding;
+    A action;
+  } cases[] = {
+      {"made already, whatever else holds", {F::Made, F::FirstSight, F::Settled}, A::UseMade},
+      {"prepared in part: finished now", {F::PreparedInPart, F::Large}, A::FinishPrepared},
+      {"being upgraded: a stand-in", {F::Upgrading, F::FirstSight}, A::StandInUpgrading},
+      {"a kept scene's large picture", {F::Large, F::KeptStandIn, F::FirstSight}, A::UseKeptStandIn},
+      {"a small kept copy does not count", {F::KeptStandIn, F::FirstSight}, A::MakeNow},
+      {"first sight of a large picture", {F::FirstSight, F::Large}, A::QuickStandIn},
+      {"a pulse a pixel off", {F::Recurring, F::PixelOff, F::Room}, A::UseNeighbour},
+      {"a pulse with room", {F::Recurring, F::Room}, A::MakeRecurring},
+      {"a pulse without room, not settled", {F::Recurring}, A::Next},
+      {"settled, one band, room", {F::Settled, F::OneBand, F::Room}, A::MakeSettled},
+      {"settled, one band, no room", {F::Settled, F::OneBand}, A::Next},
+      {"settled, many bands", {F::Settled, F::ManyBands}, A::StartUpgrade},
+      {"a size still moving", {F::OneBand, F::Room}, A::Next},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Choice got = choose(eng::kExactTextureRules, c.holding);
+    EXPECT_EQ(got.action, c.action);
+    std::set<F> once(got.asked.begin(), got.asked.end());
+    EXPECT_EQ(once.size(), got.asked.size()) << "a fact asked twice";
+  }
+}
+
+// Some facts note what they saw (a size's streak, a texture's last use): they are asked only when a rule
+// reaches them, so the streak moves once per frame and a texture not drawn is not kept alive.
+TEST(TextureRules, FactsThatNoteAreAskedOnlyWhenReached) {
+  using F = TextureFact;
+  auto asked = [](const Choice& c, F f) { return std::count(c.asked.begin(), c.asked.end(), f) > 0; };
+  Choice made = choose(eng::kExactTextureRules, {F::Made});
+  EXPECT_EQ(made.asked, std::vector<F>{F::Made});
+  Choice first = choose(eng::kExactTextureRules, {F::FirstSight});
+  EXPECT_FALSE(asked(first, F::Settled));
+  Choice moving = choose(eng::kExactTextureRules, {});
+  EXPECT_TRUE(asked(moving, F::Settled));  // a size not yet settled is noted
+  EXPECT_FALSE(asked(moving, F::PixelOff));
+  EXPECT_FALSE(asked(moving, F::KeptStandIn));
+  Choice pulse = choose(eng::kExactTextureRules, {F::Recurring, F::PixelOff});
+  EXPECT_FALSE(asked(pulse, F::Settled));  // the action notes it itself
+
+  Choice small = choose(eng::kBucketTextureRules, {});
+  EXPECT_EQ(small.action, TextureAction::MakeNow);
+  EXPECT_FALSE(asked(small, F::Nearest));  // room and one band: nothing stands in, nothing is touched
+  EXPECT_EQ(choose(eng::kBucketTextureRules, {F::Overrun, F::Nearest}).action, TextureAction::StandIn);
+  EXPECT_EQ(choose(eng::kBucketTextureRules, {F::ManyBands, F::Overrun, F::Nearest}).action,
+            TextureAction::StandInAndUpgrade);
+  EXPECT_EQ(choose(eng::kBucketTextureRules, {F::ManyBands, F::Large, F::FirstSight}).action,
+            TextureAction::QuickStandIn);
+  EXPECT_EQ(choose(eng::kBucketTextureRules, {F::ManyBands, F::Large}).action, TextureAction::MakeNow);
 }
 
 }  // namespace
