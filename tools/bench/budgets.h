@@ -14,10 +14,10 @@ inline constexpr int kSwitchFrames = 30;
 struct Budget {
   const char* figure;  // what is measured
   double limit;
-  const char* unit;          // written after the limit: " ms", " MB", "x", or nothing
-  int decimals = 0;          // how the limit is printed
-  bool floor = false;        // the figure must reach the limit (a speed-up) rather than stay within it
-  const char* words = "";    // the table's words for the budget, where the number alone would not say it
+  const char* unit;        // written after the limit: " ms", " MB", "x", or nothing
+  int decimals = 0;        // how the limit is printed
+  bool floor = false;      // the figure must reach the limit (a speed-up) rather than stay within it
+  const char* words = "";  // the table's words for the budget, where the number alone would not say it
 
   bool met(double value) const { return floor ? value >= limit : value <= limit; }
   std::string number() const {
@@ -40,8 +40,8 @@ inline constexpr Budget kDrawP99{"software-rendered frame, 99th percentile", 8, 
 inline constexpr Budget kWaitingAllocations{"allocations per drawn frame of a scene waiting for the child", 0, ""};
 inline constexpr Budget kColdStart{"cold start to the first drawn frame, median", 100, " ms"};
 inline constexpr Budget kPeakMemory{"peak resident memory of the story as played", 60, " MB"};
-inline constexpr Budget kHeadlessRepeat{"peak memory apart in two headless stories of the same frames", 1, " MB", 1,
-                                        false, "repeats"};
+inline constexpr Budget kHeadlessRepeat{
+    "peak memory apart in two headless stories of the same frames", 1, " MB", 1, false, "repeats"};
 inline constexpr Budget kDownload{"stripped game binary + content + font", 3, " MB"};
 inline constexpr Budget kTweenSpeedUp{"our tweens against tweeny, the slowest repetition", 2, "x", 0, true};
 inline constexpr Budget kSteadyAllocations{"allocations per steady frame", 0, ""};

@@ -53,7 +53,6 @@ std::vector<std::pair<int, double>> idlestCores() {
   return out;
 }
 
-
 std::string besideThisProgram(const std::string& name) {
   std::error_code ec;
   auto self = std::filesystem::read_symlink("/proc/self/exe", ec);

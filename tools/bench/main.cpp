@@ -11,13 +11,14 @@
 // counter. Two headless runs check that a run on the frame clock repeats.
 //
 //   sweetsteps-bench [--bench-json=FILE ...] [--binary=FILE] [--alloc-preload=FILE] [--repeat=N]
-//                    [--cold-runs=N] [--content=DIR]
+//                    [--cold-runs=N] [--content=DIR] [--stop-after-scene=N]
 //     --bench-json     Google Benchmark JSON output to take the tween and allocation figures from
 //     --binary         the file whose size counts as the game binary (a stripped copy; default: the
 //                      sweetsteps next to this program)
 //     --alloc-preload  the allocation counter library (libsweet_alloc_count.so) preloaded into the runs
 //     --repeat         paced runs of the story at each size (default 1: each takes about ten minutes)
 //     --content        the content folder the children play (default: the source tree's)
+//     --stop-after-scene  a short run: every story stops once it has left scene N (to see the table come out)
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -129,6 +130,15 @@ int runParent(const std::vector<std::string>& args, const std::string& content) 
   auto coreAt = [&](size_t i) { return cores.empty() ? -1 : cores[std::min(i, cores.size() - 1)].first; };
   g_setup.core = coreAt(0);
   const std::vector<std::string> sizes = {"1280x720", "1920x1080"};
+  // A short run, to see the table come out: every story stops once it has left the scene given.
+  const std::string stopAfter = option(args, "--stop-after-scene", "-1");
+  auto withShortRun = [&](std::vector<std::string> childArgs) {
+    if (stopAfter != "-1") childArgs.push_back("--stop-after-scene=" + stopAfter);
+    return childArgs;
+  };
+  if (stopAfter != "-1")
+    notes.push_back("a short run: every story stopped once it left scene " + stopAfter + ", " +
+                    game::storyRow(std::stoi(stopAfter)).name + "; its rows are not the whole story's");
   struct Paced {
     std::string what, size;
     RunningChild child;
@@ -137,10 +147,11 @@ int runParent(const std::vector<std::string>& args, const std::string& content) 
   size_t next = 0;
   for (int i = 0; i < repeats; ++i)
     for (const std::string& size : sizes)
-      started.push_back(
-          {"story", size,
-           startChild(g_setup, {"--bench-child=story", "--mode=played", "--size=" + size}, coreAt(next++))});
-  started.push_back({"waiting", "1280x720", startChild(g_setup, {"--bench-child=waiting"}, coreAt(next++))});
+      started.push_back({"story", size,
+                         startChild(g_setup, withShortRun({"--bench-child=story", "--mode=played", "--size=" + size}),
+                                    coreAt(next++))});
+  started.push_back(
+      {"waiting", "1280x720", startChild(g_setup, withShortRun({"--bench-child=waiting"}), coreAt(next++))});
   std::string coreList;
   for (size_t i = 0; i < next && i < cores.size(); ++i)
     coreList += (i ? ", " : "") + std::to_string(cores[i].first) + fmt(" (%.0f %% idle)", 100 * cores[i].second);
@@ -247,12 +258,12 @@ int runParent(const std::vector<std::string>& args, const std::string& content) 
     if (preparer)
       value += "; " + std::to_string(preparing) + " frames prepare the next scene, the others: median " +
                fmt("%.3f ms", median(bareMed)) + fmt(", p99 %.3f ms", median(bareP99));
-    rows.push_back({"Engine update with preparation, scene " + std::to_string(index) + " " +
-                        sc["name"].get<std::string>() + " (" + std::to_string(sc["objects"].get<size_t>()) +
-                        " objects)",
-                    value, preparer ? updateBudget + ", frames not preparing" : updateBudget,
-                    preparer ? verdict(budget::kUpdateMedian.met(highest(bareMed)) && budget::kUpdateP99.met(highest(bareP99)))
-                             : verdict(budget::kUpdateMedian.met(highest(med)) && budget::kUpdateP99.met(highest(p99)))});
+    rows.push_back(
+        {"Engine update with preparation, scene " + std::to_string(index) + " " + sc["name"].get<std::string>() + " (" +
+             std::to_string(sc["objects"].get<size_t>()) + " objects)",
+         value, preparer ? updateBudget + ", frames not preparing" : updateBudget,
+         preparer ? verdict(budget::kUpdateMedian.met(highest(bareMed)) && budget::kUpdateP99.met(highest(bareP99)))
+                  : verdict(budget::kUpdateMedian.met(highest(med)) && budget::kUpdateP99.met(highest(p99)))});
   }
   // Drawing (the frame's draw and present, software renderer), every scene at both sizes; the costliest
   // scene is the one whose drawing costs most at 1920x1080 as measured, whatever its object count.
@@ -355,7 +366,7 @@ int runParent(const std::vector<std::string>& args, const std::string& content) 
     std::fprintf(stderr, "bench: the story headless, twice...\n");
     std::vector<json> headless;
     for (int i = 0; i < 2; ++i) {
-      ChildResult r = runChild(g_setup, {"--bench-child=story", "--mode=headless", "--size=1280x720"});
+      ChildResult r = runChild(g_setup, withShortRun({"--bench-child=story", "--mode=headless", "--size=1280x720"}));
       if (r.ok) headless.push_back(r.data);
     }
     if (headless.size() == 2) {
@@ -438,14 +449,16 @@ int runParent(const std::vector<std::string>& args, const std::string& content) 
   return 0;
 }
 
-
 }  // namespace
 }  // namespace bench
 
 int main(int argc, char** argv) {
   using namespace bench;
   std::vector<std::string> args(argv + 1, argv + argc);
-  if (!wholeNumbersGiven("sweetsteps-bench", args, {{"--repeat", 1, 1000}, {"--cold-runs", 1, 1000}})) return 2;
+  if (!wholeNumbersGiven(
+          "sweetsteps-bench", args,
+          {{"--repeat", 1, 1000}, {"--cold-runs", 1, 1000}, {"--stop-after-scene", -1, game::kSceneCount - 1}}))
+    return 2;
   g_setup.exe = besideThisProgram("sweetsteps-bench-child");
   g_setup.content = option(args, "--content", std::string(SWEET_SOURCE_DIR) + "/content");
   return runParent(args, g_setup.content);

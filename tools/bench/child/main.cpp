@@ -3,7 +3,7 @@
 //
 //   sweetsteps-bench-child --bench-child=story [--mode=played|headless|engine] [--size=WxH]
 //                          [--stop-after-scene=N] [--pace=on|off]
-//   sweetsteps-bench-child --bench-child=waiting [--size=WxH] [--seconds=N]
+//   sweetsteps-bench-child --bench-child=waiting [--size=WxH] [--seconds=N] [--stop-after-scene=N]
 //   sweetsteps-bench-child --bench-child=first-frame [--scene=N]
 //   every run: [--bench-content=DIR] [--bench-core=N] (the core it pins itself to)
 #include <sys/resource.h>
@@ -41,7 +41,6 @@ struct SceneFigures {
   size_t maxObjects = 0;
   long long maxRssKb = 0;
 };
-
 
 // Plays from the splash through the story (the party leads back to the cake) and stops in the scene
 // after the party, or once `stopAfter` has been left. Every frame is timed whole (events, engine frame with
@@ -200,11 +199,14 @@ int childWaiting(const std::string& content, const std::vector<std::string>& arg
   auto busy = [&] { return e.paused() || e.scheduler().liveSequences() > 0 || e.scheduler().pendingInvokes() > 0; };
   std::map<int, bool> visited;
   json out = json::array();
-  bool seenParty = false;
+  const int stopAfter = std::stoi(option(args, "--stop-after-scene", "-1"));
+  bool seenParty = false, seenStop = false;
   for (long long f = 0; f < 60LL * 60 * 15; ++f) {
     int now = e.activeSceneIndex();
     seenParty = seenParty || now == game::scene::Party;
     if (seenParty && now != game::scene::Party && !e.loadPending()) break;  // round the story once
+    seenStop = seenStop || now == stopAfter;
+    if (seenStop && now != stopAfter && !e.loadPending()) break;
     bool waits = now != game::scene::Splash && now != game::scene::Loading && now >= 0;
     if (!waits || visited[now] || e.loadPending()) {
       g.step(true, false);

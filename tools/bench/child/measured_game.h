@@ -60,7 +60,6 @@ inline void pinToCore(int core) {
   sched_setaffinity(0, sizeof set, &set);
 }
 
-
 // Allocations counted at malloc by the preloaded counter (bench/alloc_counter.cpp); -1 without it.
 inline long long allocationsSoFar() {
   using Fn = long long (*)();
