@@ -1,6 +1,6 @@
 #pragma once
-// The game as a child run of the bench measures it: made as `sweetsteps --headless --autoplay` makes it,
-// each part timed as it is made, and one frame at a time as the executable runs it.
+// What a child run of the bench measures with: the game made and played one frame at a time as the
+// executable runs it, the samples of a figure, the process's memory and its allocations at malloc.
 #include <dlfcn.h>
 #include <sched.h>
 #include <stdlib.h>
@@ -76,8 +76,6 @@ inline long long residentKb() {
   return resident * (::sysconf(_SC_PAGESIZE) / 1024);
 }
 
-// The game as `sweetsteps --headless --autoplay` makes it, with or without the SDL platform (engine only:
-// no drawing at all). Each part is timed as it is made.
 // How a run is drawn: not at all (engine only), headless (software renderer in memory, frame clock, no
 // sound), or as played (a window and the sound device, SDL's dummy drivers standing in for them).
 enum class Mode { Engine, Headless, Played };
@@ -86,6 +84,8 @@ inline Mode modeOf(const std::string& name) {
   return name == "engine" ? Mode::Engine : name == "headless" ? Mode::Headless : Mode::Played;
 }
 
+// The game as `sweetsteps --headless --autoplay` makes it, with or without the SDL platform (engine only:
+// no drawing at all). Each part is timed as it is made.
 class BenchGame {
  public:
   BenchGame(const std::string& contentRoot, int width, int height, Mode mode, int startScene) {
