@@ -81,7 +81,8 @@ void countDown(float dt, bool timeCheck, float& remainingTime, const eng::Ref<en
 void enableButtons(std::vector<eng::Ref<eng::Button>>& buttons);
 // A layer's animation-off: the scroller stops bouncing and its options can be chosen.
 void endLayerAnimation(eng::ObjectRef scroller, std::vector<eng::Ref<eng::Button>>& buttons);
-// The chosen option shows as chosen and cannot be chosen again while it is the choice.
+// Option i is the layer's choice: not interactable while it is (every other option is again). Scenes
+// mark a choice through DecorationStage::showChosen, which also shows its ring and tick.
 void markChosen(std::vector<eng::Ref<eng::Button>>& buttons, int index);
 
 // --- level end
