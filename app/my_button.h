@@ -15,6 +15,7 @@ class MyButton : public eng::Component {
   int parameterInt = -1;
 
   void onPointerDown(const eng::PointerEvent&) override;
+  bool takesPresses() const override { return true; }
   void bindFields(eng::FieldBinder& b) override;
   const char* typeName() const override { return "MyButton"; }
 };

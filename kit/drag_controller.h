@@ -91,6 +91,7 @@ class Drag : public DragMechanics {
   void onPointerDown(const eng::PointerEvent& e) override;
   void onPointerDrag(const eng::PointerEvent& e) override;
   void onPointerUp(const eng::PointerEvent& e) override;
+  bool takesPresses() const override { return true; }
   const char* typeName() const override { return "Drag"; }
 };
 
@@ -110,6 +111,8 @@ class DragController : public DragMechanics {
   void onPointerDrag(const eng::PointerEvent& e) override;
   void onPointerUp(const eng::PointerEvent& e) override;
   void update(float dt) override;
+  // Once lifted (play without dragging), a press near it says where it goes: it is not pressed then.
+  bool takesPresses() const override { return tap_ == TapState::Resting; }
   bool lifted() const { return tap_ != TapState::Resting; }
 
   // The tag of the target the object would hit now (the first drag row of this object whose guard

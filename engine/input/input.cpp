@@ -1,6 +1,7 @@
 #include "engine/input/input.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/components/canvas_layers.h"
 #include "engine/components/colliders.h"
@@ -81,22 +82,30 @@ void Input::deliver(const Event& e) {
         p.ignored = true;
         return;
       }
+      SceneObject* hit = pick(e.px);
+      if (!hit || (!Engine::onCanvas(*hit) && !takesPresses(*hit))) {
+        Vec2 at;
+        if (SceneObject* nearby = nearestPressable(e.px, at)) {
+          hit = nearby;
+          p.shift = at - e.px;
+        }
+      }
       if (pressFrame_ != engine_.time().frameCount) {
         pressFrame_ = engine_.time().frameCount;
         pressPx_ = e.px;
-        pressOnUi_ = pickUi(e.px) != nullptr;
+        pressOnUi_ = hit && Engine::onCanvas(*hit);
       }
-      SceneObject* hit = pick(e.px);
       if (!hit) return;
       p.target = hit->ref();
-      send(*hit, e.phase, e.finger, e.px);
+      send(*hit, e.phase, e.finger, e.px + p.shift);
       return;
     }
     case Phase::Move: {
       if (!p.down || p.ignored) return;
       p.last = e.px;
       p.moved = true;
-      if (SceneObject* t = engine_.resolve(p.target); t && !t->destroyPending()) send(*t, e.phase, e.finger, e.px);
+      if (SceneObject* t = engine_.resolve(p.target); t && !t->destroyPending())
+        send(*t, e.phase, e.finger, e.px + p.shift);
       return;
     }
     case Phase::Up: {
@@ -104,7 +113,8 @@ void Input::deliver(const Event& e) {
       Press was = p;
       p = Press{};
       if (was.ignored) return;
-      if (SceneObject* t = engine_.resolve(was.target); t && !t->destroyPending()) send(*t, e.phase, e.finger, e.px);
+      if (SceneObject* t = engine_.resolve(was.target); t && !t->destroyPending())
+        send(*t, e.phase, e.finger, e.px + was.shift);
       return;
     }
   }
@@ -186,6 +196,87 @@ SceneObject* Input::pickWorld(Vec2 px) const {
       bestOrder = so;
     }
   }
+  return best;
+}
+
+bool Input::takesPresses(const SceneObject& o) const {
+  for (auto& c : o.components())
+    if (c->effective() && c->takesPresses()) return true;
+  return false;
+}
+
+namespace {
+float clampTo(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
+float distance(Vec2 a, Vec2 b) { return std::hypot(a.x - b.x, a.y - b.y); }
+}  // namespace
+
+SceneObject* Input::nearestPressable(Vec2 px, Vec2& at) const {
+  const float ppu = engine_.pixelsPerWorldUnit();
+  const float reach = kSlopUnits * ppu;
+  SceneObject* best = nullptr;
+  float bestD = 0, secondD = INFINITY;
+  auto consider = [&](SceneObject& o, Vec2 point) {
+    float d = distance(point, px);
+    // Nearest point off the screen, or covered there: not within reach of this finger.
+    if (d > reach || offScreen(point) || pick(point) != &o) return;
+    if (&o == best) {
+      if (d < bestD) bestD = d, at = point;
+      return;
+    }
+    if (!best || d < bestD) {
+      secondD = best ? bestD : secondD;
+      best = &o;
+      bestD = d;
+      at = point;
+    } else if (d < secondD) {
+      secondD = d;
+    }
+  };
+
+  // Buttons of the user interface: the point of the rectangle nearest to the finger.
+  std::vector<std::pair<long long, SceneObject*>> canvases;
+  std::vector<SceneObject*> list;
+  collectCanvasLayers(engine_, canvases, list);
+  Vec2 ui = engine_.screenToUi(px);
+  for (auto& [key, root] : canvases) {
+    list.clear();
+    order(engine_, *root, list);
+    for (SceneObject* o : list) {
+      auto* rect = o->get<UiRect>();
+      auto* b = o->get<Button>();
+      Vec2 l;
+      if (!rect || !b || !b->effective() || !b->takesPresses() || !worldToLocal2D(*o, ui, l)) continue;
+      // Just inside the edge, so the hit test of that point surely finds the rectangle.
+      float hx = rect->size.x * 0.499f, hy = rect->size.y * 0.499f;
+      Vec3 q = o->world().apply({clampTo(l.x, -hx, hx), clampTo(l.y, -hy, hy), 0});
+      consider(*o, engine_.uiToScreen({q.x, q.y}));
+    }
+  }
+
+  // World objects: the point of the collider's box nearest to the finger, moved towards the box's middle
+  // until it lies in the collider (a polygon need not fill its box).
+  list.clear();
+  for (ObjectRef r : engine_.roots()) {
+    SceneObject* o = engine_.resolve(r);
+    if (o && !o->get<Canvas>()) order(engine_, *o, list);
+  }
+  Vec2 w = engine_.screenToWorld(px);
+  for (SceneObject* o : list) {
+    if (!takesPresses(*o)) continue;
+    for (auto& c : o->components()) {
+      auto* col = dynamic_cast<Collider*>(c.get());
+      if (!col || !col->effective()) continue;
+      Aabb b = col->worldBounds();
+      const float e = 1e-3f;
+      Vec2 q{clampTo(w.x, b.min.x + e, b.max.x - e), clampTo(w.y, b.min.y + e, b.max.y - e)};
+      Vec2 mid{(b.min.x + b.max.x) / 2, (b.min.y + b.max.y) / 2};
+      for (int step = 0; step <= 8 && !col->containsWorld(q); ++step)
+        q = {q.x + (mid.x - q.x) * 0.25f, q.y + (mid.y - q.y) * 0.25f};
+      if (col->containsWorld(q)) consider(*o, engine_.worldToScreen(q));
+    }
+  }
+  // Two equally near: the finger says neither.
+  if (best && secondD - bestD < kTieUnits * ppu) return nullptr;
   return best;
 }
 

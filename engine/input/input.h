@@ -7,6 +7,14 @@
 // then later in the scene). Drag and release go to the object that got the press, even off its
 // collider. With multi-touch off, every finger but the first one down is ignored; so is a finger that
 // goes down outside the screen (a drag may still leave it and let go there).
+//
+// Touch slop, for small fingers: a press that reaches nothing that takes presses (see
+// Component::takesPresses) is given to the nearest object that does within kSlopUnits world units
+// (so it scales with the screen), measured to the point of it nearest to the finger. That point must be
+// on the screen and a press there must reach the object itself, so nothing under a dim, a dialog or a
+// panel is ever taken; and when two objects are equally near, neither is. The finger's later events
+// reach the object as if it had gone down on that point (the same offset all along), so a button's
+// release lands on it and a drag moves exactly as the finger does.
 #include <functional>
 #include <vector>
 
@@ -24,6 +32,9 @@ class Input {
   explicit Input(Engine& e) : engine_(e) { queue_.reserve(64); }
 
   bool multiTouch = true;
+  static constexpr float kSlopUnits = 0.5f;
+  // Two objects whose nearest points are closer than this to being equally near are a tie.
+  static constexpr float kTieUnits = 0.05f;
   // Sees every event first; returning true consumes it (full-screen overlays of the platform).
   std::function<bool(Phase, int finger, Vec2 screenPx)> interceptor;
 
@@ -53,12 +64,16 @@ class Input {
     bool pressedNow = false;  // went down this frame
     ObjectRef target;
     Vec2 last;
+    Vec2 shift{};  // added to every event of the press: from the finger to the point the slop took
   };
   static constexpr int kFingers = 10;
   void deliver(const Event& e);
   bool offScreen(Vec2 px) const;
   SceneObject* pickUi(Vec2 px) const;
   SceneObject* pickWorld(Vec2 px) const;
+  bool takesPresses(const SceneObject& o) const;
+  // The touch slop's choice for a press at px, and the point of it that the press is taken to (screen).
+  SceneObject* nearestPressable(Vec2 px, Vec2& at) const;
   void send(SceneObject& o, Phase p, int finger, Vec2 px);
 
   Engine& engine_;
