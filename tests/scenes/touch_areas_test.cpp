@@ -6,8 +6,8 @@
 #include <map>
 
 #include "app/game.h"
-#include "app/scene_index.h"
 #include "app/my_button.h"
+#include "app/scene_index.h"
 #include "engine/components/colliders.h"
 #include "engine/components/ui_elements.h"
 #include "engine/components/ui_rect.h"
@@ -93,12 +93,11 @@ std::vector<int> scenesToPress() {
   return out;
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryScene, TouchAreas, ::testing::ValuesIn(scenesToPress()),
-                         [](const auto& info) {
-                           std::string name;
-                           for (char c : std::string(game::sceneEntry(info.param).name))
-                             if (std::isalnum(static_cast<unsigned char>(c))) name += c;
-                           return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(EveryScene, TouchAreas, ::testing::ValuesIn(scenesToPress()), [](const auto& info) {
+  std::string name;
+  for (char c : std::string(game::sceneEntry(info.param).name))
+    if (std::isalnum(static_cast<unsigned char>(c))) name += c;
+  return name;
+});
 
 }  // namespace
