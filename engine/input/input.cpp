@@ -47,6 +47,11 @@ int Input::fingersDown() const {
   return n;
 }
 
+SceneObject* Input::pressedObject(int finger) const {
+  if (finger < 0 || finger >= kFingers || !presses_[finger].down) return nullptr;
+  return engine_.resolve(presses_[finger].target);
+}
+
 void Input::forget(ObjectRef o) {
   for (auto& p : presses_)
     if (p.target == o) p.target = {};
@@ -174,7 +179,14 @@ SceneObject* Input::pickUi(Vec2 px) const {
   return nullptr;
 }
 
-SceneObject* Input::pickWorld(Vec2 px) const {
+// Props that take no presses (an egg beside the one to drag, a bowl) hide nothing from the slop; the
+// user interface does (dims, dialogs, panels, boards).
+SceneObject* Input::pickPressable(Vec2 px) const {
+  if (SceneObject* ui = pickUi(px)) return ui;
+  return pickWorld(px, /*pressableOnly=*/true);
+}
+
+SceneObject* Input::pickWorld(Vec2 px, bool pressableOnly) const {
   Vec2 w = engine_.screenToWorld(px);
   std::vector<SceneObject*> list;
   for (ObjectRef r : engine_.roots()) {
@@ -188,7 +200,7 @@ SceneObject* Input::pickWorld(Vec2 px) const {
     bool hit = false;
     for (auto& c : o->components())
       if (auto* col = dynamic_cast<Collider*>(c.get()); col && col->effective() && col->containsWorld(w)) hit = true;
-    if (!hit) continue;
+    if (!hit || (pressableOnly && !takesPresses(*o))) continue;
     auto* sr = o->get<SpriteRenderer>();
     int so = sr ? sr->sortingOrder : 0;
     if (!best || so >= bestOrder) {
@@ -218,7 +230,7 @@ SceneObject* Input::nearestPressable(Vec2 px, Vec2& at) const {
   auto consider = [&](SceneObject& o, Vec2 point) {
     float d = distance(point, px);
     // Nearest point off the screen, or covered there: not within reach of this finger.
-    if (d > reach || offScreen(point) || pick(point) != &o) return;
+    if (d > reach || offScreen(point) || pickPressable(point) != &o) return;
     if (&o == best) {
       if (d < bestD) bestD = d, at = point;
       return;

@@ -11,8 +11,9 @@
 // Touch slop, for small fingers: a press that reaches nothing that takes presses (see
 // Component::takesPresses) is given to the nearest object that does within kSlopUnits world units
 // (so it scales with the screen), measured to the point of it nearest to the finger. That point must be
-// on the screen and a press there must reach the object itself, so nothing under a dim, a dialog or a
-// panel is ever taken; and when two objects are equally near, neither is. The finger's later events
+// on the screen and a press there must reach the object itself (props that take no presses do not hide
+// it), so nothing under a dim, a dialog or a panel is ever taken; and when two objects are equally
+// near, neither is. The finger's later events
 // reach the object as if it had gone down on that point (the same offset all along), so a button's
 // release lands on it and a drag moves exactly as the finger does.
 #include <functional>
@@ -45,6 +46,8 @@ class Input {
   // The object a press at this point would reach (nullptr: none).
   SceneObject* pick(Vec2 screenPx) const;
   int fingersDown() const;
+  // The object a finger that is down is pressing (nullptr: none, or the finger is up).
+  SceneObject* pressedObject(int finger) const;
   // Where a finger went down in this frame's pointer events (the first one), and whether the press was
   // caught by the user interface. False when none did. For gestures made of separate taps.
   bool pressedThisFrame(Vec2* px, bool* onUi) const;
@@ -70,7 +73,9 @@ class Input {
   void deliver(const Event& e);
   bool offScreen(Vec2 px) const;
   SceneObject* pickUi(Vec2 px) const;
-  SceneObject* pickWorld(Vec2 px) const;
+  SceneObject* pickWorld(Vec2 px, bool pressableOnly = false) const;
+  // The hit test of the slop's points: the user interface, then the world's objects that take presses.
+  SceneObject* pickPressable(Vec2 px) const;
   bool takesPresses(const SceneObject& o) const;
   // The touch slop's choice for a press at px, and the point of it that the press is taken to (screen).
   SceneObject* nearestPressable(Vec2 px, Vec2& at) const;

@@ -216,7 +216,7 @@ struct SlopCase {
   const char* name;
   friend void PrintTo(const SlopCase& c, std::ostream* os) { *os << c.name; }
   std::vector<std::pair<Vec2, float>> grips;  // place and size of each grip, named g0, g1, ...
-  bool plainBoxUnderFinger;                   // a box that takes no presses (a bowl) lies under the press
+  bool plainBoxUnderFinger;                   // a prop that takes no presses (a bowl) lies under the press
   bool dimOverRightHalf;                      // a dim over x > 0.9
   Vec2 press;
   const char* taker;  // nullptr: nothing is pressed
@@ -227,7 +227,7 @@ const SlopCase kSlopCases[] = {
     {"BeyondHalfAUnitTakesNothing", {{{0, 0}, 1}}, false, false, {1.05f, 0}, nullptr},
     {"TheNearerOfTwo", {{{-1, 0}, 1.2f}, {{1, 0}, 1.2f}}, false, false, {0.1f, 0}, "g1"},
     {"TwoEquallyNearTakeNeither", {{{-1, 0}, 1.2f}, {{1, 0}, 1.2f}}, false, false, {0, 0.2f}, nullptr},
-    {"AnObjectThatTakesNoPressesHidesNoNeighbour", {{{2.2f, 0}, 1}}, true, false, {1.3f, 0}, "g0"},
+    {"APropThatTakesNoPressesHidesNoNeighbour", {{{2.2f, 0}, 1}}, true, false, {1.3f, 0}, "g0"},
     {"NothingUnderADim", {{{1.6f, 0}, 1}}, false, true, {0.8f, 0}, nullptr},
     {"NothingWhoseNearestPointIsOffTheScreen", {{{5.4f, 0}, 0.6f}}, false, false, {4.8f, 0}, nullptr},
 };
@@ -236,7 +236,8 @@ class TouchSlop : public InputFixture, public ::testing::WithParamInterface<Slop
 
 TEST_P(TouchSlop, APressThatMissesGoesToTheOneNearObjectThatTakesPresses) {
   const SlopCase& c = GetParam();
-  if (c.plainBoxUnderFinger) box("bowl", c.press, 1.4f, 0);
+  // Drawn over the grips, and over the near edge of the one beside it.
+  if (c.plainBoxUnderFinger) box("bowl", c.press, 1.4f, 5);
   std::vector<Grip*> grips;
   for (size_t i = 0; i < c.grips.size(); ++i) {
     SceneObject& o = e.create("g" + std::to_string(i));
