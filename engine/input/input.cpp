@@ -88,7 +88,9 @@ void Input::deliver(const Event& e) {
         return;
       }
       SceneObject* hit = pick(e.px);
-      if (!hit || (!Engine::onCanvas(*hit) && !takesPresses(*hit))) {
+      // A press on a prop or a board (a strip under its options) that takes no presses itself may still
+      // be meant for a button beside it; a dim or dialog over the buttons hides them from the slop.
+      if (!hit || !takesPresses(*hit)) {
         Vec2 at;
         if (SceneObject* nearby = nearestPressable(e.px, at)) {
           hit = nearby;

@@ -9,9 +9,9 @@
 // goes down outside the screen (a drag may still leave it and let go there).
 //
 // Touch slop, for small fingers: a press that reaches nothing that takes presses (see
-// Component::takesPresses) is given to the nearest object that does within kSlopUnits world units
-// (so it scales with the screen), measured to the point of it nearest to the finger. That point must be
-// on the screen and a press there must reach the object itself (props that take no presses do not hide
+// Component::takesPresses; it may reach a prop or a board that takes none) is given to the nearest object that does
+// within kSlopUnits world units (so it scales with the screen), measured to the point of it nearest to the finger. That
+// point must be on the screen and a press there must reach the object itself (props that take no presses do not hide
 // it), so nothing under a dim, a dialog or a panel is ever taken; and when two objects are equally
 // near, neither is. The finger's later events
 // reach the object as if it had gone down on that point (the same offset all along), so a button's

@@ -279,10 +279,14 @@ INSTANTIATE_TEST_SUITE_P(Cases, TouchSlop, ::testing::ValuesIn(kSlopCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A button of the user interface a little beside the finger clicks when the finger lifts where it went
-// down; a little further, or with its button not interactable, nothing does.
+// down, also when the finger is on the board it lies on; a little further, or with its button not
+// interactable, nothing does.
 TEST_F(InputFixture, APressJustBesideAButtonClicksIt) {
   SceneObject& canvas = e.create("Canvas");
   canvas.add<Canvas>();
+  SceneObject& board = e.create("Board", &canvas);
+  board.add<UiRect>().size = {500, 500};
+  board.add<Image>().raycastTarget = true;
   SceneObject& b = e.create("Button", &canvas);
   b.add<UiRect>().size = {216, 216};  // two units across, its edge 100 px from the middle of the screen
   auto& button = b.add<Button>();

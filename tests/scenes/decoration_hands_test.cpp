@@ -1,8 +1,9 @@
 // What a child's finger meets in every decorated scene, on the real content: each lock covers the whole
 // of its option (a press anywhere over the option, its frame's edges and corners included, reaches the
 // lock) and wears the same rounded shade; a strip's options look greyed until they react and pop when
-// they do; the hand points at an option that is not locked, moves on to the next button after a choice,
-// and the chosen option wears its ring and tick.
+// they do; the hand points at an option that is not locked, a press a third of a unit beside it on the
+// strip chooses it, the hand moves on to the next button after a choice, and the chosen option wears its
+// ring and tick.
 #include <cmath>
 
 #include "ads/rewarded_handler.h"
@@ -124,8 +125,11 @@ TEST_P(DecorationHands, OptionsLookSettlingUntilTheyReactAndTheHandNeverPointsAt
     eng::Button* option = pointed->get<eng::Button>();
     ASSERT_TRUE(option && option->method != "ShowReward") << "the hand points at " << pointed->path();
 
-    // Chosen by a press on the option the hand shows.
-    play.tapAt(fingertip(*hand));
+    // Chosen by a coarse finger: a third of a unit beside the option the hand shows, on the strip.
+    eng::Vec2 beside = pointOf(*pointed, 1, 0);
+    beside.x += engine->pixelsPerWorldUnit() / 3;
+    ASSERT_NE(engine->input().pick(beside), pointed);
+    play.tapAt(beside);
     ASSERT_TRUE(runUntil([&] { return shown(stage->nextButton.get()); }, 3));
     EXPECT_TRUE(shown(pointed->findChild("Chosen"))) << "the choice wears its ring and tick";
     EXPECT_FALSE(option->interactable);

@@ -1,9 +1,10 @@
 // While a scene waits with nothing to touch (an oven counting down, dough rising, donuts frying), a tap
 // on the appliance or the dessert answers with a sparkle and a soft sound, and the stove's knobs answer
 // too; the taps take nothing from the scene, which goes on to its end as it would have.
+#include "kit/idle_tap.h"
+
 #include "app/scene_index.h"
 #include "engine/components/particle_system.h"
-#include "kit/idle_tap.h"
 #include "tests/support/game_fixture.h"
 #include "tests/support/scene_play.h"
 
