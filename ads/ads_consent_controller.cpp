@@ -19,16 +19,44 @@ void AdsConsentController::finish(const std::shared_ptr<Done>& done, std::option
   call(std::move(error));
 }
 
-void AdsConsentController::GatherConsent(Done done) {
-  auto pending = std::make_shared<Done>(std::move(done));
+const char* AdsConsentController::answerInWords() {
+  adnet::PrimaryNetwork* primary = AdNetworks::get().primary;
+  if (!primary) return "not given";
+  const adnet::ConsentInformation& info = primary->consentInformation();
+  switch (info.consentStatus()) {
+    case adnet::ConsentStatus::Obtained:
+      return info.personalizedAdsAllowed() ? "Agree" : "Disagree";
+    case adnet::ConsentStatus::NotRequired:
+      return "not needed here";
+    default:
+      return "not given";
+  }
+}
+
+adnet::PrimaryNetwork* AdsConsentController::networkOrFailLater(const std::shared_ptr<Done>& pending,
+                                                                const char* step) {
   adnet::PrimaryNetwork* primary = AdNetworks::get().primary;
   if (!primary) {
     // Still on a later frame, as the contract promises.
-    engine().scheduler().start(*this, "GatherConsent").wait(0).call([this, pending] {
-      finish(pending, "no primary ad network");
-    });
-    return;
+    engine().scheduler().start(*this, step).wait(0).call([this, pending] { finish(pending, "no primary ad network"); });
   }
+  return primary;
+}
+
+void AdsConsentController::ShowPrivacyOptionsForm(Done done) {
+  auto pending = std::make_shared<Done>(std::move(done));
+  adnet::PrimaryNetwork* primary = networkOrFailLater(pending, "ShowPrivacyOptionsForm");
+  if (!primary) return;
+  primary->showPrivacyOptionsForm(
+      adnet::ConsentDoneCallback(lifetime_, [this, pending](const std::optional<adnet::AdError>& error) {
+        finish(pending, error ? std::optional<std::string>(error->toString()) : std::nullopt);
+      }));
+}
+
+void AdsConsentController::GatherConsent(Done done) {
+  auto pending = std::make_shared<Done>(std::move(done));
+  adnet::PrimaryNetwork* primary = networkOrFailLater(pending, "GatherConsent");
+  if (!primary) return;
   adnet::ConsentRequestParameters params;
   params.tagForUnderAgeOfConsent = false;
   primary->consentInformation().requestConsentInfoUpdate(

@@ -5,8 +5,8 @@
 #include "ads/ad_callbacks.h"
 #include "ads/ad_services.h"
 #include "ads/ads_consent_controller.h"
-#include "app/game.h"
-#include "app/parental_gate.h"
+#include "base/grown_up_gate.h"
+#include "base/services.h"
 #include "engine/content/field_binder.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -531,7 +531,7 @@ void AdsNetwork::RateUs() {
   // Without a package name in the scene, the installed application's own identifier is the one meant.
   std::string id = PackageName.empty() ? engine().device().applicationId() : PackageName;
   std::string link = marketLink(id);
-  ParentalGate::guard(*this, "store", [this, link] { engine().device().openUrl(link); });
+  GrownUpGate::through(*this, "store", [this, link] { engine().device().openUrl(link); });
 }
 
 }  // namespace game

@@ -4,7 +4,7 @@
 #include "ads/app_open_ad_controller.h"
 #include "ads/gdpr_script.h"
 #include "ads/rewarded_handler.h"
-#include "app/game.h"
+#include "base/registration.h"
 #include "engine/content/component_registry.h"
 
 namespace game {

@@ -2,7 +2,7 @@
 
 #include "ads/ad_callbacks.h"
 #include "ads/ads_network.h"
-#include "app/game.h"
+#include "base/services.h"
 #include "engine/content/component_registry.h"
 #include "engine/content/field_binder.h"
 #include "engine/core/engine.h"

@@ -1,12 +1,13 @@
 #pragma once
 // Puts the game into an engine: content root, component types, the scene table, stored preferences.
 // The executable, the tests and the autoplayer all start the game through here.
-#include <memory>
 #include <string>
+
+#include "base/services.h"
+#include "base/story.h"
 
 namespace eng {
 class Engine;
-class PrefStore;
 }  // namespace eng
 
 namespace game {
@@ -19,31 +20,8 @@ struct GameConfig {
   bool parentalGate = true;
 };
 
-// Services shared by the game's controllers for the life of the process.
-struct Services {
-  eng::Engine* engine = nullptr;
-  std::unique_ptr<eng::PrefStore> prefs;
-  std::string prefsDir;
-  static Services& get();
-};
-
-// Registers every component type (once per process) and the fourteen scenes, opens the preference
+// Registers every component type (once per process) and the story's scenes, opens the preference
 // store, and requests the start scene.
 void installGame(eng::Engine& engine, const GameConfig& config);
-
-// The scene table: build index -> scene name (as the scenes call themselves) and content file.
-struct SceneEntry {
-  const char* name;
-  const char* file;
-};
-constexpr int kSceneCount = 14;
-const SceneEntry& sceneEntry(int buildIndex);
-
-// Each game folder registers its component types here (defined in that folder's register.cpp).
-void registerAppComponents();
-void registerAdsComponents();
-void registerKitComponents();
-void registerRecipeComponents();
-void registerMinigameComponents();
 
 }  // namespace game

@@ -3,12 +3,15 @@
 #include <string>
 #include <vector>
 
+#include "ads/ads_consent_controller.h"
+#include "ads/ads_network.h"
 #include "app/game.h"
 #include "app/parental_gate.h"
-#include "app/sound_util.h"
+#include "base/sound_util.h"
 #include "engine/content/field_binder.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/core/trace.h"
 #include "engine/prefs/pref_store.h"
 #include "kit/drag_controller.h"
 
@@ -18,6 +21,7 @@ void GrownUpPanel::bindFields(eng::FieldBinder& b) {
   b.object("panel", panel);
   b.object("confirmRow", confirmRow);
   b.component("tapsState", tapsState);
+  b.component("privacyState", privacyState);
   b.component("normalButton", normalButton);
 }
 
@@ -27,6 +31,7 @@ const eng::MethodTable* GrownUpPanel::methods() const {
     eng::MethodTable m;
     m.add("OnClick_GrownUps", &S::OnClick_GrownUps);
     m.add("OnClick_ToggleTaps", &S::OnClick_ToggleTaps);
+    m.add("OnClick_PrivacyChoices", &S::OnClick_PrivacyChoices);
     m.add("OnClick_StartAgain", &S::OnClick_StartAgain);
     m.add("OnClick_StartAgainYes", &S::OnClick_StartAgainYes);
     m.add("OnClick_StartAgainNo", &S::OnClick_StartAgainNo);
@@ -44,6 +49,12 @@ void GrownUpPanel::applyStoredSetting() {
 void GrownUpPanel::showState() {
   if (eng::Text* t = tapsState.get()) t->text = kit::DragController::playByTaps ? "On" : "Off";
   if (eng::SceneObject* c = confirmRow.get()) c->setActive(false);
+  showPrivacyState();
+}
+
+void GrownUpPanel::showPrivacyState(const std::string& note) {
+  if (eng::Text* t = privacyState.get())
+    t->text = note.empty() ? std::string("Advertising answer: ") + AdsConsentController::answerInWords() : note;
 }
 
 void GrownUpPanel::OnClick_GrownUps() {
@@ -62,6 +73,25 @@ void GrownUpPanel::OnClick_ToggleTaps() {
   showState();
 }
 
+// The page stays open under the form; the answer shown follows the new one.
+void GrownUpPanel::OnClick_PrivacyChoices() {
+  playSound(normalButton);
+  AdsConsentController* consent = AdsNetwork::instance ? AdsNetwork::instance->_consentController.get() : nullptr;
+  if (!consent) {
+    showPrivacyState("Privacy choices are not available");
+    return;
+  }
+  eng::Trace::global().event("privacy", {{"action", "choices"}});
+  // The answer may come after this page's scene has ended: then it only goes to the log.
+  eng::Ref<GrownUpPanel> self = eng::refTo(this);
+  consent->ShowPrivacyOptionsForm([self](std::optional<std::string> error) {
+    if (error) eng::Log::info("privacy choices: the form could not be shown: " + *error);
+    GrownUpPanel* panel = self.get();
+    if (!panel || panel->destroyed() || panel->object().destroyPending()) return;
+    panel->showPrivacyState(error ? "Could not open them now; try again later" : "");
+  });
+}
+
 void GrownUpPanel::OnClick_StartAgain() {
   playSound(normalButton);
   if (eng::SceneObject* c = confirmRow.get()) c->setActive(true);
@@ -72,15 +102,14 @@ void GrownUpPanel::OnClick_StartAgainNo() {
   if (eng::SceneObject* c = confirmRow.get()) c->setActive(false);
 }
 
-// Every unlock is a stored "Lock..." key; the switches and the advertising answer are not touched.
+// Every unlock is a stored "Lock..." key, also one another copy of the game stored since this one started;
+// the switches and the advertising answer are not touched.
 void GrownUpPanel::OnClick_StartAgainYes() {
   playSound(normalButton);
   if (eng::PrefStore* prefs = Services::get().prefs.get()) {
-    std::vector<std::string> unlocks;
-    for (const auto& [key, value] : prefs->all())
-      if (key.rfind("Lock", 0) == 0) unlocks.push_back(key);
-    for (const std::string& key : unlocks) prefs->deleteKey(key);
-    eng::Log::info("start again: " + std::to_string(unlocks.size()) + " stored unlock(s) forgotten");
+    size_t forgotten = 0;
+    prefs->deleteKeysStartingWith("Lock", &forgotten);
+    eng::Log::info("start again: " + std::to_string(forgotten) + " stored unlock(s) forgotten");
   }
   if (eng::SceneObject* c = confirmRow.get()) c->setActive(false);
 }

@@ -1,7 +1,10 @@
 #pragma once
 // The grown-ups' page, reached from the privacy panel through the parental gate: "play without
-// dragging" (each drag can also be made by two taps; stored as "TapToMove") and "start again" (after a
+// dragging" (each drag can also be made by two taps; stored as "TapToMove"), "privacy choices" (the ad
+// network's consent form again; the network stores the new answer) and "start again" (after a
 // confirmation, every stored unlock is forgotten; sound, music and the advertising answer stay).
+#include <string>
+
 #include "engine/components/audio_source.h"
 #include "engine/components/ui_elements.h"
 #include "engine/core/component.h"
@@ -15,6 +18,7 @@ class GrownUpPanel : public eng::Component {
   eng::ObjectRef panel;       // inactive while closed
   eng::ObjectRef confirmRow;  // the "are you sure" row of start again
   eng::Ref<eng::Text> tapsState;
+  eng::Ref<eng::Text> privacyState;  // the advertising answer as it stands
   eng::Ref<eng::AudioSource> normalButton;
 
   // The stored setting, applied to the drag controllers (at start-up and when changed).
@@ -22,6 +26,7 @@ class GrownUpPanel : public eng::Component {
 
   void OnClick_GrownUps();
   void OnClick_ToggleTaps();
+  void OnClick_PrivacyChoices();
   void OnClick_StartAgain();
   void OnClick_StartAgainYes();
   void OnClick_StartAgainNo();
@@ -33,6 +38,7 @@ class GrownUpPanel : public eng::Component {
 
  private:
   void showState();
+  void showPrivacyState(const std::string& note = {});
 };
 
 }  // namespace game

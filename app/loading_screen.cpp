@@ -1,9 +1,8 @@
 #include "app/loading_screen.h"
 
 #include "ads/ads_network.h"
-#include "app/game.h"
-#include "app/scene_index.h"
-#include "app/sound_util.h"
+#include "base/sound_util.h"
+#include "base/story.h"
 #include "engine/content/field_binder.h"
 #include "engine/content/scene_loader.h"
 #include "engine/core/engine.h"
@@ -13,17 +12,7 @@
 
 namespace game {
 
-void LoadingScreen::GoThrough(eng::Engine& engine, int buildIndex) {
-  count = buildIndex;
-  engine.loadScene(scene::Loading);
-}
-
-void LoadingScreen::resetStatics() {
-  count = 0;
-  instance = nullptr;
-  AdShowCheck = false;
-  loadingCounter = 0;
-}
+void LoadingScreen::resetStatics() { instance = nullptr; }
 
 void LoadingScreen::bindFields(eng::FieldBinder& b) {
   b.object("loadingtext", loadingtext);

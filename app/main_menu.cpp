@@ -3,8 +3,8 @@
 #include "app/links.h"
 #include "app/loading_screen.h"
 #include "app/parental_gate.h"
-#include "app/scene_index.h"
-#include "app/sound_util.h"
+#include "base/sound_util.h"
+#include "base/story.h"
 #include "engine/content/field_binder.h"
 #include "engine/core/engine.h"
 #include "engine/device/device.h"
@@ -36,7 +36,7 @@ void MainMenu::start() {
 void MainMenu::OnClick_Play() {
   playSound(playButton);
   LoadingScreen::AdShowCheck = false;
-  LoadingScreen::GoThrough(engine(), scene::CakeBaking);
+  goToNext(engine());
 }
 
 void MainMenu::OnClick_RateUs() {

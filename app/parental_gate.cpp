@@ -1,6 +1,8 @@
 #include "app/parental_gate.h"
 
-#include "app/sound_util.h"
+#include <cmath>
+
+#include "base/sound_util.h"
 #include "engine/content/field_binder.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -10,10 +12,22 @@ namespace game {
 
 namespace {
 const char* const kWords[10] = {"zero", "one", "two", "three", "four", "five", "six", "seven", "eight", "nine"};
+
+// A wrong answer: the keypad swings sideways and settles, on real time (the gate stops game time).
+constexpr float kShakeSeconds = 0.45f;
+constexpr float kShakeUnits = 28;  // canvas units at the first swing
+constexpr float kShakeSwings = 4;  // back-and-forth swings in the whole shake
+
+std::string digits(const int* d, int n) {
+  std::string s;
+  for (int i = 0; i < n; ++i) s += (i ? "-" : "") + std::to_string(d[i]);
+  return s;
 }
+}  // namespace
 
 void ParentalGate::bindFields(eng::FieldBinder& b) {
   b.object("panel", panel);
+  b.object("keypad", keypad, eng::FieldBinder::Optional);
   b.component("question", question);
   b.component("entered", entered);
   b.component("normalButton", normalButton);
@@ -32,6 +46,7 @@ const eng::MethodTable* ParentalGate::methods() const {
 void ParentalGate::start() {
   instance_ = this;
   ignorePause(normalButton);
+  if (eng::SceneObject* k = keypad.get()) keypadRest_ = k->localPosition();
 }
 
 void ParentalGate::onDestroy() {
@@ -54,15 +69,13 @@ void ParentalGate::guard(eng::Component& owner, const std::string& what, std::fu
 
 void ParentalGate::show(eng::Component& owner, const std::string& what, std::function<void()> open) {
   if (showing()) return;
-  for (int& d : code_) d = engine().random().range(0, 10);
-  typed_ = 0;
+  wrong_ = 0;
   what_ = what;
   open_ = std::move(open);
   owner_ = owner.objectRef();
   ownerSerial_ = owner.serial();
-  if (eng::Text* q = question.get())
-    q->text = std::string("For grown-ups: tap ") + kWords[code_[0]] + ", " + kWords[code_[1]] + ", " + kWords[code_[2]];
-  if (eng::Text* e = entered.get()) e->text = "_  _  _";
+  stopShake();
+  ask();
   if (eng::SceneObject* p = panel.get()) p->setActive(true);
   // Paused as under the settings panel: time stands still and sound effects wait.
   engine().setTimeScale(0);
@@ -70,20 +83,82 @@ void ParentalGate::show(eng::Component& owner, const std::string& what, std::fun
   eng::Trace::global().event("gate", {{"action", "shown"}, {"for", what_}});
 }
 
+// A question of the game's random stream, never the one asked just before (a second draw that would
+// repeat it moves one number on).
+void ParentalGate::ask() {
+  int n = engine().random().range(0, 1000);
+  if (n == lastAsked_) n = (n + 1 + engine().random().range(0, 999)) % 1000;
+  lastAsked_ = n;
+  code_[0] = n / 100;
+  code_[1] = n / 10 % 10;
+  code_[2] = n % 10;
+  typedCount_ = 0;
+  if (eng::Text* q = question.get())
+    q->text = std::string(wrong_ ? "Not quite. Now tap " : "For grown-ups: tap ") + kWords[code_[0]] + ", " +
+              kWords[code_[1]] + ", " + kWords[code_[2]];
+  showEntered();
+}
+
+void ParentalGate::showEntered() {
+  eng::Text* e = entered.get();
+  if (!e) return;
+  std::string shown;
+  for (int i = 0; i < 3; ++i)
+    shown += (i ? "  " : "") + (i < typedCount_ ? std::to_string(typed_[i]) : std::string("_"));
+  e->text = shown;
+}
+
 void ParentalGate::OnClick_GateDigit(int digit) {
-  if (!showing() || typed_ >= 3) return;
+  if (!showing() || typedCount_ >= 3 || digit < 0 || digit > 9) return;
   playSound(normalButton);
-  if (digit != code_[typed_]) {
-    close("refused");
+  typed_[typedCount_++] = digit;
+  if (digit != code_[typedCount_ - 1]) return answered(false);
+  showEntered();
+  if (typedCount_ == 3) answered(true);
+}
+
+// Every answer goes to the trace: what was asked, what was tapped, whether it was right.
+void ParentalGate::answered(bool right) {
+  eng::Trace::global().event("gate", {{"action", "answer"},
+                                      {"for", what_},
+                                      {"asked", digits(code_, 3)},
+                                      {"given", digits(typed_, typedCount_)},
+                                      {"right", right}});
+  if (right) return close("passed");
+  if (++wrong_ >= kTries) return close("refused");
+  startShake();
+  ask();
+}
+
+void ParentalGate::startShake() {
+  if (eng::SceneObject* k = keypad.get()) {
+    if (shakeLeft_ <= 0) keypadRest_ = k->localPosition();
+    shakeLeft_ = kShakeSeconds;
+  }
+}
+
+void ParentalGate::stopShake() {
+  if (shakeLeft_ > 0)
+    if (eng::SceneObject* k = keypad.get()) k->setLocalPosition(keypadRest_);
+  shakeLeft_ = 0;
+}
+
+void ParentalGate::update(float) {
+  if (shakeLeft_ <= 0) return;
+  eng::SceneObject* k = keypad.get();
+  if (!k) {
+    shakeLeft_ = 0;
     return;
   }
-  ++typed_;
-  if (eng::Text* e = entered.get()) {
-    std::string shown;
-    for (int i = 0; i < 3; ++i) shown += (i ? "  " : "") + (i < typed_ ? std::to_string(code_[i]) : std::string("_"));
-    e->text = shown;
+  shakeLeft_ -= engine().time().unscaledDeltaTime;
+  if (shakeLeft_ <= 0) {
+    shakeLeft_ = 0;
+    k->setLocalPosition(keypadRest_);
+    return;
   }
-  if (typed_ == 3) close("passed");
+  float done = 1 - shakeLeft_ / kShakeSeconds;  // 0 to 1
+  float swing = std::sin(done * kShakeSwings * 2 * 3.14159265f) * kShakeUnits * (1 - done);
+  k->setLocalPosition({keypadRest_.x + swing, keypadRest_.y, keypadRest_.z});
 }
 
 void ParentalGate::OnClick_GateClose() {
@@ -93,6 +168,7 @@ void ParentalGate::OnClick_GateClose() {
 }
 
 void ParentalGate::close(const char* outcome) {
+  stopShake();
   if (eng::SceneObject* p = panel.get()) p->setActive(false);
   engine().setTimeScale(1);
   setListenerPause(engine(), false);

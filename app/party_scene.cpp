@@ -2,20 +2,16 @@
 
 #include <string>
 
-#include "app/bg_sound_controller.h"
-#include "app/loading_screen.h"
-#include "app/scene_index.h"
 #include "app/setting_handler.h"
-#include "app/sound_manager.h"
-#include "app/sound_util.h"
+#include "base/bg_sound_controller.h"
+#include "base/run_state.h"
+#include "base/sound_manager.h"
+#include "base/sound_util.h"
+#include "base/story.h"
 #include "engine/content/field_binder.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "kit/recipe_frame.h"
-#include "recipes/cake/cake_baking_scene.h"
-#include "recipes/cupcake/cup_cake_baking_scene.h"
-#include "recipes/donut_decor/donut_decor_scene.h"
-#include "recipes/milkshake/milkshake_scene.h"
 
 namespace game {
 
@@ -89,27 +85,23 @@ void PartyScene::awake() {
 }
 
 void PartyScene::showDesserts() {
-  kit::setActive(variant(*this, cake, CakeBakingScene::finalCakeNumber, "cake"), true);
-  kit::setActive(variant(*this, cakeCream, CakeBakingScene::finalCreamNumber, "cakeCream"), true);
-  kit::setActive(variant(*this, cakeSprinkles, CakeBakingScene::finalSprinkleNumber, "cakeSprinkles"), true);
+  const Desserts& d = theRun.desserts;
+  kit::setActive(variant(*this, cake, d.cake.shape, "cake"), true);
+  kit::setActive(variant(*this, cakeCream, d.cake.cream, "cakeCream"), true);
+  kit::setActive(variant(*this, cakeSprinkles, d.cake.sprinkle, "cakeSprinkles"), true);
 
-  showSprite(cupCakeSheet, sprite(*this, sheetSprites, cupCakeBakingScene::finalSheetNumber, "sheetSprites"));
-  showSprite(cupCakeCream,
-             sprite(*this, cupCakeCreamSprites, cupCakeBakingScene::finalCreamNumber, "cupCakeCreamSprites"));
-  showSprite(cupCakeSprinkle,
-             sprite(*this, cupCakeSprinkleSprites, cupCakeBakingScene::finalSprinkleNumber, "cupCakeSprinkleSprites"));
+  showSprite(cupCakeSheet, sprite(*this, sheetSprites, d.cupcake.sheet, "sheetSprites"));
+  showSprite(cupCakeCream, sprite(*this, cupCakeCreamSprites, d.cupcake.cream, "cupCakeCreamSprites"));
+  showSprite(cupCakeSprinkle, sprite(*this, cupCakeSprinkleSprites, d.cupcake.sprinkle, "cupCakeSprinkleSprites"));
 
-  showSprite(donutCream, sprite(*this, donutCreamSprites, DonutDecorScene::finalCreamNumber, "donutCreamSprites"));
-  showSprite(donutNut, sprite(*this, donutNutSprites, DonutDecorScene::finalNutNumber, "donutNutSprites"));
-  showSprite(donutSprinkle,
-             sprite(*this, donutSprinkleSprites, DonutDecorScene::finalSprinkleNumber, "donutSprinkleSprites"));
+  showSprite(donutCream, sprite(*this, donutCreamSprites, d.donut.cream, "donutCreamSprites"));
+  showSprite(donutNut, sprite(*this, donutNutSprites, d.donut.nut, "donutNutSprites"));
+  showSprite(donutSprinkle, sprite(*this, donutSprinkleSprites, d.donut.sprinkle, "donutSprinkleSprites"));
 
-  kit::setActive(variant(*this, glassShakes, MilkShakeScene::finalShakeNumber, "glassShakes"), true);
-
-  showSprite(shakeStraw, sprite(*this, shakeStrawSprites, MilkShakeScene::finalStrawNumber, "shakeStrawSprites"));
-  showSprite(shakeCream, sprite(*this, shakeCreamSprites, MilkShakeScene::finalCreamNumber, "shakeCreamSprites"));
-  showSprite(shakeSticker,
-             sprite(*this, shakeStickerSprites, MilkShakeScene::finalStickerNumber, "shakeStickerSprites"));
+  kit::setActive(variant(*this, glassShakes, d.milkshake.shake, "glassShakes"), true);
+  showSprite(shakeStraw, sprite(*this, shakeStrawSprites, d.milkshake.straw, "shakeStrawSprites"));
+  showSprite(shakeCream, sprite(*this, shakeCreamSprites, d.milkshake.cream, "shakeCreamSprites"));
+  showSprite(shakeSticker, sprite(*this, shakeStickerSprites, d.milkshake.sticker, "shakeStickerSprites"));
 }
 
 // The settings controller has set the sound flags by now (its start runs in the same start pass, and
@@ -136,7 +128,7 @@ void PartyScene::SceneComplete() {
   }
 }
 
-void PartyScene::OnClick_Replay() { leaveFor(scene::CakeBaking); }
+void PartyScene::OnClick_Replay() { leaveFor(nextScene(scene::Party)); }
 void PartyScene::OnClick_MainMenu() { leaveFor(scene::MainMenu); }
 
 // One way out only: a second tap before the load takes effect does nothing. The game's music comes back
@@ -145,7 +137,7 @@ void PartyScene::leaveFor(int buildIndex) {
   if (leaving_) return;
   leaving_ = true;
   BgSoundController::stopSceneTune(engine());
-  LoadingScreen::GoThrough(engine(), buildIndex);
+  goThrough(engine(), buildIndex);
 }
 
 }  // namespace game

@@ -1,6 +1,6 @@
 #pragma once
 // Scene 13, the end of the story: every dessert of this run on one party table, each with the variants
-// the child chose (read from the recipe controllers' final-choice statics, 0 for a dessert not made),
+// the child chose (read from the run's record of desserts, 0 for a dessert not made),
 // and ten seconds of scaled time later the panel with replay (the cake) and home (the main menu).
 //
 // A dessert is shown either by activating one entry of a list of laid-out variants (the cake's shape,

@@ -2,7 +2,7 @@
 
 #include "app/links.h"
 #include "app/parental_gate.h"
-#include "app/sound_util.h"
+#include "base/sound_util.h"
 #include "engine/content/field_binder.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"

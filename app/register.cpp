@@ -1,18 +1,18 @@
 // Component types of the application shell that scene files may name, and the reset of its statics.
-#include "app/bg_sound_controller.h"
-#include "app/game.h"
 #include "app/grown_up_panel.h"
 #include "app/loading_screen.h"
 #include "app/main_menu.h"
-#include "app/my_button.h"
 #include "app/parental_gate.h"
 #include "app/party_scene.h"
 #include "app/privacy_policy.h"
 #include "app/selection_handler.h"
 #include "app/setting_handler.h"
-#include "app/sound_manager.h"
 #include "app/splash_handler.h"
-#include "app/statics.h"
+#include "base/bg_sound_controller.h"
+#include "base/my_button.h"
+#include "base/registration.h"
+#include "base/sound_manager.h"
+#include "base/statics.h"
 #include "engine/content/component_registry.h"
 
 namespace game {
@@ -33,9 +33,6 @@ void registerAppComponents() {
 
   onResetStatics([] {
     LoadingScreen::resetStatics();
-    SoundManager::isVibrate = true;
-    SoundManager::isSound = true;
-    SoundManager::isMusic = true;
     SettingHandler::resetStatics();
     BgSoundController::resetStatics();
     SelectionHandler::resetStatics();

@@ -1,9 +1,8 @@
 #include "app/selection_handler.h"
 
-#include "app/loading_screen.h"
-#include "app/scene_index.h"
 #include "app/setting_handler.h"
-#include "app/sound_util.h"
+#include "base/sound_util.h"
+#include "base/story.h"
 #include "engine/components/animator.h"
 #include "engine/content/field_binder.h"
 #include "engine/core/engine.h"
@@ -134,7 +133,7 @@ void SelectionHandler::OnClick_Previous() {
 void SelectionHandler::goToRecipe(int buildIndex) {
   // The time scale and listener pause stay as the open panel left them; the loading screen resets both.
   playSound(normalButton);
-  LoadingScreen::GoThrough(engine(), buildIndex);
+  goThrough(engine(), buildIndex);
 }
 
 void SelectionHandler::OnClick_Cake() { goToRecipe(scene::CakeBaking); }

@@ -1,29 +1,16 @@
 #include "app/setting_handler.h"
 
-#include "app/bg_sound_controller.h"
 #include "app/game_prefs.h"
-#include "app/loading_screen.h"
-#include "app/scene_index.h"
-#include "app/sound_util.h"
+#include "base/bg_sound_controller.h"
+#include "base/sound_util.h"
+#include "base/story.h"
 #include "engine/content/field_binder.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 
 namespace game {
 
-namespace {
-// The minigames mute the background music themselves when they start.
-bool minigameScene(const std::string& name) {
-  return name == "MiniGame(Difference)" || name == "MiniGame(Match Same)" || name == "MiniGame(Puzzle)";
-}
-}  // namespace
-
-void SettingHandler::resetStatics() {
-  oneTimeCheck = false;
-  instance = nullptr;
-  isSound = false;
-  isMusic = false;
-}
+void SettingHandler::resetStatics() { instance = nullptr; }
 
 void SettingHandler::bindFields(eng::FieldBinder& b) {
   b.component("btnMusicOff", btnMusicOff);
@@ -74,12 +61,12 @@ void SettingHandler::CheckAtStart() {
   if (_GamePrefs::GetSound() == _GamePrefs::kOn) {
     SoundManager::isSound = true;
     show(btnSoundOff, false);
-    isSound = false;
+    soundSwitchedOff = false;
     setListenerPause(engine(), false);
   } else {
     SoundManager::isSound = false;
     show(btnSoundOff, true);
-    isSound = true;
+    soundSwitchedOff = true;
     setListenerPause(engine(), true);
   }
 
@@ -89,16 +76,17 @@ void SettingHandler::CheckAtStart() {
   if (_GamePrefs::GetMusic() == _GamePrefs::kOn) {
     SoundManager::isMusic = true;
     show(btnMusicOff, false);
-    isMusic = false;
+    musicSwitchedOff = false;
     if (!oneTimeCheck && bg) {
       bg->play();
       oneTimeCheck = true;
     }
-    if (bg && !minigameScene(engine().activeSceneName())) bg->setVolume(1);
+    // A minigame mutes the background music itself when it starts.
+    if (bg && sceneKind(engine().activeSceneIndex()) != SceneKind::Minigame) bg->setVolume(1);
   } else {
     SoundManager::isMusic = false;
     show(btnMusicOff, true);
-    isMusic = true;
+    musicSwitchedOff = true;
     if (bg) bg->setVolume(0);  // silenced, not stopped
   }
 }
@@ -135,20 +123,20 @@ void SettingHandler::OnClick_Home() {
   settingCheck = false;
   engine().setTimeScale(1);
   boardTween_.kill();
-  LoadingScreen::GoThrough(engine(), scene::MainMenu);
+  goThrough(engine(), scene::MainMenu);
 }
 
 void SettingHandler::HandleSound() {
   playSound(normalButton);
-  if (isSound) {
-    isSound = false;
+  if (soundSwitchedOff) {
+    soundSwitchedOff = false;
     show(btnSoundOff, false);
     show(btnSoundOn, true);
     SoundManager::isSound = true;
     _GamePrefs::SetSound(_GamePrefs::kOn);
     setListenerPause(engine(), false);
   } else {
-    isSound = true;
+    soundSwitchedOff = true;
     show(btnSoundOff, true);
     show(btnSoundOn, false);
     SoundManager::isSound = false;
@@ -160,8 +148,8 @@ void SettingHandler::HandleSound() {
 void SettingHandler::HandleMusic() {
   playSound(normalButton);
   eng::AudioSource* bg = music();
-  if (isMusic) {
-    isMusic = false;
+  if (musicSwitchedOff) {
+    musicSwitchedOff = false;
     show(btnMusicOff, false);
     show(btnMusicOn, true);
     SoundManager::isMusic = true;
@@ -171,7 +159,7 @@ void SettingHandler::HandleMusic() {
       bg->setVolume(1);
     }
   } else {
-    isMusic = true;
+    musicSwitchedOff = true;
     show(btnMusicOff, true);
     show(btnMusicOn, false);
     SoundManager::isMusic = false;

@@ -5,6 +5,8 @@
 //
 // Panel states: closed -> opening (board grows 0.2 s, input locked, sound effects paused) -> open (time
 // scale 0) -> closing (board shrinks, time scale 1, input free) -> closed. Home leaves from the open state.
+#include "base/input_lock.h"
+#include "base/run_state.h"
 #include "engine/components/audio_source.h"
 #include "engine/components/ui_elements.h"
 #include "engine/core/component.h"
@@ -20,7 +22,7 @@ class SettingHandler : public eng::Component {
   eng::Ref<eng::AudioSource> normalButton;
   bool settingCheck = false;
 
-  static inline bool oneTimeCheck = false;  // the background music has been started in this process
+  static inline bool& oneTimeCheck = theRun.musicStarted;  // the background music has been started
   static inline SettingHandler* instance = nullptr;
 
   // The input lock of the current scene; false when the scene has no settings controller.
@@ -35,7 +37,10 @@ class SettingHandler : public eng::Component {
   void HandleMusic();
 
   void awake() override { CheckAtStart(); }
-  void start() override { instance = this; }
+  void start() override {
+    instance = this;
+    InputLock::query = &SettingHandler::inputLocked;  // the scenes below ask through the base layer
+  }
   void onDestroy() override;
   void bindFields(eng::FieldBinder& b) override;
   const eng::MethodTable* methods() const override;
@@ -46,9 +51,9 @@ class SettingHandler : public eng::Component {
   void clickThroughPause();
   static void show(const eng::Ref<eng::Button>& b, bool on);
 
-  // True while the switch is off (the inverse of SoundManager's flags).
-  static inline bool isSound = false;
-  static inline bool isMusic = false;
+  // True while the switch is off (the inverse of SoundManager's isSound and isMusic).
+  static inline bool& soundSwitchedOff = theRun.soundSwitchedOff;
+  static inline bool& musicSwitchedOff = theRun.musicSwitchedOff;
 
   // The board's running grow or shrink: a quick close must not let a late grow freeze the game.
   eng::TweenHandle boardTween_;

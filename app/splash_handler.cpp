@@ -1,7 +1,7 @@
 #include "app/splash_handler.h"
 
 #include "ads/app_open_ad_controller.h"
-#include "app/scene_index.h"
+#include "base/story.h"
 #include "engine/core/engine.h"
 
 namespace game {
@@ -25,7 +25,7 @@ void SplashHandler::start() {
         if (AppOpenAdController* c = AppOpenAdController::instance) c->ShowAppOpenAd();
       })
       .wait(1)
-      .call([this] { engine().loadScene(scene::MainMenu); });
+      .call([this] { engine().loadScene(nextScene(scene::Splash)); });
 }
 
 }  // namespace game

@@ -10,7 +10,7 @@
 
 #include "ads/ad_services.h"
 #include "app/game.h"
-#include "app/scene_index.h"
+#include "base/scene_index.h"
 #include "bench/alloc_counter.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"

@@ -1,5 +1,5 @@
 # The game: every controller folder goes into one library; the executable and the test suites use it.
-sweet_sources(GAME_SOURCES app ads kit recipes minigames)
+sweet_sources(GAME_SOURCES base ads kit recipes minigames app)
 add_library(game STATIC ${GAME_SOURCES})
 sweet_for_size(game)
 target_include_directories(game PUBLIC ${CMAKE_SOURCE_DIR})

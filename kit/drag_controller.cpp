@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/setting_handler.h"
+#include "base/input_lock.h"
 #include "engine/components/colliders.h"
 #include "engine/components/sprite_renderer.h"
 #include "engine/core/engine.h"
@@ -79,7 +79,7 @@ void DragController::applyRows(const std::vector<PressRow>& rows, bool show) {
 }
 
 void DragController::onPointerDown(const eng::PointerEvent& e) {
-  if (game::SettingHandler::inputLocked()) return;
+  if (game::InputLock::held()) return;
   if (tap_ == TapState::Travelling) return;
   if (tap_ == TapState::Lifted) {  // a tap on the lifted object: back to where it rests
     settle();
@@ -95,7 +95,7 @@ void DragController::onPointerDown(const eng::PointerEvent& e) {
 }
 
 void DragController::onPointerDrag(const eng::PointerEvent& e) {
-  if (game::SettingHandler::inputLocked()) return;
+  if (game::InputLock::held()) return;
   if (tap_ != TapState::Resting) return;
   if (!dragging_) {
     // With taps on, a press becomes a drag only once the finger has really moved.
@@ -133,7 +133,7 @@ bool DragController::testHits() {
 }
 
 void DragController::onPointerUp(const eng::PointerEvent&) {
-  if (game::SettingHandler::inputLocked()) return;
+  if (game::InputLock::held()) return;
   if (swallowUp_) {
     swallowUp_ = false;
     return;
@@ -197,7 +197,7 @@ void DragController::update(float dt) {
     object().setPosition({Pos.x, Pos.y + TapGuide::kLift * std::min(1.0f, pulseT_ * 8), Pos.z});
     eng::Vec2 px;
     bool onUi = false;
-    if (!game::SettingHandler::inputLocked() && engine().time().frameCount != liftFrame_ &&
+    if (!game::InputLock::held() && engine().time().frameCount != liftFrame_ &&
         engine().input().pressedThisFrame(&px, &onUi) && !onUi) {
       eng::Vec2 w = engine().screenToWorld(px);
       travelFrom_ = object().position();

@@ -3,9 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/loading_screen.h"
-#include "app/scene_index.h"
-#include "app/setting_handler.h"
+#include "base/story.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/device/device.h"
@@ -80,11 +78,15 @@ void ApplianceButton::tapped() const {
 
 // ---------------------------------------------------------------- stopwatch
 
+namespace {
+constexpr float kMaxStopwatchSeconds = 600;  // shown in whole seconds on the watch's face
+}
+
 void Stopwatch::bind(eng::FieldBinder& b) {
   b.object("stopWatch", stopWatch);
   b.component("innerImage", innerImage);
   b.component("watchText", watchText);
-  b.number("remainingTime", remainingTime, eng::FieldBinder::Required);
+  b.number("remainingTime", remainingTime, 0, kMaxStopwatchSeconds, eng::FieldBinder::Required);
   b.flag("timeCheck", timeCheck);
   b.component("stopWatchSound", stopWatchSound);
 }
@@ -121,7 +123,13 @@ Script Stopwatch::run(eng::Component& owner, Run r) {
       });
 }
 
-void Stopwatch::update(float dt) { countDown(dt, timeCheck, remainingTime, watchText); }
+void Stopwatch::update(float dt) {
+  if (!shown_) {
+    shown_ = true;
+    if (eng::Text* t = watchText.get()) t->text = std::to_string(static_cast<int>(std::trunc(remainingTime)));
+  }
+  countDown(dt, timeCheck, remainingTime, watchText);
+}
 
 // ---------------------------------------------------------------- decoration stage
 
@@ -258,9 +266,7 @@ void LevelEnd::complete() const { levelComplete(levelCompleteSound, levelComplet
 
 void LevelEnd::tap(eng::Engine& e) const {
   play(normalButtonSound);
-  // The load takes effect after this frame, so the index written next is the one the loading screen reads.
-  e.loadScene(game::scene::Loading);
-  game::LoadingScreen::count = nextScene;
+  game::goToNext(e);
 }
 
 }  // namespace kit

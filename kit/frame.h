@@ -6,7 +6,7 @@
 //         {"sheetScroller", "sheetButtons", "OnClick_CupCakeSheet", nullptr}, ...};
 //     kit::AdBackground ad;  kit::InstructionIntro intro;  kit::Celebration celebration;
 //     kit::Vibration vibration;  kit::Stopwatch stopwatch;  kit::DecorationStage decoration{kDecorationLayers};
-//     kit::LevelEnd levelEnd{scene::MiniGameMatchSame};
+//     kit::LevelEnd levelEnd;
 //     ...the scene's own objects, counters and steps
 //   };
 //   bindFields:  ad.bind(b); intro.bind(b); ...; then the scene's own fields
@@ -91,15 +91,19 @@ struct Stopwatch {
   void bind(eng::FieldBinder& b);
 
   struct Run {
-    float seconds = 15;                    // the ring's fill runs down over this
+    float seconds = 15;                    // the ring's fill runs down over this (it ends the run)
     eng::ObjectRef ovenItem;               // its animator is switched on when the watch has arrived
     eng::Ref<eng::AudioSource> ovenSound;  // stopped when the time is out (may be empty)
     eng::Ref<eng::AudioSource> doneSound;  // played when the time is out (may be empty)
   };
   // The script of the run; the scene appends what follows once the watch has left.
   Script run(eng::Component& owner, Run run);
-  // Once per frame: while the run is on, the text shows the seconds left, truncated toward zero.
+  // Once per frame: the text shows the seconds left of remainingTime, truncated toward zero (from the
+  // first frame on, so the picture's text is never a second copy of the number).
   void update(float dt);
+
+ private:
+  bool shown_ = false;
 };
 
 // The decoration stage: three layers, each a scroller of option buttons that slides up from below.
@@ -178,10 +182,8 @@ class DecorationStage {
 };
 
 // The level's end: LevelComplete (banner away, fanfare, the panel) and the panel's tap (on to the next
-// scene through the loading screen).
+// scene of the story through the loading screen).
 struct LevelEnd {
-  explicit LevelEnd(int nextScene) : nextScene(nextScene) {}
-  int nextScene;
   eng::ObjectRef levelCompletePanel;
   eng::Ref<eng::AudioSource> levelCompleteSound, normalButtonSound;
   void bind(eng::FieldBinder& b);

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "app/setting_handler.h"
+#include "base/input_lock.h"
 #include "engine/components/audio_source.h"
 #include "engine/components/particle_system.h"
 #include "engine/components/sprite_renderer.h"
@@ -43,7 +43,7 @@ void IdleTap::update(float dt) {
   eng::Input& input = engine().input();
   eng::Vec2 px;
   bool onUi = false;
-  if (!input.pressedThisFrame(&px, &onUi) || onUi || rest_ > 0 || game::SettingHandler::inputLocked()) return;
+  if (!input.pressedThisFrame(&px, &onUi) || onUi || rest_ > 0 || game::InputLock::held()) return;
   // A press something else answers (directly or by the touch slop) is its own.
   if (answersPress(input.pressedObject(0)) || answersPress(input.pick(px))) return;
   eng::SceneObject* picture = object().parent();

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "ads/ads_network.h"
-#include "app/my_button.h"
-#include "app/setting_handler.h"
-#include "app/sound_util.h"
+#include "base/input_lock.h"
+#include "base/my_button.h"
+#include "base/sound_util.h"
 #include "engine/components/animator.h"
 #include "engine/components/colliders.h"
 #include "engine/components/sprite_renderer.h"
@@ -189,7 +189,7 @@ void celebrate(const eng::Ref<eng::ParticleSystem>& confetti, const eng::Ref<eng
 }
 
 void vibrateWhileRunning(eng::Engine& e, bool vibrationCheck) {
-  if (vibrationCheck && !game::SettingHandler::inputLocked()) e.device().vibrate();
+  if (vibrationCheck && !game::InputLock::held()) e.device().vibrate();
 }
 
 // ---------------------------------------------------------------- stopwatch

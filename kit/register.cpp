@@ -1,5 +1,5 @@
 // Component types of this folder that scene files may name.
-#include "app/game.h"
+#include "base/registration.h"
 #include "engine/content/component_registry.h"
 #include "kit/drag_controller.h"
 #include "kit/idle_tap.h"

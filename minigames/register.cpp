@@ -1,6 +1,6 @@
 // Component types of this folder that scene files may name, and the reset of their statics.
-#include "app/game.h"
-#include "app/statics.h"
+#include "base/registration.h"
+#include "base/statics.h"
 #include "engine/content/component_registry.h"
 #include "minigames/find_difference/minigame_differnce.h"
 #include "minigames/match_same/minigame_matching.h"
@@ -19,7 +19,6 @@ void registerMinigameComponents() {
   r.addController<DragPuzzleScene>("DragPuzzleScene");
 
   onResetStatics([] {
-    MinigameDiffernce::resetStatics();
     MinigameMatching::resetStatics();
     ObjectClick::instance = nullptr;
     MinigamePuzzle::resetStatics();

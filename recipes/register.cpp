@@ -1,6 +1,6 @@
 // Component types of this folder that scene files may name, and the reset of their statics.
-#include "app/game.h"
-#include "app/statics.h"
+#include "base/registration.h"
+#include "base/statics.h"
 #include "engine/content/component_registry.h"
 #include "recipes/cake/cake_baking_scene.h"
 #include "recipes/cake/drag_cake_baking_scene.h"
@@ -41,7 +41,6 @@ void registerRecipeComponents() {
   onResetStatics([] { DonutBakingScene::resetStatics(); });
   onResetStatics([] { DonutDoughScene::resetStatics(); });
   onResetStatics([] { DonutFryingScene::resetStatics(); });
-  onResetStatics([] { DonutDecorScene::resetStatics(); });
   onResetStatics([] { MilkShakeScene::resetStatics(); });
 }
 

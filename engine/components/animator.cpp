@@ -1,9 +1,11 @@
 #include "engine/components/animator.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/components/sprite_renderer.h"
 #include "engine/components/ui_elements.h"
+#include "engine/content/field_binder.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
@@ -29,6 +31,20 @@ float sample(const AnimTrack& t, float time, bool step) {
 
 SceneObject* Animator::targetOf(const AnimTrack& t) const {
   return t.path.empty() ? &object() : object().findPath(t.path);
+}
+
+void Animator::bindFields(FieldBinder& b) {
+  for (auto& [state, clip] : states) {
+    if (!clip) continue;
+    std::vector<std::string_view> told;
+    for (const AnimTrack& t : clip->tracks) {
+      if (t.path.empty() || object().findPath(t.path) || std::find(told.begin(), told.end(), t.path) != told.end())
+        continue;
+      told.push_back(t.path);
+      b.failSetting("states/" + state, "clip '" + clip->name + "' drives '" + t.path +
+                                           "', which is not below object '" + object().path() + "'");
+    }
+  }
 }
 
 void Animator::play(std::string_view name) {

@@ -45,6 +45,8 @@ class Animator : public Component {
 
   void onEnable() override;
   void update(float dt) override;
+  // Checks, once the scene's objects exist, that every descendant a clip drives is there.
+  void bindFields(FieldBinder& b) override;
   const char* typeName() const override { return "Animator"; }
 
  private:

@@ -16,6 +16,7 @@ bool Button::contains(Vec2 ui) const {
 void Button::bindFields(FieldBinder& b) {
   b.object("target", target, FieldBinder::Optional);
   if (!target.get()) target = objectRef();
+  b.operation("method", target, method, true);
 }
 
 void Button::onPointerDown(const PointerEvent&) {

@@ -113,7 +113,6 @@ bool parseColor(const json& v, Color& out, std::string* error) {
   return false;
 }
 
-namespace {
 std::string rangeText(double lo, double hi) {
   auto f = [](double x) {
     std::string t = std::to_string(x);
@@ -123,6 +122,8 @@ std::string rangeText(double lo, double hi) {
   };
   return f(lo) + " to " + f(hi);
 }
+
+namespace {
 
 // Every number that sets an amount of work (lengths, counts, rates, sizes) has a range, so no file can
 // stall the game or overflow a conversion; a number outside it is an error naming its place.

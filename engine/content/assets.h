@@ -25,6 +25,8 @@ class SpriteCatalog;
 
 // Parse helpers shared by the loaders; each returns false and fills *error with "<where>: <problem>".
 bool parseColor(const nlohmann::json& v, Color& out, std::string* error);
+// "lo to hi" as a message says it ("0 to 600", "-0.5 to 1").
+std::string rangeText(double lo, double hi);
 std::shared_ptr<const AnimClip> parseClip(const nlohmann::json& j, std::string_view name, SpriteCatalog& sprites,
                                           const std::string& where, std::string* error);
 std::shared_ptr<const ParticlePreset> parseParticles(const nlohmann::json& j, std::string_view name,

@@ -2,6 +2,7 @@
 #include "engine/content/component_registry.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/components/animator.h"
 #include "engine/components/audio_source.h"
@@ -22,7 +23,23 @@ using nlohmann::json;
 
 namespace {
 
-constexpr size_t kMaxTextLength = 2000;
+constexpr size_t kMaxTextLength = 2000;     // characters
+constexpr double kMaxTextPixels = 4 << 20;  // what the renderer draws of one text at most
+constexpr size_t kMaxPolygonPoints = 1024;  // the game's outlines have a few dozen
+
+// Texts are UTF-8: a character is every byte that does not continue the one before.
+bool continues(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+size_t characters(const std::string& s) {
+  size_t n = 0;
+  for (char c : s) n += !continues(c);
+  return n;
+}
+// The first `n` characters, never cut inside one.
+void keepCharacters(std::string& s, size_t n) {
+  size_t seen = 0;
+  for (size_t i = 0; i < s.size(); ++i)
+    if (!continues(s[i]) && seen++ == n) return s.resize(i);
+}
 
 // Reads optional settings, reporting wrong types at their JSON place.
 struct Settings {
@@ -129,16 +146,25 @@ ComponentRegistry::ComponentRegistry() {
         auto s = settings(j, l);
         auto& c = o.add<Text>();
         s.get("text", c.text);
-        // Text is for a title or a grown-up's line: a huge one would only eat memory when rasterized.
-        if (c.text.size() > kMaxTextLength) {
-          l.error(s.ptr + "/text", "is " + std::to_string(c.text.size()) + " characters long, at most " +
-                                       std::to_string(kMaxTextLength) + " are allowed");
-          c.text.resize(kMaxTextLength);
-        }
         s.get("size", c.fontSize);
         if (!(c.fontSize > 0 && c.fontSize <= 1000)) {
           l.error(s.ptr + "/size", "must be a number from 1 to 1000");
           c.fontSize = c.fontSize > 1000 ? 1000 : 60;
+        }
+        // Text is for a title or a grown-up's line: a huge one would only eat memory when rasterized. Its
+        // picture at the reference screen (a glyph about 0.6 of the size wide, lines 1.2 apart) is bounded
+        // as the renderer bounds it; past either bound the characters that fit are kept.
+        size_t n = characters(c.text);
+        size_t fit = std::min(kMaxTextLength, static_cast<size_t>(kMaxTextPixels / (0.72 * c.fontSize * c.fontSize)));
+        if (n > fit) {
+          l.error(s.ptr + "/text", n > kMaxTextLength
+                                       ? "is " + std::to_string(n) + " characters long, at most " +
+                                             std::to_string(kMaxTextLength) + " are allowed"
+                                       : std::to_string(n) + " characters at size " +
+                                             std::to_string(static_cast<int>(c.fontSize)) + " would take more than " +
+                                             std::to_string(static_cast<long>(kMaxTextPixels)) +
+                                             " pixels to draw; the first " + std::to_string(fit) + " are kept");
+          keepCharacters(c.text, fit);
         }
         s.color("color", c.color);
         s.get("align", c.align);
@@ -188,11 +214,19 @@ ComponentRegistry::ComponentRegistry() {
       [](SceneObject& o, const json& j, SceneLoader& l) -> Component* {
         auto& c = o.add<PolygonCollider>();
         if (j.contains("points") && j["points"].is_array()) {
-          for (auto& p : j["points"])
+          // Every hit test walks the outline: bounded, as components per object are.
+          if (j["points"].size() > kMaxPolygonPoints)
+            l.error(l.currentPointer() + "/points", "a polygon has " + std::to_string(j["points"].size()) +
+                                                        " points, at most " + std::to_string(kMaxPolygonPoints) +
+                                                        " are used");
+          bool told = false;  // a bad point is said once, however many there are
+          for (auto& p : j["points"]) {
+            if (c.points.size() == kMaxPolygonPoints) break;
             if (p.is_array() && p.size() == 2 && p[0].is_number() && p[1].is_number())
               c.points.push_back({p[0].get<float>(), p[1].get<float>()});
-            else
+            else if (!std::exchange(told, true))
               l.error(l.currentPointer() + "/points", "expected a list of [x, y]");
+          }
         }
         if (c.points.size() < 3) l.error(l.currentPointer() + "/points", "a polygon needs at least 3 points");
         return &c;

@@ -5,6 +5,7 @@
 #include "engine/content/assets.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/core/method_table.h"
 #include "engine/render/sprite_catalog.h"
 
 namespace eng {
@@ -24,6 +25,26 @@ void FieldBinder::fail(const char* field, const std::string& problem) {
   ++errors_;
   Log::error(file_ + ": " + pointer_ + "/" + field + ": object '" + objectPath_ + "', field '" + field +
              "': " + problem);
+}
+
+void FieldBinder::operation(const char* key, ObjectRef target, const std::string& name, bool setting) {
+  SceneObject* t = target.get();
+  if (name.empty() || !t) return;
+  for (auto& c : t->components())
+    if (const MethodTable* m = c->destroyed() ? nullptr : c->methods(); m && m->has(name)) return;
+  std::string problem = "no component of object '" + t->path() + "' has an operation named '" + name + "'";
+  if (setting)
+    failSetting(key, problem);
+  else
+    fail(key, problem);
+}
+
+void FieldBinder::failSetting(const std::string& key, const std::string& problem) {
+  ++errors_;
+  // The component's place: its fields' place without "/fields".
+  std::string at = pointer_;
+  if (at.size() >= 7 && at.compare(at.size() - 7, 7, "/fields") == 0) at.resize(at.size() - 7);
+  Log::error(file_ + ": " + at + (key.empty() ? "" : "/" + key) + ": object '" + objectPath_ + "': " + problem);
 }
 
 void FieldBinder::reportUnknown() {
@@ -109,13 +130,23 @@ void FieldBinder::sprites(const char* name, std::vector<int>& out, Need need) {
   }
 }
 
-void FieldBinder::number(const char* name, float& out, Need need) {
+namespace {
+std::string rangeOf(double lo, double hi) { return "from " + rangeText(lo, hi); }
+bool inRange(const json& v, double lo, double hi) {
+  double x = v.get<double>();
+  return x >= lo && x <= hi;  // false for NaN as well
+}
+}  // namespace
+
+void FieldBinder::number(const char* name, float& out, float lo, float hi, Need need) {
   const json* v = find(name, need);
   if (!v) return;
-  if (v->is_number())
-    out = v->get<float>();
-  else
+  if (!v->is_number())
     fail(name, "expected a number");
+  else if (!inRange(*v, lo, hi))
+    fail(name, "must be a number " + rangeOf(lo, hi));
+  else
+    out = v->get<float>();
 }
 
 void FieldBinder::numbers(const char* name, std::vector<float>& out, Need need) {
@@ -125,17 +156,21 @@ void FieldBinder::numbers(const char* name, std::vector<float>& out, Need need) 
   out.clear();
   for (auto& x : *v) {
     if (!x.is_number()) return fail(name, "expected a list of numbers");
+    if (!inRange(x, -kMaxNumber, kMaxNumber))
+      return fail(name, "each number must be " + rangeOf(-kMaxNumber, kMaxNumber));
     out.push_back(x.get<float>());
   }
 }
 
-void FieldBinder::integer(const char* name, int& out, Need need) {
+void FieldBinder::integer(const char* name, int& out, int lo, int hi, Need need) {
   const json* v = find(name, need);
   if (!v) return;
-  if (v->is_number_integer())
-    out = v->get<int>();
-  else
+  if (!v->is_number_integer())
     fail(name, "expected a whole number");
+  else if (!inRange(*v, lo, hi))
+    fail(name, "must be a whole number " + rangeOf(lo, hi));
+  else
+    out = v->get<int>();
 }
 
 void FieldBinder::flag(const char* name, bool& out, Need need) {
@@ -172,7 +207,7 @@ namespace {
 bool toVec3(const json& v, Vec3& out) {
   if (!v.is_array() || v.size() < 2 || v.size() > 3) return false;
   for (auto& x : v)
-    if (!x.is_number()) return false;
+    if (!x.is_number() || !inRange(x, -FieldBinder::kMaxNumber, FieldBinder::kMaxNumber)) return false;
   out = {v[0].get<float>(), v[1].get<float>(), v.size() == 3 ? v[2].get<float>() : 0.f};
   return true;
 }
@@ -180,7 +215,7 @@ bool toVec3(const json& v, Vec3& out) {
 
 void FieldBinder::vec3(const char* name, Vec3& out, Need need) {
   const json* v = find(name, need);
-  if (v && !toVec3(*v, out)) fail(name, "expected [x, y] or [x, y, z]");
+  if (v && !toVec3(*v, out)) fail(name, "expected [x, y] or [x, y, z], each " + rangeOf(-kMaxNumber, kMaxNumber));
 }
 
 void FieldBinder::vec3s(const char* name, std::vector<Vec3>& out, Need need) {
@@ -190,7 +225,7 @@ void FieldBinder::vec3s(const char* name, std::vector<Vec3>& out, Need need) {
   out.clear();
   for (auto& x : *v) {
     Vec3 p;
-    if (!toVec3(x, p)) return fail(name, "expected a list of [x, y, z]");
+    if (!toVec3(x, p)) return fail(name, "expected a list of [x, y, z], each " + rangeOf(-kMaxNumber, kMaxNumber));
     out.push_back(p);
   }
 }

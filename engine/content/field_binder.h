@@ -26,9 +26,16 @@ class FieldBinder {
   void objects(const char* name, std::vector<ObjectRef>& out, Need need = Required);
   void sprite(const char* name, int& out, Need need = Required);
   void sprites(const char* name, std::vector<int>& out, Need need = Required);
-  void number(const char* name, float& out, Need need = Optional);
+  // Numbers and whole numbers are refused outside [lo, hi] (a count or an index the scene cannot hold, a
+  // time no child waits for); without a range, outside +-kMaxNumber.
+  static constexpr float kMaxNumber = 1e6f;
+  void number(const char* name, float& out, Need need = Optional) { number(name, out, -kMaxNumber, kMaxNumber, need); }
+  void number(const char* name, float& out, float lo, float hi, Need need = Optional);
   void numbers(const char* name, std::vector<float>& out, Need need = Optional);
-  void integer(const char* name, int& out, Need need = Optional);
+  void integer(const char* name, int& out, Need need = Optional) {
+    integer(name, out, -static_cast<int>(kMaxNumber), static_cast<int>(kMaxNumber), need);
+  }
+  void integer(const char* name, int& out, int lo, int hi, Need need = Optional);
   void flag(const char* name, bool& out, Need need = Optional);
   void text(const char* name, std::string& out, Need need = Optional);
   void texts(const char* name, std::vector<std::string>& out, Need need = Optional);
@@ -61,8 +68,14 @@ class FieldBinder {
     }
   }
 
+  // That some component of `target` has the operation `name` (a tap's method, found only when pressed
+  // otherwise); `key` is the field naming it, or with `setting` the component's own setting.
+  void operation(const char* key, ObjectRef target, const std::string& name, bool setting = false);
+
   int errors() const { return errors_; }
   void fail(const char* field, const std::string& problem);
+  // A problem with one of the component's own settings (beside "fields"; `key` may be a path below it).
+  void failSetting(const std::string& key, const std::string& problem);
   // After the component has bound what it reads: every other key of its fields is an error (a misspelt
   // field would otherwise leave the real one unbound, or a counter at its start value, without a word).
   void reportUnknown();

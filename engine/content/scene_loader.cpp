@@ -1,6 +1,7 @@
 #include "engine/content/scene_loader.h"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 
 #include "engine/components/animator.h"
@@ -40,6 +41,15 @@ bool readVec(const json& v, Vec3& out, Vec3 fill, bool uniformNumber = false) {
   out = {v[0].get<float>(), v[1].get<float>(), v.size() == 3 ? v[2].get<float>() : fill.z};
   return true;
 }
+// Transforms far beyond any screen only make geometry the renderer cannot draw (or a float overflow).
+constexpr float kMaxPosition = 100000, kMaxAngle = 100000, kMaxScale = 1000, kMaxRect = 100000, kMaxAnchor = 100;
+bool within(Vec3 v, float limit) {
+  return std::fabs(v.x) <= limit && std::fabs(v.y) <= limit && std::fabs(v.z) <= limit;
+}
+std::string limitText(float limit) {
+  std::string n = std::to_string(static_cast<long long>(limit));
+  return "each number must be from -" + n + " to " + n;
+}
 bool readVec2(const json& v, Vec2& out) {
   if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number()) return false;
   out = {v[0].get<float>(), v[1].get<float>()};
@@ -60,10 +70,6 @@ std::shared_ptr<const json> SceneLoader::parsed(const std::string& root, const s
 }
 
 void SceneLoader::forgetParsed() { parsedCache().clear(); }
-
-namespace {
-constexpr int kMaxObjects = 20000;  // far above any real scene; parts that use parts could explode
-}
 
 void SceneLoader::error(const std::string& pointer, const std::string& problem) {
   ++errors_;
@@ -93,6 +99,9 @@ bool SceneLoader::build(const json& scene, const std::string& file) {
     error("", "a scene file is an object with \"objects\"");
     return false;
   }
+  for (auto& [key, value] : scene.items())
+    if (key != "objects" && key != "templates" && key != "comment")
+      error("/" + key, "unknown key '" + key + "' of a scene (it has \"objects\" and \"templates\")");
   if (scene.contains("objects")) {
     const json& objs = scene["objects"];
     if (!objs.is_array()) {
@@ -135,7 +144,34 @@ struct Substitution {
   std::vector<std::string> missing;  // used, but not declared
   std::vector<std::string> needed;   // used, and declared without a value
   std::vector<std::string> loops;    // values that refer to each other without end
+  size_t& budget;                    // what the values may still add (values, items and characters)
+  bool tooLarge = false;             // the budget ran out: the rest is left as written
 };
+
+// What a value costs when it goes in: one per value plus the characters of its texts, counted without
+// recursion and only as far as `limit`.
+size_t costOf(const json& v, size_t limit) {
+  size_t cost = 0;
+  std::vector<const json*> todo{&v};
+  while (!todo.empty() && cost <= limit) {
+    const json* j = todo.back();
+    todo.pop_back();
+    cost += 1 + (j->is_string() ? j->get_ref<const std::string&>().size() : 0);
+    if (j->is_structured())
+      for (const json& x : *j) todo.push_back(&x);
+  }
+  return cost;
+}
+
+// Takes `cost` from the budget; false (and marked) when it does not fit.
+bool spend(Substitution& s, size_t cost) {
+  if (s.tooLarge || cost > s.budget) {
+    s.tooLarge = true;
+    return false;
+  }
+  s.budget -= cost;
+  return true;
+}
 
 // A parameter's value as it goes in; a value may itself use parameters (a default built from others).
 bool valueOf(Substitution& s, const std::string& name, int depth, json& out);
@@ -172,6 +208,9 @@ void substitute(json& node, Substitution& s, int depth) {
     if (valueOf(s, text.substr(1), depth, v)) node = std::move(v);
     return;
   }
+  // Built up piece by piece, so a text of many uses stays linear.
+  std::string built;
+  size_t copied = 0;
   for (size_t at = text.find("${"); at != std::string::npos; at = text.find("${", at)) {
     size_t end = text.find('}', at);
     if (end == std::string::npos) break;
@@ -181,10 +220,13 @@ void substitute(json& node, Substitution& s, int depth) {
       continue;
     }
     std::string with = v.is_string() ? v.get<std::string>() : v.dump();
-    text.replace(at, end - at + 1, with);
-    at += with.size();
+    if (!spend(s, with.size() + 1)) break;
+    built.append(text, copied, at - copied).append(with);
+    copied = at = end + 1;
   }
-  node = text;
+  if (copied == 0) return;
+  built.append(text, copied, std::string::npos);
+  node = std::move(built);
 }
 
 bool valueOf(Substitution& s, const std::string& name, int depth, json& out) {
@@ -200,9 +242,11 @@ bool valueOf(Substitution& s, const std::string& name, int depth, json& out) {
     s.loops.push_back(name);
     return false;
   }
+  // Each use is a copy: a list spliced into lists that are spliced again grows without end.
+  if (!spend(s, costOf(s.values[name], s.budget))) return false;
   out = s.values[name];
   substitute(out, s, depth + 1);
-  return true;
+  return !s.tooLarge;
 }
 
 // Field bindings that start with "./" name objects below the part's own root.
@@ -233,7 +277,7 @@ void rebaseFields(json& node, const std::string& root) {
 }  // namespace
 
 json SceneLoader::mergePart(const json& part, const json& use,
-                            std::vector<std::pair<std::string, std::string>>* problems) {
+                            std::vector<std::pair<std::string, std::string>>* problems, size_t* budget) {
   auto problem = [&](std::string where, std::string what) {
     if (problems) problems->push_back({std::move(where), std::move(what)});
   };
@@ -267,8 +311,15 @@ json SceneLoader::mergePart(const json& part, const json& use,
     }
   }
   // A parameter declared without a value must be given where the part uses it.
-  Substitution sub{values, {}, {}, {}};
+  // One use may take kMaxPartExpansion, all of a scene's uses together what `budget` still holds: a part
+  // that runs away is cut short without starving the parts after it.
+  size_t allowed = budget ? std::min(*budget, kMaxPartExpansion) : kMaxPartExpansion, left = allowed;
+  Substitution sub{values, {}, {}, {}, left};
   substitute(merged, sub, 0);
+  if (budget) *budget -= allowed - left;
+  if (sub.tooLarge)
+    problem("/with", "the part's parameters expand to more than " + std::to_string(allowed) +
+                         " values and characters; the rest are left as written");
   auto once = [](std::vector<std::string>& names) {
     std::sort(names.begin(), names.end());
     names.erase(std::unique(names.begin(), names.end()), names.end());
@@ -318,7 +369,7 @@ SceneObject* SceneLoader::buildObject(const json& j, SceneObject* parent, const 
       return nullptr;
     }
     std::vector<std::pair<std::string, std::string>> problems;
-    auto merged = std::make_shared<json>(mergePart(*part, j, &problems));
+    auto merged = std::make_shared<json>(mergePart(*part, j, &problems, &expansionLeft_));
     for (auto& [where, what] : problems) error(ptr + where, what);
     // Field bindings that start with "./" name objects below the part's own root.
     std::string name =
@@ -330,6 +381,12 @@ SceneObject* SceneLoader::buildObject(const json& j, SceneObject* parent, const 
     partScope.chain = &partChain_;
   }
   const json& o = *body;
+  // A misspelt key ("positon", "chidren") would otherwise leave the object at its defaults without a word.
+  static const char* const kKeys[] = {"name",       "tag",      "active", "pos",  "rot",         "scale",  "rect",
+                                      "components", "children", "use",    "with", "addChildren", "comment"};
+  for (auto it = o.begin(); it != o.end(); ++it)
+    if (std::find(std::begin(kKeys), std::end(kKeys), it.key()) == std::end(kKeys))
+      error(ptr + "/" + it.key(), "unknown key '" + it.key() + "' of an object");
   std::string name = "Object";
   if (o.contains("name")) {
     if (o["name"].is_string())
@@ -352,25 +409,34 @@ SceneObject* SceneLoader::buildObject(const json& j, SceneObject* parent, const 
   }
   Vec3 v;
   if (o.contains("pos")) {
-    if (readVec(o["pos"], v, {0, 0, 0}))
-      obj.setLocalPosition(v);
-    else
+    if (!readVec(o["pos"], v, {0, 0, 0}))
       error(ptr + "/pos", "expected [x, y] or [x, y, z]");
+    else if (!within(v, kMaxPosition))
+      error(ptr + "/pos", limitText(kMaxPosition));
+    else
+      obj.setLocalPosition(v);
   }
   if (o.contains("rot")) {
     const json& r = o["rot"];
+    bool read = true;
     if (r.is_number())
-      obj.setLocalEuler({0, 0, r.get<float>()});
-    else if (r.is_array() && r.size() == 3 && readVec(r, v, {0, 0, 0}))
-      obj.setLocalEuler(v);
-    else
+      v = {0, 0, r.get<float>()};
+    else if (!(r.is_array() && r.size() == 3 && readVec(r, v, {0, 0, 0})))
+      read = false;
+    if (!read)
       error(ptr + "/rot", "expected a z angle or [x, y, z] in degrees");
+    else if (!within(v, kMaxAngle))
+      error(ptr + "/rot", limitText(kMaxAngle));
+    else
+      obj.setLocalEuler(v);
   }
   if (o.contains("scale")) {
-    if (readVec(o["scale"], v, {1, 1, 1}, true))
-      obj.setLocalScale(v);
-    else
+    if (!readVec(o["scale"], v, {1, 1, 1}, true))
       error(ptr + "/scale", "expected a number, [x, y] or [x, y, z]");
+    else if (!within(v, kMaxScale))
+      error(ptr + "/scale", limitText(kMaxScale));
+    else
+      obj.setLocalScale(v);
   }
   if (o.contains("rect")) {
     const json& r = o["rect"];
@@ -378,8 +444,21 @@ SceneObject* SceneLoader::buildObject(const json& j, SceneObject* parent, const 
     if (!r.is_object()) {
       error(ptr + "/rect", "expected {\"size\": [w, h], \"anchor\": [x, y]}");
     } else {
-      if (r.contains("size") && !readVec2(r["size"], rect.size)) error(ptr + "/rect/size", "expected [w, h]");
-      if (r.contains("anchor") && !readVec2(r["anchor"], rect.anchor)) error(ptr + "/rect/anchor", "expected [x, y]");
+      Vec2 size = rect.size, anchor = rect.anchor;
+      if (r.contains("size") && !readVec2(r["size"], size))
+        error(ptr + "/rect/size", "expected [w, h]");
+      else if (!within({size.x, size.y, 0}, kMaxRect))
+        error(ptr + "/rect/size", limitText(kMaxRect));
+      else
+        rect.size = size;
+      if (r.contains("anchor") && !readVec2(r["anchor"], anchor))
+        error(ptr + "/rect/anchor", "expected [x, y]");
+      else if (!within({anchor.x, anchor.y, 0}, kMaxAnchor))
+        error(ptr + "/rect/anchor", limitText(kMaxAnchor));
+      else
+        rect.anchor = anchor;
+      for (auto& [key, value] : r.items())
+        if (key != "size" && key != "anchor") error(ptr + "/rect/" + key, "unknown key '" + key + "' of a rect");
     }
   }
   if (o.contains("components")) {
@@ -387,7 +466,14 @@ SceneObject* SceneLoader::buildObject(const json& j, SceneObject* parent, const 
     if (!cs.is_array()) {
       error(ptr + "/components", "expected a list");
     } else {
-      for (size_t i = 0; i < cs.size(); ++i) buildComponent(obj, cs[i], ptr + "/components/" + std::to_string(i));
+      // Making a component looks at the ones before it on the object: bounded, loading stays linear.
+      size_t n = cs.size();
+      if (n > kMaxComponentsPerObject) {
+        error(ptr + "/components", "an object has " + std::to_string(n) + " components, at most " +
+                                       std::to_string(kMaxComponentsPerObject) + " are made");
+        n = kMaxComponentsPerObject;
+      }
+      for (size_t i = 0; i < n; ++i) buildComponent(obj, cs[i], ptr + "/components/" + std::to_string(i));
     }
   }
   if (o.contains("children")) {
@@ -410,6 +496,11 @@ SceneObject* SceneLoader::buildObject(const json& j, SceneObject* parent, const 
 }
 
 void SceneLoader::buildComponent(SceneObject& o, const json& c, const std::string& ptr) {
+  if (++componentsMade_ > kMaxComponents) {
+    if (componentsMade_ == kMaxComponents + 1)
+      error(ptr, "the scene has more than " + std::to_string(kMaxComponents) + " components; the rest are not made");
+    return;
+  }
   if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) {
     error(ptr, "a component is an object with a \"type\"");
     return;
@@ -461,10 +552,29 @@ void SceneLoader::bindAll() {
   pending_.clear();
 }
 
-std::function<bool(Engine&)> sceneFromFile(std::string name) {
-  return [name](Engine& e) {
+void SceneLoader::requireComponents(const std::vector<std::string>& types) {
+  std::vector<const SceneObject*> todo;
+  for (ObjectRef r : roots_)
+    if (const SceneObject* o = r.get()) todo.push_back(o);
+  std::vector<std::string> missing = types;
+  while (!todo.empty() && !missing.empty()) {
+    const SceneObject* o = todo.back();
+    todo.pop_back();
+    for (auto& c : o->components())
+      if (!c->destroyed()) std::erase(missing, std::string(c->typeName()));
+    for (ObjectRef ch : o->children())
+      if (const SceneObject* x = ch.get()) todo.push_back(x);
+  }
+  for (const std::string& t : missing)
+    error("/objects", "no object of the scene has a " + t + ", which the scene cannot go on without");
+}
+
+std::function<bool(Engine&)> sceneFromFile(std::string name, std::vector<std::string> required) {
+  return [name, required](Engine& e) {
     SceneLoader l(e);
-    return l.load(name);
+    bool ok = l.load(name);
+    if (ok || !l.roots().empty()) l.requireComponents(required);  // not after an unreadable file
+    return ok && l.errors() == 0;
   };
 }
 

@@ -39,9 +39,16 @@ class SceneLoader {
   // Reports a problem at a JSON place of the file being loaded.
   void error(const std::string& pointer, const std::string& problem);
   const std::string& file() const { return file_; }
+  const std::vector<ObjectRef>& roots() const { return roots_; }
+  // Reports each type of `types` that no component of the scene's objects has.
+  void requireComponents(const std::vector<std::string>& types);
   // The JSON place of the component being made (for its factory's messages).
   const std::string& currentPointer() const { return currentPointer_; }
   Engine& engine() { return engine_; }
+
+  static constexpr int kMaxObjects = 20000;              // far above any real scene; parts that use parts could explode
+  static constexpr size_t kMaxComponentsPerObject = 64;  // the busiest object of the game has 4
+  static constexpr int kMaxComponents = 100000;          // in a whole scene (the busiest has 172)
 
   // Parsed scene files, kept so a scene can be prepared before it is entered (the loading screen).
   static std::shared_ptr<const nlohmann::json> parsed(const std::string& contentRoot, const std::string& name,
@@ -50,8 +57,12 @@ class SceneLoader {
   // A part as an object that uses it sees it: the object's own keys over the part's, its addChildren
   // added, the part's parameters filled in from its "with". Problems are (JSON place below the object,
   // what is wrong).
+  // What parameters produce (values and characters) is bounded: kMaxPartExpansion for one use, and what
+  // `budget` still holds for all the uses of a scene (kMaxSceneExpansion). Beyond it the rest is left
+  // unfilled and reported.
+  static constexpr size_t kMaxPartExpansion = 1u << 20, kMaxSceneExpansion = 16u << 20;
   static nlohmann::json mergePart(const nlohmann::json& part, const nlohmann::json& use,
-                                  std::vector<std::pair<std::string, std::string>>* problems);
+                                  std::vector<std::pair<std::string, std::string>>* problems, size_t* budget = nullptr);
 
  private:
   struct Pending {
@@ -69,15 +80,19 @@ class SceneLoader {
   std::string file_;
   std::string currentPointer_;
   int errors_ = 0;
-  int objectsMade_ = 0;                 // a scene expands to at most kMaxObjects
-  std::vector<std::string> partChain_;  // the parts being expanded, outermost first
+  int objectsMade_ = 0;  // a scene expands to at most kMaxObjects
+  int componentsMade_ = 0;
+  size_t expansionLeft_ = kMaxSceneExpansion;  // what its parts' parameters may still produce
+  std::vector<std::string> partChain_;         // the parts being expanded, outermost first
   std::vector<ObjectRef> roots_;
   std::vector<Pending> pending_;
   std::vector<std::shared_ptr<const nlohmann::json>> keepAlive_;
 };
 
 // Registers every scene file <content>/scenes/<index>_<name>.json ... as the engine's scene table is
-// given by the game; this helper only makes the builder for one file.
-std::function<bool(Engine&)> sceneFromFile(std::string name);
+// given by the game; this helper only makes the builder for one file. Each component type in `required`
+// must be somewhere in the built scene (a scene without its controller never moves on): a missing one is
+// reported as a content error.
+std::function<bool(Engine&)> sceneFromFile(std::string name, std::vector<std::string> required = {});
 
 }  // namespace eng

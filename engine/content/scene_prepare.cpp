@@ -19,6 +19,9 @@ struct Walker {
   Engine& engine;
   std::vector<AssetPrep>& out;
   std::set<std::string> sounds;
+  // As bounded as building the scene: as many objects, and as much from part parameters.
+  int objects = 0;
+  size_t expansionLeft = SceneLoader::kMaxSceneExpansion;
 
   // Any plain name in the scene that names a sound definition (AudioSource clips, controller fields).
   void findSounds(const json& j) {
@@ -49,14 +52,14 @@ struct Walker {
   }
 
   void object(const json& j, Vec2 scale, bool ui, int depth) {
-    if (!j.is_object() || depth > 64) return;
+    if (!j.is_object() || depth > 64 || ++objects > SceneLoader::kMaxObjects) return;
     const json* o = &j;
     json merged;
     if (j.contains("use") && j["use"].is_string()) {
       std::string why;
       auto part = SceneLoader::parsed(engine.sprites().contentRoot(), j["use"].get<std::string>(), &why);
       if (!part || !part->is_object()) return;
-      merged = SceneLoader::mergePart(*part, j, nullptr);
+      merged = SceneLoader::mergePart(*part, j, nullptr, &expansionLeft);
       o = &merged;
     }
     Vec2 own = scaleOf(*o);

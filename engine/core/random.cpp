@@ -1,5 +1,8 @@
 #include "engine/core/random.h"
 
+#include <chrono>
+#include <random>
+
 namespace eng {
 
 void Random::reseed(uint64_t seed) {
@@ -31,6 +34,18 @@ int Random::range(int lo, int hi) {
 float Random::rangef(float lo, float hi) {
   const float u = static_cast<float>(next() >> 40) / static_cast<float>(1ULL << 24);
   return lo + (hi - lo) * u;
+}
+
+uint64_t freshSeed() {
+  uint64_t seed = static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+  try {
+    std::random_device entropy;
+    seed ^= (static_cast<uint64_t>(entropy()) << 32) ^ entropy();
+  } catch (...) {
+    // No entropy source on this machine: the clock alone still differs from launch to launch.
+  }
+  Random spread(seed);
+  return spread.next() & ((uint64_t{1} << 53) - 1);
 }
 
 }  // namespace eng

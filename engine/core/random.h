@@ -18,4 +18,9 @@ class Random {
   uint64_t s_[2]{};
 };
 
+// A seed for a run that should not repeat the last one (play by a person): from the system's entropy and
+// the clock. Below 2^53, so that it stays exact in any reader of the trace (JSON numbers) and can be
+// given back as --seed to replay the run.
+uint64_t freshSeed();
+
 }  // namespace eng

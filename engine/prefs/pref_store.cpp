@@ -2,10 +2,12 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
@@ -14,28 +16,16 @@
 
 #include "engine/core/log.h"
 #include "engine/core/trace.h"
+#include "engine/prefs/pref_file.h"
+#include "engine/prefs/prefs_folder.h"
 
 namespace eng {
 namespace {
 
-constexpr std::string_view kHeader = "# sweetsteps prefs 1";
-constexpr std::string_view kHeaderStart = "# sweetsteps prefs ";
-constexpr size_t kMaxFileBytes = 1 << 20;  // a preferences file is a few hundred bytes; more is damage
-constexpr size_t kMaxKeyLength = 64;
 constexpr int kMaxDamagedCopies = 9;
-constexpr size_t kProblemsShown = 3;
+constexpr int kTemporaryNameTries = 20;
 
 std::string errnoText(int e) { return std::generic_category().message(e); }
-
-bool validKey(std::string_view key) {
-  if (key.empty() || key.size() > kMaxKeyLength) return false;
-  for (char c : key) {
-    bool ok =
-        (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '.' || c == '-';
-    if (!ok) return false;
-  }
-  return true;
-}
 
 // A caller's key may hold any bytes; the log gets a short, printable form of it.
 std::string printable(std::string_view s) {
@@ -61,123 +51,28 @@ std::string folderOf(const std::string& path) {
   return path.substr(0, slash);
 }
 
-struct FileRead {
-  enum Status { Missing, Failed, Read } status = Missing;
-  bool regular = false;  // the name holds a regular file (even if it could not be read)
-  std::string bytes;
-  std::string problem;  // why it failed
-  bool capped = false;  // larger than kMaxFileBytes: `bytes` holds the first kMaxFileBytes
-  long long size = 0;
-};
-
-FileRead readCapped(const std::string& path) {
-  FileRead r;
-  // O_NONBLOCK: a FIFO put in place of the file must not hang the game at start-up.
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) {
-    int e = errno;
-    if (e == ENOENT) return r;
-    struct stat ls {};
-    r.regular = ::lstat(path.c_str(), &ls) == 0 && S_ISREG(ls.st_mode);
-    r.status = FileRead::Failed;
-    r.problem = "cannot open it: " + errnoText(e);
-    return r;
-  }
-  struct stat st {};
-  r.status = FileRead::Failed;
-  if (::fstat(fd, &st) != 0) {
-    r.problem = "cannot inspect it: " + errnoText(errno);
-  } else if (S_ISDIR(st.st_mode)) {
-    r.problem = "it is a folder, not a file";
-  } else if (!S_ISREG(st.st_mode)) {
-    r.problem = "it is not a regular file";
-  } else {
-    r.regular = true;
-    r.status = FileRead::Read;
-    r.size = st.st_size;
-    char buf[64 * 1024];
-    while (r.bytes.size() <= kMaxFileBytes) {
-      ssize_t n = ::read(fd, buf, sizeof buf);
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) {
-        r.status = FileRead::Failed;
-        r.problem = "cannot read it: " + errnoText(errno);
-        break;
-      }
-      if (n == 0) break;
-      r.bytes.append(buf, static_cast<size_t>(n));
-    }
-    if (r.status == FileRead::Read && r.bytes.size() > kMaxFileBytes) {
-      r.capped = true;
-      r.bytes.resize(kMaxFileBytes);
-    }
-  }
-  ::close(fd);
-  return r;
+std::string nameOf(const std::string& path) {
+  auto slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-struct Parsed {
-  std::map<std::string, int, std::less<>> values;
-  std::vector<std::string> problems;
-};
-
-// Reads every well-formed line; each bad line is noted with its number and skipped.
-Parsed parse(std::string_view text, bool capped) {
-  Parsed p;
-  if (text.empty()) p.problems.push_back("the file is empty");
-  size_t pos = 0;
-  for (size_t lineNo = 1; pos < text.size(); ++lineNo) {
-    std::string at = "line " + std::to_string(lineNo) + ": ";
-    size_t nl = text.find('\n', pos);
-    if (nl == std::string_view::npos) {
-      // A capped file is cut at the cap, which is already reported.
-      if (!capped) p.problems.push_back(at + "cut off (no end of line), not used");
-      break;
-    }
-    std::string_view line = text.substr(pos, nl - pos);
-    pos = nl + 1;
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    if (lineNo == 1) {
-      if (line == kHeader) continue;
-      if (line.substr(0, kHeaderStart.size()) == kHeaderStart) {
-        p.problems.push_back(at + "unknown format version");
-        continue;
-      }
-      p.problems.push_back(at + "the header \"" + std::string(kHeader) + "\" is missing");
-    }
-    if (line.empty()) continue;
-    auto eq = line.find('=');
-    if (eq == std::string_view::npos) {
-      p.problems.push_back(at + "not a key=value line");
-      continue;
-    }
-    std::string_view key = line.substr(0, eq), number = line.substr(eq + 1);
-    if (!validKey(key)) {
-      p.problems.push_back(at + "the key is not valid");
-      continue;
-    }
-    int value = 0;
-    auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), value);
-    if (ec == std::errc::result_out_of_range) {
-      p.problems.push_back(at + "the value of " + std::string(key) + " is out of range");
-      continue;
-    }
-    if (ec != std::errc() || end != number.data() + number.size()) {
-      p.problems.push_back(at + "the value of " + std::string(key) + " is not a whole number");
-      continue;
-    }
-    auto [it, added] = p.values.insert_or_assign(std::string(key), value);
-    if (!added) p.problems.push_back(at + std::string(key) + " appears again (this later value is used)");
-  }
-  return p;
+// The process that made a temporary of ours ("<file>.tmp.<pid>.<n>"); 0 for any other name.
+long temporaryOwner(std::string_view name, std::string_view prefix) {
+  if (name.substr(0, prefix.size()) != prefix) return 0;
+  name.remove_prefix(prefix.size());
+  auto digits = [](std::string_view s) {
+    return !s.empty() && s.size() <= 10 && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+  };
+  auto dot = name.find('.');
+  if (dot == std::string_view::npos || !digits(name.substr(0, dot)) || !digits(name.substr(dot + 1))) return 0;
+  long pid = 0;
+  std::from_chars(name.data(), name.data() + dot, pid);
+  return pid;
 }
 
-std::string describe(const std::vector<std::string>& problems) {
-  std::string s;
-  for (size_t i = 0; i < problems.size() && i < kProblemsShown; ++i) s += (i ? "; " : "") + problems[i];
-  if (problems.size() > kProblemsShown)
-    s += " (and " + std::to_string(problems.size() - kProblemsShown) + " more problems)";
-  return s;
+bool olderThan(const struct stat& a, const struct stat& b) {
+  if (a.st_mtim.tv_sec != b.st_mtim.tv_sec) return a.st_mtim.tv_sec < b.st_mtim.tv_sec;
+  return a.st_mtim.tv_nsec < b.st_mtim.tv_nsec;
 }
 
 bool writeAll(int fd, std::string_view text) {
@@ -193,82 +88,115 @@ bool writeAll(int fd, std::string_view text) {
   return true;
 }
 
+// Copies a regular file to a name made new, synced; on failure nothing is left at `to`.
+bool copyFile(const std::string& from, const std::string& to, std::string* why) {
+  int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+  struct stat st {};
+  if (in < 0 || ::fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
+    *why = "cannot copy it either";
+    if (in >= 0) ::close(in);
+    return false;
+  }
+  if (static_cast<unsigned long long>(st.st_size) > PrefFile::kMaxScanBytes) {
+    *why = "too large to copy";
+    ::close(in);
+    return false;
+  }
+  int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+  bool ok = out >= 0;
+  std::vector<char> buf(64 * 1024);
+  while (ok) {
+    ssize_t n = ::read(in, buf.data(), buf.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      ok = n == 0;
+      break;
+    }
+    ok = writeAll(out, {buf.data(), static_cast<size_t>(n)});
+  }
+  ok = ok && ::fsync(out) == 0;
+  if (out >= 0) ok = ::close(out) == 0 && ok;
+  ::close(in);
+  if (!ok) {
+    *why = "cannot copy it either: " + errnoText(errno);
+    if (out >= 0) ::unlink(to.c_str());
+  }
+  return ok;
+}
+
 }  // namespace
 
-PrefStore::PrefStore(std::string filePath) : path_(std::move(filePath)) { load(); }
+// Held for one write; closing the file lets the lock go (the kernel does it too if the game dies).
+struct PrefStore::WriteLock {
+  int fd = -1;
+  bool busy = false;  // another copy holds it
+  WriteLock() = default;
+  WriteLock(int f, bool b) : fd(f), busy(b) {}
+  WriteLock(WriteLock&& o) noexcept : fd(o.fd), busy(o.busy) { o.fd = -1; }
+  WriteLock& operator=(WriteLock&&) = delete;
+  ~WriteLock() {
+    if (fd >= 0) ::close(fd);
+  }
+};
+
+PrefStore::PrefStore(std::string filePath) : path_(std::move(filePath)), folder_(folderOf(path_)) { refresh(); }
 
 PrefStore::~PrefStore() {
-  if (lockFd_ >= 0) ::close(lockFd_);  // closing the lock file releases the lock
-}
-
-// One writer per file: the first write takes an exclusive lock on "<file>.lock" and keeps it for the
-// store's life (the kernel lets it go if the game dies). A second copy of the game on the same folder
-// reads the file but never writes it, so the two cannot overwrite each other's unlocks.
-bool PrefStore::takeWriteLock() {
-  if (lockFd_ >= 0) return true;
-  std::string name = path_ + ".lock";
-  int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
-  if (fd < 0) return true;  // a folder we cannot write in: the write itself fails and says why
-  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-    int e = errno;
-    ::close(fd);
-    if (e == EWOULDBLOCK) {
-      saveFailed("another copy of the game is using this preferences file, so this copy does not write it");
-      return false;
-    }
-    return true;  // a file system without locks: go on as a single copy would
+  if (pending_.empty() && !mustWrite_) return;
+  // The log may already be gone when a store held for the whole process ends.
+  quiet_ = true;
+  // A copy holding the lock lets it go after each write: wait for it, but never for long.
+  for (int tries = 0; tries < 200; ++tries) {
+    if (save() || !lastFailureBusy_) return;
+    ::usleep(10000);
   }
-  lockFd_ = fd;
-  clearStaleTemporaries();
-  return true;
 }
 
-// Temporaries left by a copy that died mid-write ("<file>.tmp.<pid>.<n>"). Only the lock holder clears
-// them; unlink never follows a link, and folders are left alone.
-void PrefStore::clearStaleTemporaries() {
-  std::string folder = folderOf(path_);
-  std::string prefix = path_.substr(path_.rfind('/') == std::string::npos ? 0 : path_.rfind('/') + 1) + ".tmp";
-  DIR* d = ::opendir(folder.c_str());
-  if (!d) return;
-  while (dirent* e = ::readdir(d)) {
-    std::string name = e->d_name;
-    if (name.rfind(prefix, 0) != 0) continue;
-    std::string full = folder + "/" + name;
-    struct stat st {};
-    if (::lstat(full.c_str(), &st) == 0 && (S_ISREG(st.st_mode) || S_ISLNK(st.st_mode))) ::unlink(full.c_str());
-  }
-  ::closedir(d);
+void PrefStore::report(const std::string& text) {
+  if (!quiet_ && reported_.insert(text).second) Log::error(text);
 }
 
-// Also run before the first write after a failed read: keys changed in this run keep their new values, and a
-// problem already reported is not reported again.
-void PrefStore::load() {
-  auto report = [this](const std::string& text) {
-    if (reported_.insert(text).second) Log::error(text);
-  };
-  FileRead r = readCapped(path_);
-  unread_ = r.status == FileRead::Failed;
-  unreadableFile_ = unread_ && r.regular;
+void PrefStore::reportOnce(const std::string& text) {
+  if (!quiet_ && reportedOnce_.insert(text).second) Log::error(text);
+}
+
+// Reads the file and folds it into `values_`: a key changed in this run and not written yet keeps its new
+// value; every other key takes the file's value (a key another copy removed is removed here too). A damaged
+// file's unreadable lines may have held keys, and a missing or unreadable file says nothing of them: then the
+// keys known in memory are kept.
+void PrefStore::refresh() {
+  PrefFile r = readPrefFile(path_);
+  unreadableFile_ = r.status == PrefFile::Failed && r.regular;
   keepCopyOnSave_ = false;
-  if (r.status == FileRead::Missing) return;
-  if (r.status == FileRead::Failed) {
-    fileMatches_ = false;
-    keepCopyOnSave_ = true;  // if it is a file, keep it: it may hold every unlock
-    report("prefs file " + path_ + " could not be read (" + r.problem + "); starting from the values in memory" +
+  fileMatches_ = false;
+  if (r.status == PrefFile::Missing) {
+    fileMatches_ = values_.empty();
+    return;
+  }
+  if (r.status == PrefFile::Failed) {
+    report("prefs file " + path_ + " could not be read (" + r.failure + "); starting from the values in memory" +
            (r.regular ? "; the file is left as it is and this run's changes are kept in memory only" : ""));
     return;
   }
-  Parsed p = parse(r.bytes, r.capped);
-  if (r.capped)
-    p.problems.insert(p.problems.begin(), "it is " + std::to_string(r.size) + " bytes, only the first " +
-                                              std::to_string(kMaxFileBytes) + " were read");
-  for (auto& [key, value] : p.values)
-    if (!touched_.count(key)) values_[key] = value;
-  if (p.problems.empty()) return;
-  fileMatches_ = false;
-  keepCopyOnSave_ = true;
-  report("prefs file " + path_ + " is damaged: " + describe(p.problems) + "; kept " + std::to_string(p.values.size()) +
-         (p.values.size() == 1 ? " readable key" : " readable keys"));
+  std::map<std::string, int, std::less<>> merged;
+  if (r.clean()) {
+    merged = r.values;
+  } else {
+    merged = values_;
+    for (auto& [key, value] : r.values) merged.insert_or_assign(key, value);
+  }
+  for (auto& [key, value] : pending_) {
+    if (value)
+      merged.insert_or_assign(key, *value);
+    else
+      merged.erase(key);
+  }
+  fileMatches_ = r.clean() && merged == r.values;
+  keepCopyOnSave_ = !r.clean();
+  values_ = std::move(merged);
+  if (!r.clean())
+    report("prefs file " + path_ + " is damaged: " + r.describeProblems() + "; kept " +
+           std::to_string(r.values.size()) + (r.values.size() == 1 ? " readable key" : " readable keys"));
 }
 
 int PrefStore::getInt(std::string_view key) const {
@@ -281,24 +209,32 @@ bool PrefStore::hasKey(std::string_view key) const { return values_.find(key) !=
 bool PrefStore::setInt(std::string_view key, int value) {
   if (!checkKey(key, "set")) return false;
   auto it = values_.find(key);
-  if (it != values_.end() && it->second == value && fileMatches_) return true;
-  touched_.emplace(key);
-  if (it == values_.end())
-    values_.emplace(std::string(key), value);
-  else
-    it->second = value;
-  fileMatches_ = false;
-  Trace::global().event("pref", {{"key", std::string(key)}, {"value", value}});
+  if (it == values_.end() || it->second != value || !fileMatches_)
+    Trace::global().event("pref", {{"key", std::string(key)}, {"value", value}});
+  values_.insert_or_assign(std::string(key), value);
+  pending_.insert_or_assign(std::string(key), value);
   return save();
 }
 
 bool PrefStore::deleteKey(std::string_view key) {
   if (!checkKey(key, "delete")) return false;
-  touched_.emplace(key);
-  auto it = values_.find(key);
-  if (it == values_.end() && fileMatches_) return true;
-  if (it != values_.end()) values_.erase(it);
-  fileMatches_ = false;
+  if (auto it = values_.find(key); it != values_.end()) values_.erase(it);
+  pending_.insert_or_assign(std::string(key), std::nullopt);
+  return save();
+}
+
+bool PrefStore::deleteKeysStartingWith(std::string_view prefix, size_t* removed) {
+  refresh();  // the keys the file holds now, not only those this copy knew
+  if (removed) *removed = 0;
+  for (auto it = values_.begin(); it != values_.end();) {
+    if (std::string_view(it->first).substr(0, prefix.size()) == prefix) {
+      pending_.insert_or_assign(it->first, std::nullopt);
+      it = values_.erase(it);
+      if (removed) ++*removed;
+    } else {
+      ++it;
+    }
+  }
   return save();
 }
 
@@ -306,7 +242,7 @@ const std::string& PrefStore::path() const { return path_; }
 const std::map<std::string, int, std::less<>>& PrefStore::all() const { return values_; }
 
 bool PrefStore::checkKey(std::string_view key, const char* action) {
-  if (validKey(key)) return true;
+  if (validPrefKey(key)) return true;
   if (badKeysReported_.emplace(key).second)
     Log::error(std::string("prefs: cannot ") + action + " \"" + printable(key) +
                "\": a key is 1 to 64 letters, digits, '_', '.' or '-'");
@@ -314,56 +250,157 @@ bool PrefStore::checkKey(std::string_view key, const char* action) {
 }
 
 bool PrefStore::saveFailed(const std::string& problem) {
-  if (reported_.insert(problem).second)
-    Log::error("prefs: could not save " + path_ + ": " + problem + "; the values are kept for this run");
+  report("prefs: could not save " + path_ + ": " + problem + "; the values are kept for this run");
   return false;
 }
 
+// One write at a time on a file: each write locks "<file>.lock". A lock file that is not a plain file (a
+// folder, a link, a FIFO) could be bypassed, or could lead a write elsewhere: it is never followed, it is
+// reported, and the folder itself is locked instead, which every copy meeting the same lock file does too.
+PrefStore::WriteLock PrefStore::lockForWrite() {
+  std::string name = path_ + ".lock";
+  const int flags = O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY;
+  int fd = ::open(name.c_str(), O_RDWR | O_CREAT | flags, 0644);
+  // A lock needs no write permission: a lock file made read-only still locks.
+  if (fd < 0 && errno == EACCES) fd = ::open(name.c_str(), O_RDONLY | flags);
+  std::string problem;
+  if (fd < 0) {
+    int e = errno;
+    struct stat ls {};
+    if (::lstat(name.c_str(), &ls) != 0) return {};  // it cannot be made here: the write fails and says why
+    problem = S_ISLNK(ls.st_mode)    ? "is a link, not a plain file"
+              : S_ISDIR(ls.st_mode)  ? "is a folder, not a plain file"
+              : !S_ISREG(ls.st_mode) ? "is not a plain file"
+                                     : "cannot be opened (" + errnoText(e) + ")";
+  } else if (struct stat st{}; ::fstat(fd, &st) == 0 && !S_ISREG(st.st_mode)) {
+    problem = "is not a plain file";
+    ::close(fd);
+    fd = -1;
+  }
+  if (!problem.empty()) {
+    fd = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    reportOnce("prefs: the lock file " + name + " " + problem +
+               ", so it cannot keep two copies of the game from writing at once; " +
+               (fd >= 0 ? "the folder " + folder_ + " is locked instead"
+                        : std::string("each write reads the file again first")) +
+               " (move it away to use it again)");
+    if (fd < 0) return {};
+  }
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    int e = errno;
+    ::close(fd);
+    if (e == EWOULDBLOCK) return {-1, true};
+    reportOnce("prefs: " + name + " cannot be locked (" + errnoText(e) +
+               "), so two copies of the game on this folder could write at once; each write reads the file "
+               "again first");
+    return {};
+  }
+  clearStaleTemporaries();
+  return {fd, false};
+}
+
+// Temporaries left by a copy that died mid-write. Only this store's own names ("<file>.tmp.<pid>.<n>") are
+// touched, only when that copy is gone, and only files or links (unlink never follows a link).
+void PrefStore::clearStaleTemporaries() {
+  if (temporariesCleared_) return;
+  temporariesCleared_ = true;
+  std::string prefix = nameOf(path_) + ".tmp.";
+  DIR* d = ::opendir(folder_.c_str());
+  if (!d) return;
+  while (dirent* e = ::readdir(d)) {
+    std::string name = e->d_name;
+    long pid = temporaryOwner(name, prefix);
+    if (pid <= 0) continue;
+    // A copy that could not lock (no locks here) may be writing it still.
+    if (pid != ::getpid() && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH)) continue;
+    std::string full = folder_ + "/" + name;
+    struct stat st {};
+    if (::lstat(full.c_str(), &st) == 0 && (S_ISREG(st.st_mode) || S_ISLNK(st.st_mode))) ::unlink(full.c_str());
+  }
+  ::closedir(d);
+}
+
 // Hard-links the damaged file aside so the real name never goes missing; the rename that follows replaces
-// only the name, and the folder sync after it makes both durable.
+// only the name, and the folder sync after it makes both durable. When every spare name is taken, the copy
+// changed longest ago makes way (only files or links at those names; a folder there is not ours).
 // False when the damaged file could not be kept: then it is not replaced either.
 bool PrefStore::keepDamagedCopy() {
   struct stat cur {};
   if (::lstat(path_.c_str(), &cur) != 0 || !S_ISREG(cur.st_mode)) return true;  // nothing here to lose
+  std::string freeName, oldestName;
+  struct stat oldest {};
   for (int i = 1; i <= kMaxDamagedCopies; ++i) {
     std::string name = path_ + ".damaged" + (i == 1 ? "" : "." + std::to_string(i));
-    if (::link(path_.c_str(), name.c_str()) == 0) {
-      Log::info("prefs: kept the damaged file as " + name);
-      return true;
-    }
-    int e = errno;
     struct stat old {};
-    if (e == EEXIST && ::lstat(name.c_str(), &old) == 0 && old.st_dev == cur.st_dev && old.st_ino == cur.st_ino)
-      return true;  // kept already, by a run that stopped before its write finished
-    if (e != EEXIST) {
-      saveFailed("could not keep the damaged file as " + name + " (" + errnoText(e) + "), so it is left as it is");
-      return false;
+    if (::lstat(name.c_str(), &old) != 0) {
+      if (errno == ENOENT && freeName.empty()) freeName = name;
+      continue;
+    }
+    if (old.st_dev == cur.st_dev && old.st_ino == cur.st_ino) return true;  // kept already, by a run cut short
+    bool ours = S_ISREG(old.st_mode) || S_ISLNK(old.st_mode);
+    if (ours && (oldestName.empty() || olderThan(old, oldest))) {
+      oldestName = name;
+      oldest = old;
     }
   }
-  saveFailed("the damaged file is left as it is: " + path_ + ".damaged to .damaged." +
-             std::to_string(kMaxDamagedCopies) + " are all taken (move them away to save again)");
-  return false;
+  if (freeName.empty()) {
+    if (oldestName.empty())
+      return saveFailed("the damaged file is left as it is: " + path_ + ".damaged to .damaged." +
+                        std::to_string(kMaxDamagedCopies) + " are all taken by folders (move them away to save again)");
+    if (::unlink(oldestName.c_str()) != 0)
+      return saveFailed("the damaged file is left as it is: the oldest kept copy, " + oldestName +
+                        ", could not make way (" + errnoText(errno) + ")");
+    if (!quiet_) Log::info("prefs: removed the oldest kept damaged file, " + oldestName + ", to make room");
+    freeName = oldestName;
+  }
+  if (::link(path_.c_str(), freeName.c_str()) != 0) {
+    int e = errno;
+    std::string why;
+    // Some file systems have no hard links, and another user's file may not be linked (protected hard
+    // links): then its bytes are copied.
+    if (e == EEXIST || !copyFile(path_, freeName, &why))
+      return saveFailed("could not keep the damaged file as " + freeName + " (" + errnoText(e) +
+                        (why.empty() ? "" : "; " + why) + "), so it is left as it is");
+  }
+  if (!quiet_) Log::info("prefs: kept the damaged file as " + freeName);
+  return true;
 }
 
 bool PrefStore::save() {
-  if (unread_) load();
+  lastFailureBusy_ = false;
+  WriteLock lock = lockForWrite();
+  if (lock.busy) {
+    lastFailureBusy_ = true;
+    return saveFailed(
+        "another copy of the game is writing this preferences file just now; the change is written "
+        "with the next one");
+  }
+  refresh();  // under the lock: what other copies stored since this one last looked
   // A file that is there but cannot be read may hold every unlock: it is never replaced.
   if (unreadableFile_) return saveFailed("it could not be read, so it is left as it is");
-  if (!takeWriteLock()) return false;
+  if (fileMatches_ && !mustWrite_) {
+    pending_.clear();
+    reported_.clear();
+    return true;
+  }
   if (keepCopyOnSave_ && !keepDamagedCopy()) return false;
 
-  std::string text(kHeader);
+  std::string text(PrefFile::kHeader);
   text += '\n';
   for (auto& [key, value] : values_) text += key + '=' + std::to_string(value) + '\n';
 
-  std::string folder = folderOf(path_);
   // A name of this write's own, made new (never through a link, never over another file).
-  std::string tmp = path_ + ".tmp." + std::to_string(::getpid()) + "." + std::to_string(++tmpSerial_);
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+  std::string tmp;
+  int fd = -1;
+  for (int tries = 0; tries < kTemporaryNameTries && fd < 0; ++tries) {
+    tmp = path_ + ".tmp." + std::to_string(::getpid()) + "." + std::to_string(++tmpSerial_);
+    fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0 && errno != EEXIST) break;
+  }
   if (fd < 0) {
     int e = errno;
-    struct stat st {};
-    if (e == ENOENT && ::stat(folder.c_str(), &st) != 0) return saveFailed("the folder " + folder + " does not exist");
+    if (std::string problem = folderProblem(folder_); !problem.empty())
+      return saveFailed("the folder " + folder_ + " " + problem);
     return saveFailed("cannot create a temporary file beside it: " + errnoText(e));
   }
   std::string step;
@@ -387,14 +424,17 @@ bool PrefStore::save() {
 
   // The new file is in place; the damaged one (if any) is gone from this name.
   keepCopyOnSave_ = false;
-  int dfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  fileMatches_ = true;
+  pending_.clear();
+  int dfd = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dfd < 0 || ::fsync(dfd) != 0) {
     e = errno;
     if (dfd >= 0) ::close(dfd);
-    return saveFailed("cannot sync the folder " + folder + ": " + errnoText(e));  // next write tries again
+    mustWrite_ = true;  // the next write (or the store's end) writes it again
+    return saveFailed("cannot sync the folder " + folder_ + ": " + errnoText(e));
   }
   ::close(dfd);
-  fileMatches_ = true;
+  mustWrite_ = false;
   reported_.clear();
   return true;
 }

@@ -7,6 +7,7 @@
 #include "engine/content/files.h"
 #include "engine/core/log.h"
 #include "engine/render/svg_check.h"
+#include "engine/render/svg_root.h"
 
 namespace eng {
 
@@ -18,10 +19,13 @@ int SpriteCatalog::id(std::string_view name) {
   info.name = std::string(name);
   info.path = root_ + "/sprites/" + info.name + ".svg";
   std::string error;
+  SvgRoot root;
   if (auto text = readTextFile(info.path, &error, 4u << 20)) {
-    if (parseViewBox(*text, info.size)) {
-      info.ok = true;
+    if (!readSvgRoot(*text, root, &error)) {
+      Log::error("sprite '" + info.name + "': " + info.path + ": " + error + "; drawn as a placeholder");
+    } else if (parseViewBox(*text, info.size)) {
       SvgCheck check = checkSvg(*text, std::max(info.size.x, info.size.y));
+      info.ok = !check.refused;
       for (const std::string& p : check.problems) Log::error("sprite '" + info.name + "': " + info.path + ": " + p);
       info.mended = std::move(check.mended);
       info.solid = parseSolid(*text, info.size, info.solidColor);
@@ -41,63 +45,21 @@ const SpriteInfo* SpriteCatalog::info(int id) const {
   return &sprites_[id];
 }
 
-namespace {
-// The value of attribute `name` inside the <svg ...> start tag.
-bool attribute(std::string_view tag, std::string_view name, std::string_view& value) {
-  size_t pos = 0;
-  while ((pos = tag.find(name, pos)) != std::string_view::npos) {
-    bool boundary =
-        pos == 0 || tag[pos - 1] == ' ' || tag[pos - 1] == '\n' || tag[pos - 1] == '\t' || tag[pos - 1] == '\r';
-    size_t eq = pos + name.size();
-    while (eq < tag.size() && tag[eq] == ' ') ++eq;
-    if (boundary && eq < tag.size() && tag[eq] == '=') {
-      size_t q = eq + 1;
-      while (q < tag.size() && tag[q] == ' ') ++q;
-      if (q < tag.size() && (tag[q] == '"' || tag[q] == '\'')) {
-        size_t end = tag.find(tag[q], q + 1);
-        if (end == std::string_view::npos) return false;
-        value = tag.substr(q + 1, end - q - 1);
-        return true;
-      }
-    }
-    pos += name.size();
-  }
-  return false;
-}
-}  // namespace
-
 bool SpriteCatalog::parseViewBox(std::string_view svg, Vec2& size) {
-  size_t start = svg.find("<svg");
-  if (start == std::string_view::npos) return false;
-  size_t end = svg.find('>', start);
-  if (end == std::string_view::npos) return false;
-  std::string_view tag = svg.substr(start, end - start);
-  std::string_view v;
-  if (attribute(tag, "viewBox", v)) {
-    std::string s(v);
-    for (char& c : s)
-      if (c == ',') c = ' ';
-    float n[4];
-    const char* p = s.c_str();
-    int got = 0;
-    for (; got < 4; ++got) {
-      char* q;
-      n[got] = std::strtof(p, &q);
-      if (q == p) break;
-      p = q;
-    }
-    if (got == 4 && n[2] > 0 && n[3] > 0 && n[2] < 1e6f && n[3] < 1e6f) {
-      size = {n[2], n[3]};
-      return true;
-    }
+  SvgRoot root;
+  if (!readSvgRoot(svg, root)) return false;
+  float n[4];
+  if (const SvgAttribute* v = root.find("viewBox");
+      v && svgNumbers(v->value, n, 4) == 4 && n[2] > 0 && n[3] > 0 && n[2] < 1e6f && n[3] < 1e6f) {
+    size = {n[2], n[3]};
+    return true;
   }
-  std::string_view w, h;
-  if (attribute(tag, "width", w) && attribute(tag, "height", h)) {
-    float fw = std::strtof(std::string(w).c_str(), nullptr), fh = std::strtof(std::string(h).c_str(), nullptr);
-    if (fw > 0 && fh > 0 && fw < 1e6f && fh < 1e6f) {
-      size = {fw, fh};
-      return true;
-    }
+  const SvgAttribute *w = root.find("width"), *h = root.find("height");
+  float fw, fh;
+  if (w && h && svgNumbers(w->value, &fw, 1) == 1 && svgNumbers(h->value, &fh, 1) == 1 && fw > 0 && fh > 0 &&
+      fw < 1e6f && fh < 1e6f) {
+    size = {fw, fh};
+    return true;
   }
   return false;
 }
@@ -176,12 +138,12 @@ bool SpriteCatalog::parseSolid(std::string_view svg, Vec2 size, Color& color) {
   });
   // The viewBox must start at the origin for x = y = 0 to be its corner.
   Vec2 origin{0, 0};
-  std::string_view tag = svg.substr(start, open - start), v;
-  if (attribute(tag, "viewBox", v)) {
-    std::string s(v);
-    for (char& ch : s)
-      if (ch == ',') ch = ' ';
-    if (std::sscanf(s.c_str(), "%f %f", &origin.x, &origin.y) != 2) return false;
+  SvgRoot root;
+  if (!readSvgRoot(svg, root)) return false;
+  if (const SvgAttribute* v = root.find("viewBox")) {
+    float n[2];
+    if (svgNumbers(v->value, n, 2) != 2) return false;
+    origin = {n[0], n[1]};
   }
   if (!ok || !filled || x != origin.x || y != origin.y || w != size.x || h != size.y) return false;
   c.a = std::clamp(fillOpacity, 0.0f, 1.0f) * std::clamp(opacity, 0.0f, 1.0f);

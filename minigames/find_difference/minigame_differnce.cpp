@@ -2,11 +2,10 @@
 
 #include <utility>
 
-#include "app/bg_sound_controller.h"
-#include "app/loading_screen.h"
-#include "app/my_button.h"
-#include "app/scene_index.h"
-#include "app/sound_manager.h"
+#include "base/bg_sound_controller.h"
+#include "base/my_button.h"
+#include "base/sound_manager.h"
+#include "base/story.h"
 #include "engine/components/colliders.h"
 #include "engine/content/field_binder.h"
 #include "engine/core/engine.h"
@@ -180,11 +179,11 @@ void MinigameDiffernce::OnTap() {
   // The load takes effect after this frame, so the counter written next is what the next visit reads.
   if (puzzleCounter != 0) {
     eng::Log::info("load next scene");
-    LoadingScreen::GoThrough(engine(), scene::MilkShake);
+    goToNext(engine());
     puzzleCounter = 0;
   } else {
     eng::Log::info("load same scene");
-    LoadingScreen::GoThrough(engine(), scene::MiniGameDifference);
+    goThrough(engine(), scene::MiniGameDifference);
     puzzleCounter = 1;
   }
 }
@@ -193,7 +192,7 @@ void MinigameDiffernce::OnClick_NextButton() {
   if (leaving_) return;
   leaving_ = true;
   leaveMusic();
-  LoadingScreen::GoThrough(engine(), scene::MilkShake);
+  goToNext(engine());
   puzzleCounter = 0;
 }
 

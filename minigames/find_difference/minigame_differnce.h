@@ -6,6 +6,7 @@
 // button leaves for the milkshake at any time. The minigame plays its own music instead of the game's.
 #include <vector>
 
+#include "base/run_state.h"
 #include "engine/components/audio_source.h"
 #include "engine/components/particle_system.h"
 #include "engine/components/ui_elements.h"
@@ -16,8 +17,7 @@ namespace game {
 class MinigameDiffernce : public eng::Component {
  public:
   // Which puzzle the scene shows: 0 the first, 1 the second. Kept for the process, never stored.
-  static inline int puzzleCounter = 0;
-  static void resetStatics() { puzzleCounter = 0; }
+  static inline int& puzzleCounter = theRun.differenceRound;
 
   // Spots found in the puzzle on show.
   int differnceCounter = 0;

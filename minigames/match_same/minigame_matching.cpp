@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <utility>
 
-#include "app/bg_sound_controller.h"
-#include "app/loading_screen.h"
-#include "app/scene_index.h"
-#include "app/sound_manager.h"
-#include "app/sound_util.h"
+#include "base/bg_sound_controller.h"
+#include "base/sound_manager.h"
+#include "base/sound_util.h"
+#include "base/story.h"
 #include "engine/components/ui_elements.h"
 #include "engine/components/ui_rect.h"
 #include "engine/content/field_binder.h"
+#include "engine/content/scene_loader.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/trace.h"
@@ -51,11 +51,19 @@ void MinigameMatching::bindFields(eng::FieldBinder& b) {
   for (const std::string& name : objectCollection)
     if (!engine().hasTemplate(name)) b.fail("objectCollection", "no template named '" + name + "' in the scene");
   b.objects("spawnPoints", spawnPoints, eng::FieldBinder::Optional);
-  b.integer("objectsToSelect", objectsToSelect);
-  b.integer("objectsToSpawnPerType", objectsToSpawnPerType);
-  if (objectsToSelect < 0 || objectsToSpawnPerType < 0) b.fail("objectsToSelect", "counts cannot be negative");
+  b.integer("objectsToSelect", objectsToSelect, 0, eng::SceneLoader::kMaxObjects);
+  b.integer("objectsToSpawnPerType", objectsToSpawnPerType, 0, eng::SceneLoader::kMaxObjects);
   if (!objectCollection.empty() && objectsToSelect > static_cast<int>(objectCollection.size()))
     b.fail("objectsToSelect", "more types to choose than templates in objectCollection");
+  // Every copy has a place of its own; more would pile up (and a huge count would not end).
+  int types = std::min(objectsToSelect, static_cast<int>(objectCollection.size()));
+  int places = static_cast<int>(spawnPoints.size());
+  if (types > 0 && !spawnPoints.empty() && static_cast<long long>(types) * objectsToSpawnPerType > places) {
+    b.fail("objectsToSpawnPerType", std::to_string(types) + " types x " + std::to_string(objectsToSpawnPerType) +
+                                        " copies need more places than the " + std::to_string(places) +
+                                        " spawnPoints; as many as fit are made");
+    objectsToSpawnPerType = std::max(1, places / types);
+  }
   b.object("mainParentPanel", mainParentPanel);
   b.integer("counter", counter);
   b.integer("correctCounter", correctCounter);
@@ -246,7 +254,7 @@ void MinigameMatching::OnTap() {
   leaving_ = true;
   BgSoundController::stopSceneTune(engine());
   kit::play(normalButtonSound);
-  LoadingScreen::GoThrough(engine(), scene::DonutBaking);
+  goToNext(engine());
 }
 
 // Nothing may reach a controller that has gone: late taps and callbacks find no instance.

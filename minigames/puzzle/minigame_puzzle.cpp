@@ -4,14 +4,14 @@
 #include <string>
 #include <utility>
 
-#include "app/bg_sound_controller.h"
-#include "app/loading_screen.h"
-#include "app/scene_index.h"
-#include "app/sound_manager.h"
+#include "base/bg_sound_controller.h"
+#include "base/sound_manager.h"
+#include "base/story.h"
 #include "engine/components/sprite_renderer.h"
 #include "engine/content/assets.h"
 #include "engine/content/field_binder.h"
 #include "engine/core/engine.h"
+#include "kit/drag_table_check.h"
 #include "kit/recipe_frame.h"
 #include "kit/script.h"
 #include "minigames/puzzle/drag_puzzle_scene.h"
@@ -51,6 +51,7 @@ eng::ObjectRef at(const std::vector<eng::ObjectRef>& list, int index) {
 }  // namespace
 
 void MinigamePuzzle::bindFields(eng::FieldBinder& b) {
+  kit::checkDragTable<DragPuzzleScene>(engine(), b);
   b.object("mainPuzzle", mainPuzzle);
   b.object("fullImage", fullImage);
   b.objects("coloredPieces", coloredPieces);
@@ -178,9 +179,7 @@ void MinigamePuzzle::Delay() {
 void MinigamePuzzle::OnTap() {
   BgSoundController::stopSceneTune(engine());
   play(normalButton);
-  // The load takes effect after this frame, so the index written next is the one the loading screen reads.
-  engine().loadScene(scene::Loading);
-  LoadingScreen::count = scene::CupCakeBaking;
+  goToNext(engine());
 }
 
 }  // namespace game

@@ -30,16 +30,19 @@ struct AdError {
 };
 
 // Who the ads are for. The game is for young children: every request to either network says it comes
-// from a child-directed service and accepts only ads rated for general audiences ("G").
+// from a child-directed service, accepts only ads rated for general audiences ("G") and asks for
+// non-personalised ads (none chosen from what is known about the device), whatever the consent answer.
 struct AdAudience {
   bool childDirected = false;
   std::string maxContentRating;  // "G", "PG", "T", "MA"; empty: not said
-  static AdAudience children() { return {true, "G"}; }
-  bool forChildren() const { return childDirected && maxContentRating == "G"; }
-  // "child-directed max-rating=G", as the simulated networks trace it.
+  bool nonPersonalized = false;
+  static AdAudience children() { return {true, "G", true}; }
+  bool forChildren() const { return childDirected && maxContentRating == "G" && nonPersonalized; }
+  // "child-directed max-rating=G non-personalized", as the simulated networks trace it.
   std::string describe() const {
     return std::string(childDirected ? "child-directed" : "not-child-directed") +
-           " max-rating=" + (maxContentRating.empty() ? "unset" : maxContentRating);
+           " max-rating=" + (maxContentRating.empty() ? "unset" : maxContentRating) +
+           (nonPersonalized ? " non-personalized" : " personalized");
   }
 };
 

@@ -24,8 +24,11 @@ class ConsentInformation {
   // once, before this completes. A failed update leaves the status as it was.
   virtual void requestConsentInfoUpdate(const ConsentRequestParameters& params, ConsentDoneCallback done) = 0;
   virtual ConsentStatus consentStatus() const = 0;
-  // Ads may be requested once consent is obtained or not required.
+  // Ads may be requested once consent is obtained or not required. "Obtained" means the user has
+  // answered the form, whichever way: a refusal is an answer too, and its requests are non-personalised.
   virtual bool canRequestAds() const = 0;
+  // The stored answer lets the network personalise ads (false until the user has agreed).
+  virtual bool personalizedAdsAllowed() const = 0;
   // True after an update that found a form to show.
   virtual bool isConsentFormAvailable() const = 0;
   // Forgets the stored answer (for a debug menu).
@@ -39,6 +42,9 @@ class ConsentForm {
   // new one to ask again. `dismissed` runs when the user has answered, with an error if it could not show.
   virtual void show(ConsentDoneCallback dismissed) = 0;
 };
+
+// While a consent form is up it is modal: nothing is shown over it, and a full-screen ad asked to show
+// meanwhile fails to open (AnotherAdShowing).
 
 using ConsentFormLoadCallback = Callback<std::shared_ptr<ConsentForm>, const std::optional<AdError>&>;
 

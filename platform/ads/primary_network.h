@@ -85,6 +85,9 @@ class PrimaryNetwork {
 
   virtual ConsentInformation& consentInformation() = 0;
   virtual void loadConsentForm(ConsentFormLoadCallback done) = 0;
+  // Shows the consent form again whatever the stored answer, so the user can change it (a grown-ups'
+  // page offers it); `dismissed` runs once answered, or with an error when no form could be shown.
+  virtual void showPrivacyOptionsForm(ConsentDoneCallback dismissed) = 0;
 
   // Creates a view and places it on the screen (empty until it has loaded).
   virtual std::shared_ptr<BannerView> createBanner(const std::string& unitId, AdSize size, AdPosition position) = 0;

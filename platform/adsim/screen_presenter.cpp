@@ -98,28 +98,6 @@ void ScreenPresenter::build() {
 
   bannersRoot_ = node(engine_, "Banners", &root, canvas).ref();
 
-  // Consent form.
-  eng::SceneObject& consent = node(engine_, "ConsentForm", &root, canvas);
-  consentRoot_ = consent.ref();
-  eng::SceneObject& dim = node(engine_, "Dim", &consent, canvas);
-  picture(engine_, dim, "ui/dim", true);
-  dim_ = dim.ref();
-  eng::SceneObject& board = node(engine_, "Board", &consent, {kBoardW, kBoardH});
-  picture(engine_, board, "ui/consent_board");
-  words(node(engine_, "Title", &board, {990, 100}, {0, kBoardTitleY}), "Ads and your privacy", 64, kCream);
-  auto& body = words(node(engine_, "Body", &board, {1000, 300}, {0, kBoardBodyY}),
-                     "This game shows test advertisements from a simulated ad network. May it use information "
-                     "about this device to choose them?",
-                     44, kInk);
-  body.wrap = true;
-  eng::SceneObject& agree = node(engine_, "Agree", &board, {kButtonW, kButtonH}, {-kButtonX, kBoardButtonsY});
-  picture(engine_, agree, "ui/btn_agree");
-  words(node(engine_, "Word", &agree, {320, 80}, {0, 7}), "Agree", 58, kCream);
-  eng::SceneObject& disagree = node(engine_, "Disagree", &board, {kButtonW, kButtonH}, {kButtonX, kBoardButtonsY});
-  picture(engine_, disagree, "ui/btn_disagree");
-  words(node(engine_, "Word", &disagree, {320, 80}, {0, 7}), "Disagree", 58, kCream);
-  consent.setActive(false);
-
   // Full-screen ad.
   eng::SceneObject& full = node(engine_, "FullScreenAd", &root, canvas);
   fullRoot_ = full.ref();
@@ -138,6 +116,29 @@ void ScreenPresenter::build() {
   picture(engine_, close, "ui/ad_close");
   closeButton_ = close.ref();
   full.setActive(false);
+  // Consent form, last so that it is drawn over everything: it is modal, and the network opens no
+  // full-screen ad while it is up.
+  eng::SceneObject& consent = node(engine_, "ConsentForm", &root, canvas);
+  consentRoot_ = consent.ref();
+  eng::SceneObject& dim = node(engine_, "Dim", &consent, canvas);
+  picture(engine_, dim, "ui/dim", true);
+  dim_ = dim.ref();
+  eng::SceneObject& board = node(engine_, "Board", &consent, {kBoardW, kBoardH});
+  picture(engine_, board, "ui/consent_board");
+  words(node(engine_, "Title", &board, {990, 100}, {0, kBoardTitleY}), "Ads and your privacy", 64, kCream);
+  auto& body = words(node(engine_, "Body", &board, {1000, 300}, {0, kBoardBodyY}),
+                     "This game shows test advertisements from a simulated ad network. May the network use "
+                     "information on this device for its ads? Your answer is kept; you can change it later.",
+                     44, kInk);
+  body.wrap = true;
+  eng::SceneObject& agree = node(engine_, "Agree", &board, {kButtonW, kButtonH}, {-kButtonX, kBoardButtonsY});
+  picture(engine_, agree, "ui/btn_agree");
+  words(node(engine_, "Word", &agree, {320, 80}, {0, 7}), "Agree", 58, kCream);
+  eng::SceneObject& disagree = node(engine_, "Disagree", &board, {kButtonW, kButtonH}, {kButtonX, kBoardButtonsY});
+  picture(engine_, disagree, "ui/btn_disagree");
+  words(node(engine_, "Word", &disagree, {320, 80}, {0, 7}), "Disagree", 58, kCream);
+  consent.setActive(false);
+
   layout();
 }
 
@@ -246,16 +247,17 @@ void ScreenPresenter::updateCountdown() {
 // ------------------------------------------------------------------ input
 
 ScreenPresenter::Target ScreenPresenter::targetAt(eng::Vec2 ui) const {
+  if (consentForm_) {
+    if (consentButtonRect(ConsentAnswer::Agree).contains(ui)) return Target::Agree;
+    if (consentButtonRect(ConsentAnswer::Disagree).contains(ui)) return Target::Disagree;
+    return Target::None;
+  }
   if (fullScreen_) {
     Rect close = closeRect();
     close.size = close.size + eng::Vec2{kCloseSlack * 2, kCloseSlack * 2};
     eng::SceneObject* c = get(closeButton_);
     if (c && c->activeSelf() && close.contains(ui)) return Target::Close;
     return Target::AdBody;
-  }
-  if (consentForm_) {
-    if (consentButtonRect(ConsentAnswer::Agree).contains(ui)) return Target::Agree;
-    if (consentButtonRect(ConsentAnswer::Disagree).contains(ui)) return Target::Disagree;
   }
   return Target::None;
 }
@@ -312,7 +314,7 @@ bool ScreenPresenter::intercept(int phaseValue, int finger, eng::Vec2 px) {
 
 std::optional<eng::Vec2> ScreenPresenter::closeButton() const {
   eng::SceneObject* c = get(closeButton_);
-  if (!fullScreen_ || !c || !c->activeSelf()) return std::nullopt;
+  if (!fullScreen_ || consentForm_ || !c || !c->activeSelf()) return std::nullopt;
   return engine_.uiToScreen(closeRect().centre);
 }
 

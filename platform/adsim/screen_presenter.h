@@ -3,10 +3,11 @@
 // AdSimulation presses. Everything sits on one canvas above every scene (kept across scene loads):
 //   * banners in their slots at their sizes, a cream frame (the medium rectangle inside ui/mrec_frame)
 //     with a "Test ad" label;
-//   * the consent form: a dimmed screen, ui/consent_board, "Agree" and "Disagree" on two big buttons;
 //   * full-screen ads: an opaque overlay with "Test advertisement", the network and format, the unit,
 //     a countdown, and the ui/ad_close button once the ad may be closed (at once for rewarded ads,
-//     which then lose their reward).
+//     which then lose their reward);
+//   * the consent form, over everything (it is modal): a dimmed screen, ui/consent_board, "Agree" and
+//     "Disagree" on two big buttons.
 // Presses on any of these never reach the game (the engine's input interceptor takes them). While a
 // full-screen ad is up the engine is paused; frame() then delivers the presses itself.
 //

@@ -1,16 +1,18 @@
 #include "platform/adsim/sim_consent.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <system_error>
 
 #include "engine/core/log.h"
+#include "engine/prefs/prefs_folder.h"
 #include "platform/adsim/sim_core.h"
 #include "platform/adsim/sim_primary.h"
 
@@ -62,53 +64,82 @@ ConsentStore::ConsentStore(std::filesystem::path dir) : dir_(std::move(dir)) {
   if (!dir_.empty()) path_ = dir_ / kFileName;
 }
 
-ConsentStatus ConsentStore::read() const {
-  if (path_.empty()) return ConsentStatus::Unknown;
+StoredConsent ConsentStore::read() const {
+  StoredConsent none;
+  if (path_.empty()) return none;
   std::error_code ec;
   auto st = std::filesystem::symlink_status(path_, ec);
-  if (ec || st.type() == std::filesystem::file_type::not_found) return ConsentStatus::Unknown;
-  // Only a regular file is opened: a FIFO or a device at this name would block the game before its first frame.
-  if (!std::filesystem::is_regular_file(path_, ec)) {
+  if (ec || st.type() == std::filesystem::file_type::not_found) return none;
+  // Opened without blocking and checked on the open file: a FIFO or a device at this name would block
+  // the game before its first frame, or never end.
+  int fd = ::open(path_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    damaged(path_, 1, std::string("cannot be read: ") + std::strerror(errno));
+    return none;
+  }
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(fd);
     damaged(path_, 1, "is not a regular file");
-    return ConsentStatus::Unknown;
+    return none;
   }
-  std::ifstream in(path_, std::ios::binary);
-  if (!in) {
-    damaged(path_, 1, "cannot be read");
-    return ConsentStatus::Unknown;
+  // At most one byte past the limit, so that an oversized file is told apart without reading it all.
+  std::string text(kMaxBytes + 1, '\0');
+  size_t got = 0;
+  while (got < text.size()) {
+    ssize_t n = ::read(fd, text.data() + got, text.size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    got += static_cast<size_t>(n);
   }
+  ::close(fd);
+  if (got > kMaxBytes) {
+    damaged(path_, 1, "is larger than " + std::to_string(kMaxBytes) + " bytes");
+    return none;
+  }
+  text.resize(got);
+  std::istringstream in(text);
   std::string line;
   if (!readLine(in, line) || line != kHeader) {
     damaged(path_, 1, std::string("expected '") + kHeader + "'");
-    return ConsentStatus::Unknown;
+    return none;
   }
   if (!readLine(in, line) || line.rfind("status=", 0) != 0) {
     damaged(path_, 2, "expected 'status=...'");
-    return ConsentStatus::Unknown;
+    return none;
   }
   auto status = parseStatus(line.substr(7));
   if (!status) {
     damaged(path_, 2, "unknown status '" + line.substr(7) + "'");
-    return ConsentStatus::Unknown;
+    return none;
   }
-  return *status;
+  StoredConsent stored{*status, *status == ConsentStatus::Obtained};
+  if (readLine(in, line) && !line.empty()) {
+    // A third line other than these: the choice is known, how it went is not; the careful reading is "no".
+    stored.personalized = *status == ConsentStatus::Obtained && line == "personalized=yes";
+    if (line != "personalized=yes" && line != "personalized=no")
+      eng::Log::error("Ad consent file " + path_.string() +
+                      ", line 3: expected 'personalized=yes' or 'personalized=no'; ads are not personalised.");
+  }
+  return stored;
 }
 
-bool ConsentStore::write(ConsentStatus status) const {
+bool ConsentStore::write(const StoredConsent& answer) const {
   if (path_.empty()) return true;
   auto fail = [&](const std::string& why) {
     eng::Log::error("Could not save the ad consent answer to " + path_.string() + ": " + why);
     return false;
   };
+  if (std::string problem = eng::makeFolder(dir_.string()); !problem.empty())
+    return fail("the folder " + dir_.string() + " " + problem);
   std::error_code ec;
-  std::filesystem::create_directories(dir_, ec);
-  if (ec) return fail(ec.message());
   // A temporary of this write's own, made new: never written through a link, never over another file.
   static unsigned serial = 0;
   auto tmp = path_;
   tmp += ".tmp." + std::to_string(::getpid()) + "." + std::to_string(++serial);
   {
-    std::string text = std::string(kHeader) + "\n" + "status=" + statusName(status) + "\n";
+    std::string text = std::string(kHeader) + "\n" + "status=" + statusName(answer.status) + "\n" +
+                       "personalized=" + (answer.personalized ? "yes" : "no") + "\n";
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0) return fail(std::string("cannot create a temporary file: ") + std::strerror(errno));
     bool ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) && ::fsync(fd) == 0;
@@ -136,18 +167,36 @@ void ConsentStore::erase() const {
 // --- consent information -------------------------------------------------------------------------
 
 SimConsentInformation::SimConsentInformation(SimCore& core) : core_(core), store_(core.config.preferenceDir) {
-  status_ = store_.read();  // read in every mode, so a damaged file is always reported
-  if (core_.config.consent == ConsentMode::Stored) status_ = ConsentStatus::Obtained;
+  StoredConsent stored = store_.read();  // read in every mode, so a damaged file is always reported
+  status_ = stored.status;
+  personalized_ = stored.personalized;
+  if (core_.config.consent == ConsentMode::Stored && status_ != ConsentStatus::Obtained) {
+    status_ = ConsentStatus::Obtained;  // as if agreed in an earlier run
+    personalized_ = true;
+  }
 }
 
 bool SimConsentInformation::canRequestAds() const {
   return status_ == ConsentStatus::Obtained || status_ == ConsentStatus::NotRequired;
 }
 
+bool SimConsentInformation::personalizedAdsAllowed() const {
+  return status_ == ConsentStatus::NotRequired || (status_ == ConsentStatus::Obtained && personalized_);
+}
+
+void SimConsentInformation::save() { store_.write(StoredConsent{status_, personalized_}); }
+
 void SimConsentInformation::setStatus(ConsentStatus status) {
   if (status == status_) return;
   status_ = status;
-  store_.write(status);
+  if (status_ != ConsentStatus::Obtained) personalized_ = false;
+  save();
+}
+
+void SimConsentInformation::setAnswer(bool agree) {
+  status_ = ConsentStatus::Obtained;
+  personalized_ = agree;
+  save();
 }
 
 void SimConsentInformation::reset() {
@@ -190,7 +239,7 @@ void SimConsentForm::show(adnet::ConsentDoneCallback dismissed) {
   if (used_) return fail(AdErrorCode::AlreadyShown, "This consent form has already been shown; load a new one.");
   if (core->consentShowing) return fail(AdErrorCode::AnotherAdShowing, "Another consent form is showing.");
   used_ = true;
-  if (core->primary->consent().consentStatus() != ConsentStatus::Required) {
+  if (!always_ && core->primary->consent().consentStatus() != ConsentStatus::Required) {
     core->raise(Network::Primary, "consentFormDismissed", "not required",
                 [dismissed] { return notify(dismissed, std::nullopt); });
     return;
@@ -204,7 +253,8 @@ void SimConsentForm::answered(ConsentAnswer answer) {
   auto core = core_.lock();
   if (!core) return;
   bool agree = answer == ConsentAnswer::Agree;
-  core->primary->consent().setStatus(agree ? ConsentStatus::Obtained : ConsentStatus::Required);
+  // Either answer ends the form for later runs; a refusal only keeps ads from being personalised.
+  core->primary->consent().setAnswer(agree);
   core->trace(Network::Primary, "consentAnswered", agree ? "agree" : "disagree");
   auto cb = std::move(dismissed_);
   dismissed_ = {};

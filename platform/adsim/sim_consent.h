@@ -11,16 +11,27 @@ namespace adsim {
 
 class SimCore;
 
+// What the network keeps between runs.
+struct StoredConsent {
+  adnet::ConsentStatus status = adnet::ConsentStatus::Unknown;
+  bool personalized = false;  // the user agreed: the network may personalise (the game never asks it to)
+};
+
 // The network's file "adsim_consent.txt" in the preference folder:
 //   adsim-consent 1
-//   status=obtained            (unknown | required | not-required | obtained)
-// Written through a temporary file and a rename, so a crash leaves the old or the new answer.
+//   status=obtained            (unknown | required | not-required | obtained: the form was answered)
+//   personalized=no            (yes: "Agree", no: "Disagree")
+// Files written before the third line existed are read as they were meant: "obtained" alone was only
+// ever written for an agreement; "required" stays unanswered, so that user is asked once more.
+// Written through a temporary file and a rename, so a crash leaves the old or the new answer. Read as a
+// regular file only and at most kMaxBytes of it.
 class ConsentStore {
  public:
+  static constexpr size_t kMaxBytes = 4096;
   explicit ConsentStore(std::filesystem::path dir);
   // Unknown when there is no file; a damaged file also gives Unknown and one error log line.
-  adnet::ConsentStatus read() const;
-  bool write(adnet::ConsentStatus status) const;  // false (and an error log line) when it cannot be saved
+  StoredConsent read() const;
+  bool write(const StoredConsent& answer) const;  // false (and an error log line) when it cannot be saved
   void erase() const;
   const std::filesystem::path& path() const { return path_; }
   bool enabled() const { return !path_.empty(); }
@@ -37,21 +48,28 @@ class SimConsentInformation final : public adnet::ConsentInformation {
                                 adnet::ConsentDoneCallback done) override;
   adnet::ConsentStatus consentStatus() const override { return status_; }
   bool canRequestAds() const override;
+  bool personalizedAdsAllowed() const override;
   bool isConsentFormAvailable() const override { return formAvailable_; }
   void reset() override;
 
   void setStatus(adnet::ConsentStatus status);  // keeps it in the file as well
+  void setAnswer(bool agree);                   // the form was answered: obtained, and how
 
  private:
+  void save();
+
   SimCore& core_;
   ConsentStore store_;
   adnet::ConsentStatus status_ = adnet::ConsentStatus::Unknown;
+  bool personalized_ = false;
   bool formAvailable_ = false;
 };
 
 class SimConsentForm final : public adnet::ConsentForm, public std::enable_shared_from_this<SimConsentForm> {
  public:
-  SimConsentForm(std::weak_ptr<SimCore> core, int id) : core_(std::move(core)), id_(id) {}
+  // `always`: the privacy options form, shown whatever the stored answer.
+  SimConsentForm(std::weak_ptr<SimCore> core, int id, bool always = false)
+      : core_(std::move(core)), id_(id), always_(always) {}
   void show(adnet::ConsentDoneCallback dismissed) override;
   int id() const { return id_; }
   void answered(ConsentAnswer answer);  // from the dialog
@@ -59,6 +77,7 @@ class SimConsentForm final : public adnet::ConsentForm, public std::enable_share
  private:
   std::weak_ptr<SimCore> core_;
   int id_;
+  bool always_;
   bool used_ = false;
   adnet::ConsentDoneCallback dismissed_;
 };

@@ -87,8 +87,14 @@ LoadPlan SimCore::planLoad(Network network) {
   return plan;
 }
 
+std::optional<std::string> SimCore::fullScreenBlocked() const {
+  if (showing_) return "Another full-screen ad is showing.";
+  if (consentShowing) return "The consent form is showing; nothing opens over it.";
+  return std::nullopt;
+}
+
 std::optional<int> SimCore::beginFullScreen(FullScreenPresentation info, FullScreenHooks hooks) {
-  if (showing_) return std::nullopt;
+  if (fullScreenBlocked()) return std::nullopt;
   info.id = nextId();
   int id = info.id;
   Showing s;

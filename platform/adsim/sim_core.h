@@ -66,7 +66,9 @@ class SimCore : public std::enable_shared_from_this<SimCore> {
   double randomUnit();     // [0, 1) from the seed
   int nextId() { return nextId_++; }
 
-  // The one full-screen slot. begin returns the presentation id, or nothing if another ad is up.
+  // Why a full-screen ad cannot open now (another ad, or the consent form, which is modal), or nothing.
+  std::optional<std::string> fullScreenBlocked() const;
+  // The one full-screen slot. begin returns the presentation id, or nothing if the screen is taken.
   std::optional<int> beginFullScreen(FullScreenPresentation info, FullScreenHooks hooks);
   bool pressClose(int id);
   bool pressAd(int id);

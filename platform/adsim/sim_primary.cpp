@@ -165,8 +165,8 @@ MaybeError SimFullScreenBase::doShow(adnet::Callback<const adnet::Reward&> earne
     error = AdError{AdErrorCode::Destroyed, "The ad was destroyed."};
   else if (state_ != State::Loaded)
     error = AdError{AdErrorCode::AlreadyShown, "The ad has already been shown."};
-  else if (core->fullScreenShowing())
-    error = AdError{AdErrorCode::AnotherAdShowing, "Another full-screen ad is showing."};
+  else if (auto blocked = core->fullScreenBlocked())
+    error = AdError{AdErrorCode::AnotherAdShowing, *blocked};
   if (error) {
     core->raise(Network::Primary, name() + "FailedToShow", error->toString(),
                 [self, e = *error] { return self->state_ != State::Destroyed && notify(self->failed_, e); });
@@ -254,6 +254,18 @@ void SimPrimary::loadConsentForm(adnet::ConsentFormLoadCallback done) {
       form = std::make_shared<SimConsentForm>(core_.weak_from_this(), core_.nextId());
     core_.deliver(Network::Primary, form ? "consentFormLoaded" : "consentFormFailedToLoad",
                   error ? error->toString() : "", [&] { return notify(done, form, error); });
+  });
+}
+
+void SimPrimary::showPrivacyOptionsForm(adnet::ConsentDoneCallback dismissed) {
+  core_.trace(Network::Primary, "showPrivacyOptionsForm");
+  core_.clock.after(core_.config.initSeconds, [this, dismissed = std::move(dismissed)] {
+    if (core_.config.offline) {
+      AdError e{AdErrorCode::NetworkError, "Network error: the privacy options form could not be loaded."};
+      core_.deliver(Network::Primary, "consentFormFailedToLoad", e.toString(), [&] { return notify(dismissed, e); });
+      return;
+    }
+    std::make_shared<SimConsentForm>(core_.weak_from_this(), core_.nextId(), true)->show(dismissed);
   });
 }
 

@@ -107,6 +107,7 @@ class SimPrimary final : public adnet::PrimaryNetwork {
   void runOnMainThread(adnet::Callback<> action) override;
   adnet::ConsentInformation& consentInformation() override { return consent_; }
   void loadConsentForm(adnet::ConsentFormLoadCallback done) override;
+  void showPrivacyOptionsForm(adnet::ConsentDoneCallback dismissed) override;
   std::shared_ptr<adnet::BannerView> createBanner(const std::string& unitId, adnet::AdSize size,
                                                   adnet::AdPosition position) override;
   void loadInterstitial(const std::string& unitId, const adnet::AdRequest& request,

@@ -111,8 +111,8 @@ void SimSecondary::show(const std::string& placement, std::weak_ptr<adnet::Secon
     return showFailure(placement, listener, SecondaryShowError::NotInitialized, "The network is not initialised.");
   if (!loaded_[placement])
     return showFailure(placement, listener, SecondaryShowError::NotReady, "Placement " + placement + " is not ready.");
-  if (core_.fullScreenShowing())
-    return showFailure(placement, listener, SecondaryShowError::AlreadyShowing, "Another ad is showing.");
+  if (auto blocked = core_.fullScreenBlocked())
+    return showFailure(placement, listener, SecondaryShowError::AlreadyShowing, *blocked);
 
   loaded_[placement] = false;  // one show per load
   bool rewarded = core_.isRewardedSecondaryPlacement(placement);

@@ -128,6 +128,16 @@ void clipAndSplitForSoftware(const QuadVertex* tris, int count, Vec2 target, int
   }
 }
 
+bool farOffTarget(const Vec2 c[4], Vec2 target) {
+  float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
+  for (int i = 0; i < 4; ++i) {
+    if (!(std::fabs(c[i].x) <= kFarPixels && std::fabs(c[i].y) <= kFarPixels)) return true;  // NaN as well
+    x0 = std::min(x0, c[i].x), x1 = std::max(x1, c[i].x);
+    y0 = std::min(y0, c[i].y), y1 = std::max(y1, c[i].y);
+  }
+  return x1 < 0 || y1 < 0 || x0 > target.x || y0 > target.y;
+}
+
 bool isUprightRect(const Vec2 c[4]) {
   constexpr float eps = 0.01f;
   return std::fabs(c[0].y - c[1].y) < eps && std::fabs(c[3].y - c[2].y) < eps && std::fabs(c[0].x - c[3].x) < eps &&

@@ -36,6 +36,12 @@ void buildFillTriangles(const eng::Vec2 corners[4], eng::FillMethod fill, float 
 void clipAndSplitForSoftware(const QuadVertex* tris, int count, eng::Vec2 target, int textureSize,
                              std::vector<QuadVertex>& out);
 
+// True when a quad cannot be drawn as it stands and is dropped: a corner that is not a finite number or
+// lies more than kFarPixels away (a runaway scale or tween; SDL's software paths overflow on such
+// geometry), or all of it outside the target.
+constexpr float kFarPixels = 1e7f;
+bool farOffTarget(const eng::Vec2 corners[4], eng::Vec2 target);
+
 // True when the quad is an upright, unmirrored screen rectangle (so a plain scaled copy can draw it).
 bool isUprightRect(const eng::Vec2 corners[4]);
 

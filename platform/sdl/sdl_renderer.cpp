@@ -81,6 +81,10 @@ void SdlRenderer::render(const eng::DrawList& list) {
   }
   for (const eng::DrawCmd& cmd : list.cmds) {
     if (!(cmd.color.a > 0)) continue;
+    if (cmd.kind == eng::DrawCmd::Kind::Text
+            ? !(std::fabs(cmd.corners[0].x) <= kFarPixels && std::fabs(cmd.corners[0].y) <= kFarPixels)
+            : farOffTarget(cmd.corners, target_))
+      continue;
     switch (cmd.kind) {
       case eng::DrawCmd::Kind::Sprite:
         drawSprite(cmd);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "engine/content/files.h"
 #include "engine/core/log.h"
 
 namespace plat {
@@ -13,6 +14,8 @@ namespace plat {
 namespace {
 constexpr size_t kMaxFonts = 6;  // distinct sizes kept open at once
 constexpr int kMaxPx = 512;
+constexpr long long kMaxTextPixels = 4 << 20;  // one text's texture: twice a full 1080p screen
+constexpr size_t kMaxFontBytes = 32u << 20;    // far above any font the game ships
 
 uint64_t textKey(std::string_view text, int px, int wrap, int align, uint32_t rgb) {
   uint64_t h = std::hash<std::string_view>{}(text);
@@ -41,6 +44,7 @@ void TextTextures::clear() {
     if (e.tex.texture) SDL_DestroyTexture(e.tex.texture);
   entries_.clear();
   bytes_ = 0;
+  budgetReported_ = false;
 }
 
 bool TextTextures::setFontFile(const std::string& path) {
@@ -49,18 +53,18 @@ bool TextTextures::setFontFile(const std::string& path) {
   fonts_.clear();
   fontBytes_.clear();
   fontPath_ = path;
+  fontProblem_.clear();
   fontReported_ = false;
-  size_t size = 0;
-  void* data = SDL_LoadFile(path.c_str(), &size);
-  if (!data) {
-    fontReported_ = true;
-    eng::Log::error("text: cannot read font file " + path + ": " + SDL_GetError() + "; text is not drawn");
-    return false;
-  }
-  auto* bytes = static_cast<unsigned char*>(data);
-  fontBytes_.assign(bytes, bytes + size);
-  SDL_free(data);
-  return true;
+  // A regular file of a font's size only: a link to a device or a FIFO must neither block nor fill memory.
+  std::string why;
+  auto data = eng::readRegularFile(path, &why, kMaxFontBytes);
+  if (!data)
+    fontProblem_ = "cannot read the font file " + why;
+  else if (data->empty())
+    fontProblem_ = "the font file " + path + " is empty";
+  else
+    fontBytes_.assign(data->begin(), data->end());
+  return fontProblem_.empty();
 }
 
 TTF_Font* TextTextures::font(int px, uint64_t frame) {
@@ -69,11 +73,18 @@ TTF_Font* TextTextures::font(int px, uint64_t frame) {
       f.lastUsed = frame;
       return f.font;
     }
-  if (!ttfReady_ || fontBytes_.empty()) return nullptr;
+  if (!ttfReady_) return nullptr;
+  if (fontBytes_.empty()) {
+    // Told at the first text drawn rather than when the window opens, so the run's error count has it.
+    if (!fontReported_ && !fontProblem_.empty()) eng::Log::error("text: " + fontProblem_ + "; text is not drawn");
+    fontReported_ = true;
+    return nullptr;
+  }
   SDL_RWops* rw = SDL_RWFromConstMem(fontBytes_.data(), static_cast<int>(fontBytes_.size()));
   TTF_Font* f = rw ? TTF_OpenFontRW(rw, 1, px) : nullptr;  // 72 dpi: point size = pixels per em
   if (!f) {
-    if (!fontReported_) eng::Log::error("text: cannot open font " + fontPath_ + ": " + TTF_GetError());
+    if (!fontReported_)
+      eng::Log::error("text: cannot open the font " + fontPath_ + ": " + TTF_GetError() + "; text is not drawn");
     fontReported_ = true;
     return nullptr;
   }
@@ -108,10 +119,25 @@ TextTextures::Text TextTextures::get(std::string_view text, int px, int wrapPx, 
 
   TTF_Font* f = font(px, frame);
   if (!f) return {};
+  // Texts of earlier frames make room; the ones on screen now cannot, so past twice the budget a new text
+  // waits (tried again each frame) rather than the screen's words growing without end.
+  evict(frame);
+  if (bytes_ >= 2 * byteLimit_) {
+    if (!budgetReported_)
+      eng::Log::error("text: the texts on screen take more than " + std::to_string(2 * byteLimit_ >> 20) +
+                      " MB; more are not drawn until some go");
+    budgetReported_ = true;
+    return {};
+  }
   std::string s(text);  // SDL_ttf wants a terminated string
   SDL_Color colour{static_cast<Uint8>(rgb >> 16), static_cast<Uint8>(rgb >> 8), static_cast<Uint8>(rgb), 255};
-  SDL_Surface* surface;
-  if (wrapPx > 0) {
+  SDL_Surface* surface = nullptr;
+  if (tooLarge(f, s, wrapPx)) {
+    size_t cut = std::min<size_t>(s.size(), 40);
+    while (cut < s.size() && cut > 0 && (static_cast<unsigned char>(s[cut]) & 0xC0) == 0x80) --cut;  // whole characters
+    eng::Log::error("text: \"" + s.substr(0, cut) + (cut < s.size() ? "...\"" : "\"") + " at " + std::to_string(px) +
+                    " px would take more than " + std::to_string(kMaxTextPixels) + " pixels; not drawn");
+  } else if (wrapPx > 0) {
     TTF_SetFontWrappedAlign(f, align < 0   ? TTF_WRAPPED_ALIGN_LEFT
                                : align > 0 ? TTF_WRAPPED_ALIGN_RIGHT
                                            : TTF_WRAPPED_ALIGN_CENTER);
@@ -136,8 +162,23 @@ TextTextures::Text TextTextures::get(std::string_view text, int px, int wrapPx, 
   return result;
 }
 
+// Measured before it is rendered, as SDL_ttf would lay it out: wrapped text takes at least as many lines
+// as its width over the wrap width, and a line break more for every word that does not fit (a margin of
+// two lines per measured line).
+bool TextTextures::tooLarge(TTF_Font* f, const std::string& s, int wrapPx) {
+  int w = 0, h = 0;
+  if (TTF_SizeUTF8(f, s.c_str(), &w, &h) != 0) return false;  // rendering then fails and says why
+  long long lines = 1 + std::count(s.begin(), s.end(), '\n');
+  long long width = w;
+  if (wrapPx > 0 && w > wrapPx) {
+    lines += 2LL * ((w + wrapPx - 1) / wrapPx);
+    width = wrapPx;
+  }
+  return width * lines * std::max(h, TTF_FontLineSkip(f)) > kMaxTextPixels;
+}
+
 void TextTextures::evict(uint64_t frame) {
-  while (entries_.size() > limit_) {
+  while (entries_.size() > limit_ || bytes_ > byteLimit_) {
     auto oldest = entries_.end();
     for (auto it = entries_.begin(); it != entries_.end(); ++it)
       if (it->second.lastUsed < frame && (oldest == entries_.end() || it->second.lastUsed < oldest->second.lastUsed))
@@ -156,6 +197,7 @@ void TextTextures::erase(std::unordered_map<uint64_t, Entry>::iterator it) {
 }
 
 void TextTextures::releaseUnusedSince(uint64_t frame) {
+  budgetReported_ = false;
   for (auto it = entries_.begin(); it != entries_.end();) {
     auto next = std::next(it);
     if (it->second.lastUsed < frame) erase(it);

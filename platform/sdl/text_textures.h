@@ -1,7 +1,9 @@
 #pragma once
 // Text drawn with SDL_ttf, one texture per (string, pixel size, wrap width, alignment, colour); alpha is
 // applied when drawing, so a fade does not render again (and an untinted copy is the fast one). Least recently used
-// textures are evicted past a count limit, never one used in the current frame. A hit allocates nothing.
+// textures are evicted past a count or a byte limit, never one used in the current frame (past twice the byte
+// limit a new text waits instead); a text whose texture would be larger than a few screens is not drawn (and
+// said so). A hit allocates nothing.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -21,7 +23,8 @@ class TextTextures {
   TextTextures(const TextTextures&) = delete;
   TextTextures& operator=(const TextTextures&) = delete;
 
-  // Reads the font file into memory; false (logged) if it cannot be read. Drops every cached text.
+  // Reads the font file into memory; false if it cannot be read (logged when text is first drawn, so a
+  // run counts it). Drops every cached text.
   bool setFontFile(const std::string& path);
 
   struct Text {
@@ -34,6 +37,7 @@ class TextTextures {
   Text get(std::string_view text, int px, int wrapPx, int align, uint32_t rgb, uint64_t frame);
 
   void setLimit(size_t entries) { limit_ = entries; }
+  void setByteLimit(size_t bytes) { byteLimit_ = bytes; }
   size_t textures() const { return entries_.size(); }
   size_t bytes() const { return bytes_; }
   // Drops the texts and font sizes not used since `frame` (a scene switch: the last scene's words).
@@ -56,18 +60,22 @@ class TextTextures {
   };
   TTF_Font* font(int px, uint64_t frame);
   void evict(uint64_t frame);
+  static bool tooLarge(TTF_Font* f, const std::string& s, int wrapPx);
   void erase(std::unordered_map<uint64_t, Entry>::iterator it);
 
   SDL_Renderer* renderer_;
   std::string fontPath_;
+  std::string fontProblem_;               // why the font could not be read
   std::vector<unsigned char> fontBytes_;  // every TTF_Font reads from this
   std::vector<Font> fonts_;
   std::unordered_map<uint64_t, Entry> entries_;
   size_t limit_ = 256;
+  size_t byteLimit_ = 64u << 20;  // long texts at a large size are megabytes each
   size_t bytes_ = 0;
   int renders_ = 0;
   bool ttfReady_ = false;
   bool fontReported_ = false;
+  bool budgetReported_ = false;
 };
 
 }  // namespace plat

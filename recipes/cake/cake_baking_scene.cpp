@@ -6,9 +6,9 @@
 #include <initializer_list>
 #include <utility>
 
-#include "app/loading_screen.h"
 #include "engine/content/field_binder.h"
 #include "engine/core/engine.h"
+#include "kit/drag_table_check.h"
 #include "kit/recipe_frame.h"
 #include "recipes/cake/drag_cake_baking_scene.h"
 
@@ -19,14 +19,10 @@ template <class T>
 using Field = std::pair<const char*, T*>;
 }  // namespace
 
-void CakeBakingScene::resetStatics() {
-  instance = nullptr;
-  finalCakeNumber = 0;
-  finalCreamNumber = 0;
-  finalSprinkleNumber = 0;
-}
+void CakeBakingScene::resetStatics() { instance = nullptr; }
 
 void CakeBakingScene::bindFields(eng::FieldBinder& b) {
+  kit::checkDragTable<DragCakeBakingScene>(engine(), b);
   ad.bind(b);
   intro.bind(b);
   celebration.bind(b);
@@ -162,7 +158,7 @@ void CakeBakingScene::start() {
   kit::startRecipeScene(engine());
   instance = this;
   intro.start(*this, [this] { firstObjects(); });
-  LoadingScreen::AdShowCheck = true;
+  theRun.interstitialDue = true;  // the loading screens from now on ask for an interstitial (AdShowCheck)
   kit::showBanner();
   decoration.setShowcase([this] { showcase(); });
 }

@@ -9,7 +9,8 @@
 // them).
 #include <vector>
 
-#include "app/scene_index.h"
+#include "base/run_state.h"
+#include "base/scene_index.h"
 #include "engine/components/audio_source.h"
 #include "engine/components/particle_system.h"
 #include "engine/components/ui_elements.h"
@@ -23,9 +24,9 @@ class CakeBakingScene : public eng::Component {
   // This controller while its scene runs (empty once it has ended).
   static inline CakeBakingScene* instance = nullptr;
   // The variant chosen in each decoration layer; 0 until chosen, kept for the process.
-  static inline int finalCakeNumber = 0;
-  static inline int finalCreamNumber = 0;
-  static inline int finalSprinkleNumber = 0;
+  static inline int& finalCakeNumber = theRun.desserts.cake.shape;
+  static inline int& finalCreamNumber = theRun.desserts.cake.cream;
+  static inline int& finalSprinkleNumber = theRun.desserts.cake.sprinkle;
   static void resetStatics();
 
   // --- the frame every recipe shares
@@ -39,7 +40,7 @@ class CakeBakingScene : public eng::Component {
   kit::Vibration vibration;
   kit::Stopwatch stopwatch;
   kit::DecorationStage decoration{kDecorationLayers};
-  kit::LevelEnd levelEnd{scene::MiniGamePuzzle};
+  kit::LevelEnd levelEnd;
 
   // --- ingredients and utensils
   eng::ObjectRef bowl, milk, bowlMilk, egg1Holder, egg2Holder, egg1, egg2, brokenegg1, brokenegg2, bowlEgg1, bowlEgg2,

@@ -1,7 +1,7 @@
 // The cake's preparation: milk, two eggs, sugar by the spoonful, flour and butter into the mixing bowl,
 // then the bowl into the blender. Each drop comes from DragCakeBakingScene; each script ends by making the
 // next object draggable and showing its hint.
-#include "app/sound_manager.h"
+#include "base/sound_manager.h"
 #include "engine/core/engine.h"
 #include "kit/recipe_frame.h"
 #include "kit/script.h"

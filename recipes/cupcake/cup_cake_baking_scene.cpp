@@ -9,7 +9,9 @@
 
 #include "engine/content/field_binder.h"
 #include "engine/core/engine.h"
+#include "kit/drag_table_check.h"
 #include "kit/recipe_frame.h"
+#include "recipes/cupcake/drag_cup_cake_baking_scene.h"
 
 namespace game {
 
@@ -18,14 +20,10 @@ template <class T>
 using Field = std::pair<const char*, T*>;
 }  // namespace
 
-void cupCakeBakingScene::resetStatics() {
-  instance = nullptr;
-  finalSheetNumber = 0;
-  finalCreamNumber = 0;
-  finalSprinkleNumber = 0;
-}
+void cupCakeBakingScene::resetStatics() { instance = nullptr; }
 
 void cupCakeBakingScene::bindFields(eng::FieldBinder& b) {
+  kit::checkDragTable<DragCupCakeBakingScene>(engine(), b);
   ad.bind(b);
   intro.bind(b);
   celebration.bind(b);

@@ -10,7 +10,8 @@
 // (the party shows them). The frame (intro, stopwatch, decoration stage, level end, ...) is the kit's.
 #include <vector>
 
-#include "app/scene_index.h"
+#include "base/run_state.h"
+#include "base/scene_index.h"
 #include "engine/components/audio_source.h"
 #include "engine/components/particle_system.h"
 #include "engine/core/component.h"
@@ -24,9 +25,9 @@ class cupCakeBakingScene : public eng::Component {
   // This controller while its scene runs (empty once it has ended).
   static inline cupCakeBakingScene* instance = nullptr;
   // The variant chosen in each decoration layer; 0 until chosen, kept for the process.
-  static inline int finalSheetNumber = 0;
-  static inline int finalCreamNumber = 0;
-  static inline int finalSprinkleNumber = 0;
+  static inline int& finalSheetNumber = theRun.desserts.cupcake.sheet;
+  static inline int& finalCreamNumber = theRun.desserts.cupcake.cream;
+  static inline int& finalSprinkleNumber = theRun.desserts.cupcake.sprinkle;
   static void resetStatics();
 
   static constexpr kit::LayerNames kDecorationLayers[3] = {
@@ -41,7 +42,7 @@ class cupCakeBakingScene : public eng::Component {
   kit::Vibration vibration;
   kit::Stopwatch stopwatch;
   kit::DecorationStage decoration{kDecorationLayers};
-  kit::LevelEnd levelEnd{scene::MiniGameMatchSame};
+  kit::LevelEnd levelEnd;
   // The milk and flour wrappers are tapped off like appliance buttons (tap button and collider).
   kit::ApplianceButton milkCover, flourCover, blenderButton, microwaveDoorButton, microwaveButton;
 

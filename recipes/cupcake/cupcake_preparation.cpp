@@ -2,7 +2,7 @@
 // mixing bowl, two eggs cracked over it, the butter tipped in, then the bowl carried under the mixer.
 // Each drop comes from DragCupCakeBakingScene; each step ends by making the next thing ready and
 // showing its hint.
-#include "app/my_button.h"
+#include "base/my_button.h"
 #include "engine/core/engine.h"
 #include "kit/recipe_frame.h"
 #include "recipes/cupcake/cup_cake_baking_scene.h"
@@ -13,12 +13,6 @@ namespace game {
 using namespace kit;
 
 namespace {
-void detach(eng::ObjectRef o) {
-  if (eng::SceneObject* obj = o.get()) obj->setParent(nullptr, true);
-}
-void attach(eng::ObjectRef o, eng::ObjectRef parent) {
-  if (eng::SceneObject* obj = o.get()) obj->setParent(parent.get(), true);
-}
 void enableTapButton(eng::ObjectRef o, bool on) {
   if (eng::SceneObject* obj = o.get())
     if (auto* tap = obj->get<MyButton>()) tap->setEnabled(on);
@@ -197,8 +191,8 @@ void cupCakeBakingScene::OnButterBowlCollision() {
 
 void cupCakeBakingScene::ButterAnimationDelay() {
   enableAnimator(butterBowl, false);
-  attach(butter1, bowl);
-  attach(butter2, bowl);
+  parentTo(butter1, bowl);
+  parentTo(butter2, bowl);
   script(*this)
       .rotateTo(butterBowl, 0, 0.3f)
       .moveTo(butterBowl, 37.4f, -1.27f, 0.8f)

@@ -4,11 +4,11 @@
 #include <initializer_list>
 #include <utility>
 
-#include "app/loading_screen.h"
-#include "app/scene_index.h"
+#include "base/story.h"
 #include "engine/components/sprite_renderer.h"
 #include "engine/content/field_binder.h"
 #include "engine/core/engine.h"
+#include "kit/drag_table_check.h"
 #include "kit/recipe_frame.h"
 #include "kit/script.h"
 #include "recipes/donut_batter/drag_donut_baking_scene.h"
@@ -39,6 +39,7 @@ void detach(eng::ObjectRef o) {
 }  // namespace
 
 void DonutBakingScene::bindFields(eng::FieldBinder& b) {
+  kit::checkDragTable<DragDonutBakingScene>(engine(), b);
   ad.bind(b);
   intro.bind(b);
   celebration.bind(b);
@@ -411,9 +412,7 @@ void DonutBakingScene::DoughSceneChange() {
 
 void DonutBakingScene::OnClick_NextButton() {
   play(normalButtonSound);
-  // The load takes effect after this frame, so the index written next is the one the loading screen reads.
-  engine().loadScene(scene::Loading);
-  LoadingScreen::count = scene::DonutDough;
+  goToNext(engine());
 }
 
 }  // namespace game

@@ -9,12 +9,6 @@ namespace game {
 
 using namespace kit;
 
-void DonutDecorScene::resetStatics() {
-  finalCreamNumber = 0;
-  finalNutNumber = 0;
-  finalSprinkleNumber = 0;
-}
-
 void DonutDecorScene::bindFields(eng::FieldBinder& b) {
   ad.bind(b);
   celebration.bind(b);

@@ -9,7 +9,8 @@
 // reads them. The choices stay for the whole run of the game (the party shows this donut again).
 #include <vector>
 
-#include "app/scene_index.h"
+#include "base/run_state.h"
+#include "base/scene_index.h"
 #include "engine/components/audio_source.h"
 #include "engine/components/particle_system.h"
 #include "engine/core/component.h"
@@ -21,10 +22,9 @@ class DonutDecorScene : public eng::Component {
  public:
   // The variant chosen in each layer, as indices into creamSprites, nutSprites and sprinkleSprites;
   // 0 until chosen, kept for the process and overwritten only by a new choice.
-  static inline int finalCreamNumber = 0;
-  static inline int finalNutNumber = 0;
-  static inline int finalSprinkleNumber = 0;
-  static void resetStatics();
+  static inline int& finalCreamNumber = theRun.desserts.donut.cream;
+  static inline int& finalNutNumber = theRun.desserts.donut.nut;
+  static inline int& finalSprinkleNumber = theRun.desserts.donut.sprinkle;
 
   // Scroller field, option buttons field, choice operation, animation-off operation.
   static constexpr kit::LayerNames kDecorationLayers[3] = {
@@ -34,7 +34,7 @@ class DonutDecorScene : public eng::Component {
   kit::AdBackground ad;                                // adBg
   kit::Celebration celebration;                        // confetti, confettiSound; LockParticleCheck
   kit::DecorationStage decoration{kDecorationLayers};  // scrollers, buttons, nextButton, decorationActivityCounter
-  kit::LevelEnd levelEnd{scene::MiniGameDifference};   // levelCompletePanel, levelCompleteSound, normalButtonSound
+  kit::LevelEnd levelEnd;                              // levelCompletePanel, levelCompleteSound, normalButtonSound
 
   eng::ObjectRef cupCakePlate, donut, cream, nuts, sprinkles;
   std::vector<int> creamSprites, nutSprites, sprinkleSprites;

@@ -6,13 +6,13 @@
 #include <string>
 #include <utility>
 
-#include "app/loading_screen.h"
-#include "app/scene_index.h"
+#include "base/story.h"
 #include "engine/components/colliders.h"
 #include "engine/components/sprite_renderer.h"
 #include "engine/content/field_binder.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "kit/drag_table_check.h"
 #include "kit/recipe_frame.h"
 #include "kit/script.h"
 #include "recipes/donut_dough/drag_and_clamp.h"
@@ -49,6 +49,7 @@ void enableClamp(eng::ObjectRef o, bool on) {
 }  // namespace
 
 void DonutDoughScene::bindFields(eng::FieldBinder& b) {
+  kit::checkDragTable<DragDoughMakingScene>(engine(), b);
   ad.bind(b);
   celebration.bind(b);
   for (auto [name, field] : std::initializer_list<Field<eng::ObjectRef>>{{"roller", &roller},
@@ -180,9 +181,7 @@ void DonutDoughScene::CutterCollision() {
 
 void DonutDoughScene::OnClick_NextButton() {
   play(normalButtonSound);
-  // The load takes effect after this frame, so the index written next is the one the loading screen reads.
-  engine().loadScene(scene::Loading);
-  LoadingScreen::count = scene::DonutFrying;
+  goToNext(engine());
 }
 
 }  // namespace game

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/setting_handler.h"
+#include "base/input_lock.h"
 #include "engine/components/animator.h"
 #include "engine/components/audio_source.h"
 #include "engine/content/field_binder.h"
@@ -26,7 +26,7 @@ void DragAndClamp::bindFields(eng::FieldBinder& b) {
 }
 
 void DragAndClamp::onPointerDown(const eng::PointerEvent& e) {
-  if (SettingHandler::inputLocked() || stroking_) return;
+  if (InputLock::held() || stroking_) return;
   pressY_ = e.world.y;
   if (DonutDoughScene* s = DonutDoughScene::instance) kit::setActive(s->rollerIndicator, false);
   isDragging = true;
@@ -36,12 +36,12 @@ void DragAndClamp::onPointerDown(const eng::PointerEvent& e) {
 }
 
 void DragAndClamp::onPointerDrag(const eng::PointerEvent& e) {
-  if (SettingHandler::inputLocked() || stroking_) return;
+  if (InputLock::held() || stroking_) return;
   finger_ = {e.world.x, e.world.y, 0};
 }
 
 void DragAndClamp::onPointerUp(const eng::PointerEvent&) {
-  if (SettingHandler::inputLocked() || stroking_) return;
+  if (InputLock::held() || stroking_) return;
   if (kit::DragController::playByTaps && std::fabs(finger_.y - pressY_) < 0.3f) {
     // A tap: one stroke to the far end, rolled by itself (update moves the "finger").
     float y = object().position().y;
@@ -61,7 +61,7 @@ void DragAndClamp::switchRolling(bool on) {
 }
 
 void DragAndClamp::update(float dt) {
-  if (!isDragging || SettingHandler::inputLocked()) return;
+  if (!isDragging || InputLock::held()) return;
   if (stroking_) {
     float target = strokeTo_ - offset.y, step = kStrokeSpeed * dt;
     finger_.y = std::fabs(target - finger_.y) <= step ? target : finger_.y + (target > finger_.y ? step : -step);

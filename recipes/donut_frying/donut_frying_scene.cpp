@@ -1,10 +1,10 @@
 #include "recipes/donut_frying/donut_frying_scene.h"
 
-#include "app/loading_screen.h"
-#include "app/scene_index.h"
+#include "base/story.h"
 #include "engine/components/sprite_renderer.h"
 #include "engine/content/field_binder.h"
 #include "engine/core/engine.h"
+#include "kit/drag_table_check.h"
 #include "kit/frame.h"
 #include "kit/recipe_frame.h"
 #include "kit/script.h"
@@ -15,6 +15,7 @@ namespace game {
 using namespace kit;
 
 void DonutFryingScene::bindFields(eng::FieldBinder& b) {
+  kit::checkDragTable<DragDonutFryingScene>(engine(), b);
   b.object("doughnutTray", doughnutTray);
   b.object("doughnut1", doughnut1);
   b.object("doughnut2", doughnut2);
@@ -115,9 +116,7 @@ void DonutFryingScene::SceneChange() {
 
 void DonutFryingScene::OnClick_NextButton() {
   play(normalButtonSound);
-  // The load takes effect after this frame, so the index written next is the one the loading screen reads.
-  engine().loadScene(scene::Loading);
-  LoadingScreen::count = scene::DonutDecor;
+  goToNext(engine());
 }
 
 }  // namespace game

@@ -7,6 +7,7 @@
 
 #include "engine/content/field_binder.h"
 #include "engine/core/engine.h"
+#include "kit/drag_table_check.h"
 #include "kit/recipe_frame.h"
 #include "recipes/milkshake/drag_milkshake_scene.h"
 
@@ -17,15 +18,10 @@ template <class T>
 using Field = std::pair<const char*, T*>;
 }  // namespace
 
-void MilkShakeScene::resetStatics() {
-  instance = nullptr;
-  finalShakeNumber = 0;
-  finalStrawNumber = 0;
-  finalCreamNumber = 0;
-  finalStickerNumber = 0;
-}
+void MilkShakeScene::resetStatics() { instance = nullptr; }
 
 void MilkShakeScene::bindFields(eng::FieldBinder& b) {
+  kit::checkDragTable<DragMilkShakeScene>(engine(), b);
   ad.bind(b);
   intro.bind(b);
   celebration.bind(b);

@@ -12,7 +12,8 @@
 // them).
 #include <vector>
 
-#include "app/scene_index.h"
+#include "base/run_state.h"
+#include "base/scene_index.h"
 #include "engine/components/audio_source.h"
 #include "engine/components/particle_system.h"
 #include "engine/components/ui_elements.h"
@@ -26,11 +27,11 @@ class MilkShakeScene : public eng::Component {
   // This controller while its scene runs (empty once it has ended).
   static inline MilkShakeScene* instance = nullptr;
   // 0 strawberry shake, 1 banana shake; written when the jug tips over the glass.
-  static inline int finalShakeNumber = 0;
+  static inline int& finalShakeNumber = theRun.desserts.milkshake.shake;
   // The variant chosen in each decoration layer; 0 until chosen, kept for the process.
-  static inline int finalStrawNumber = 0;
-  static inline int finalCreamNumber = 0;
-  static inline int finalStickerNumber = 0;
+  static inline int& finalStrawNumber = theRun.desserts.milkshake.straw;
+  static inline int& finalCreamNumber = theRun.desserts.milkshake.cream;
+  static inline int& finalStickerNumber = theRun.desserts.milkshake.sticker;
   static void resetStatics();
 
   // --- the frame every recipe shares
@@ -44,7 +45,7 @@ class MilkShakeScene : public eng::Component {
   kit::Celebration celebration;
   kit::Vibration vibration;  // vibrationCheck: the blender is running
   kit::DecorationStage decoration{kDecorationLayers, kLayerSettles};
-  kit::LevelEnd levelEnd{scene::Party};
+  kit::LevelEnd levelEnd;
   kit::ApplianceButton blenderSwitch;  // the fields Button and ButtonIndicator
 
   // --- the fruit choice

@@ -3,8 +3,10 @@
 #include <sys/stat.h>
 
 #include <fstream>
+#include <functional>
 
 #include "engine/core/log.h"
+#include "platform/adsim/sim_consent.h"
 #include "sim_rig.h"
 
 using namespace adsimtest;
@@ -80,19 +82,55 @@ TEST(Consent, AgreementIsKeptForTheNextRun) {
     EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
 }
 
-TEST(Consent, RefusalKeepsAdsBlockedAndAsksAgainNextRun) {
+// "Disagree" is an answer: the form is done with, ads may be requested (non-personalised), and the
+// next run asks nothing.
+TEST(Consent, RefusalIsAnAnswerKeptForTheNextRun) {
   TempDir dir;
   {
     ConsentRig first(dir.path());
     EXPECT_FALSE(first.gather(adsim::ConsentAnswer::Disagree).has_value());
-    EXPECT_EQ(first.info().consentStatus(), ConsentStatus::Required);
-    EXPECT_FALSE(first.info().canRequestAds());
+    EXPECT_EQ(first.info().consentStatus(), ConsentStatus::Obtained);
+    EXPECT_TRUE(first.info().canRequestAds());
+    EXPECT_FALSE(first.info().personalizedAdsAllowed());
   }
   ConsentRig next(dir.path());
-  EXPECT_FALSE(next.info().canRequestAds());
-  next.gather(adsim::ConsentAnswer::Agree);
-  EXPECT_EQ(next.rig.screen.calls().front().rfind("showConsentForm", 0), 0u);
   EXPECT_TRUE(next.info().canRequestAds());
+  EXPECT_FALSE(next.info().personalizedAdsAllowed());
+  EXPECT_FALSE(next.gather(std::nullopt).has_value());
+  EXPECT_EQ(next.rig.traced("showConsentForm"), 0);
+}
+
+// What earlier versions wrote is read as it was meant: "obtained" alone was an agreement, "required"
+// was never an answer (the form comes once more).
+TEST(Consent, StoredFilesOldAndNew) {
+  const struct {
+    const char* text;
+    ConsentStatus status;
+    bool personalized;
+    int errors;
+  } cases[] = {
+      {"adsim-consent 1\nstatus=obtained\n", ConsentStatus::Obtained, true, 0},
+      {"adsim-consent 1\nstatus=required\n", ConsentStatus::Required, false, 0},
+      {"adsim-consent 1\nstatus=obtained\npersonalized=no\n", ConsentStatus::Obtained, false, 0},
+      {"adsim-consent 1\r\nstatus=obtained\r\npersonalized=yes\r\n", ConsentStatus::Obtained, true, 0},
+      {"adsim-consent 1\nstatus=required\npersonalized=yes\n", ConsentStatus::Required, false, 0},
+      // The choice is known, how it went is not: the careful reading.
+      {"adsim-consent 1\nstatus=obtained\npersonalized=maybe\n", ConsentStatus::Obtained, false, 1},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    TempDir dir;
+    std::ofstream(dir.path() / "adsim_consent.txt", std::ios::binary) << c.text;
+    eng::Log::setConsole(false);
+    eng::LogCapture log;
+    ConsentRig rig(dir.path());
+    EXPECT_EQ(rig.info().consentStatus(), c.status);
+    EXPECT_EQ(rig.info().personalizedAdsAllowed(), c.personalized);
+    EXPECT_EQ(log.count(eng::LogLevel::Error), c.errors);
+    if (c.errors) {
+      EXPECT_TRUE(log.contains("line 3"));
+    }
+  }
 }
 
 TEST(Consent, DamagedFileMeansNoAnswerAndOneLogLine) {
@@ -102,6 +140,8 @@ TEST(Consent, DamagedFileMeansNoAnswerAndOneLogLine) {
       "adsim-consent 1\n",
       "adsim-consent 1\nstatus=maybe\n",
       std::string("adsim-consent 1\nstatus=obt\0ained\n", 30),
+      // A sound beginning and more than the reader takes: damaged, not read to the end.
+      "adsim-consent 1\nstatus=obtained\n" + std::string(adsim::ConsentStore::kMaxBytes, '#'),
   };
   for (auto& content : cases) {
     SCOPED_TRACE(::testing::PrintToString(content));
@@ -123,22 +163,41 @@ TEST(Consent, DamagedFileMeansNoAnswerAndOneLogLine) {
   }
 }
 
-// A FIFO at the file's name does not block the start (it is reported as damage and replaced by the next
-// answer), and a link planted at a temporary's name is never written through.
-TEST(Consent, AFifoAtTheNameDoesNotHangAndLinksAreNotFollowed) {
+// A FIFO at the file's name does not block the start, and a file of gigabytes is not read whole (each
+// is reported as damage and replaced by the next answer); a link planted at a temporary's name is never
+// written through.
+TEST(Consent, AFifoOrAHugeFileAtTheNameIsRefusedAndLinksAreNotFollowed) {
   TempDir dir;
   auto file = dir.path() / "adsim_consent.txt";
-  ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
   std::ofstream(dir.path() / "elsewhere.txt") << "keep me\n";
   std::filesystem::create_symlink(dir.path() / "elsewhere.txt", dir.path() / "adsim_consent.txt.tmp");
-  eng::Log::setConsole(false);
-  eng::LogCapture log;
-  ConsentRig rig(dir.path());
-  EXPECT_EQ(rig.info().consentStatus(), ConsentStatus::Unknown);
-  EXPECT_TRUE(log.contains("not a regular file"));
-  std::filesystem::remove(file);
-  rig.gather(adsim::ConsentAnswer::Agree);
-  EXPECT_EQ(ConsentRig(dir.path()).info().consentStatus(), ConsentStatus::Obtained);
+  const struct {
+    const char* what;
+    std::function<void()> make;
+    const char* problem;
+  } cases[] = {
+      {"fifo", [&] { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); }, "not a regular file"},
+      {"3 GB, sparse",
+       [&] {
+         std::ofstream(file, std::ios::binary) << "adsim-consent 1\nstatus=obtained\n";
+         std::filesystem::resize_file(file, 3ull << 30);
+       },
+       "larger than 4096 bytes"},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove(file);
+    c.make();
+    eng::Log::setConsole(false);
+    eng::LogCapture log;
+    ConsentRig rig(dir.path());
+    EXPECT_EQ(rig.info().consentStatus(), ConsentStatus::Unknown);
+    EXPECT_TRUE(log.contains(c.problem));
+    EXPECT_TRUE(log.contains(file.string()));
+    if (std::filesystem::is_fifo(file)) std::filesystem::remove(file);
+    rig.gather(adsim::ConsentAnswer::Agree);
+    EXPECT_EQ(ConsentRig(dir.path()).info().consentStatus(), ConsentStatus::Obtained);
+  }
   std::ifstream kept(dir.path() / "elsewhere.txt");
   std::string line;
   std::getline(kept, line);

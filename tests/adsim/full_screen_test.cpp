@@ -102,6 +102,36 @@ TEST_P(FullScreenLifecycle, CanShowUntilShownThenClosesAfterCountdown) {
   EXPECT_EQ(destroyed->code, AdErrorCode::Destroyed);
 }
 
+// The consent form is modal: an ad asked to show while it is up fails to open (and stays loaded, so it
+// can show once the form is answered); nothing is put on screen over the form.
+TEST_P(FullScreenLifecycle, NothingOpensOverTheConsentForm) {
+  const Format& f = GetParam();
+  auto config = quickConfig();
+  config.consent = adsim::ConsentMode::Required;
+  Rig rig(config);
+  rig.sim.setFixedLatency(0);
+  ASSERT_TRUE(putUpConsentForm(rig));
+
+  auto ad = loadAd(rig, f);
+  ASSERT_TRUE(ad);
+  std::optional<adnet::AdError> failed;
+  adnet::Lifetime life;
+  ad->onFullScreenContentFailed(
+      adnet::Callback<const adnet::AdError&>(life, [&](const adnet::AdError& e) { failed = e; }));
+  auto error = f.show(*ad);
+  ASSERT_TRUE(error.has_value());
+  EXPECT_EQ(error->code, AdErrorCode::AnotherAdShowing);
+  rig.frame();
+  ASSERT_TRUE(failed.has_value());
+  EXPECT_FALSE(rig.sim.fullScreenShowing());
+  EXPECT_FALSE(rig.screen.fullScreen().has_value());
+  EXPECT_TRUE(ad->canShow());
+
+  EXPECT_TRUE(rig.screen.answerConsent(adsim::ConsentAnswer::Disagree));
+  EXPECT_FALSE(f.show(*ad).has_value());
+  EXPECT_TRUE(rig.sim.fullScreenShowing());
+}
+
 INSTANTIATE_TEST_SUITE_P(Formats, FullScreenLifecycle, ::testing::ValuesIn(kFormats),
                          [](const auto& info) { return std::string(info.param.name); });
 

@@ -71,6 +71,18 @@ TEST(Secondary, InitialisesThenLoadsAndShowsAnInterstitial) {
   EXPECT_EQ(rig.rec->calls.back(), "showFailure Interstitial_Android NOT_READY");
 }
 
+// The consent form is modal for this network too: a placement asked to show while it is up fails.
+TEST(Secondary, NothingShowsOverTheConsentForm) {
+  auto config = quickConfig();
+  config.consent = adsim::ConsentMode::Required;
+  SecondaryRig rig(config);
+  rig.init();
+  ASSERT_TRUE(putUpConsentForm(rig));
+  rig.loadAndShow("Interstitial_Android");
+  EXPECT_FALSE(rig.sim.fullScreenShowing());
+  EXPECT_EQ(rig.rec->calls.back(), "showFailure Interstitial_Android ALREADY_SHOWING");
+}
+
 TEST(Secondary, RewardedCanBeSkipped) {
   SecondaryRig rig;
   rig.init();

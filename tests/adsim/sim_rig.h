@@ -52,6 +52,19 @@ struct Rig {
   std::vector<std::string> trace;
 };
 
+// Puts the consent form on screen (the rig's consent mode must require it); false if it did not come.
+inline bool putUpConsentForm(Rig& rig) {
+  adnet::Lifetime life;
+  std::shared_ptr<adnet::ConsentForm> form;
+  rig.sim.primary().consentInformation().requestConsentInfoUpdate(
+      {}, adnet::ConsentDoneCallback(life, [&](const auto&) {
+        rig.sim.primary().loadConsentForm(adnet::ConsentFormLoadCallback(life, [&](auto f, const auto&) { form = f; }));
+      }));
+  rig.run(0.1);
+  if (form) form->show(adnet::ConsentDoneCallback::unguarded([](const auto&) {}));
+  return rig.sim.consentFormShowing();
+}
+
 inline adsim::SimConfig quickConfig() {
   adsim::SimConfig c;
   c.initSeconds = 0;

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "app/loading_screen.h"
-#include "app/scene_index.h"
+#include "base/scene_index.h"
 #include "engine/components/sprite_renderer.h"
 #include "engine/render/sprite_catalog.h"
 #include "tests/reliability/reliability_game.h"

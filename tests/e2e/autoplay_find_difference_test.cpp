@@ -2,7 +2,7 @@
 // through pointer events only, carefully and clumsily.
 #include <gtest/gtest.h>
 
-#include "app/scene_index.h"
+#include "base/scene_index.h"
 #include "minigames/find_difference/minigame_differnce.h"
 #include "tests/support/game_fixture.h"
 #include "tools/autoplay/autoplayer.h"

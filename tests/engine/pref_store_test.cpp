@@ -1,14 +1,19 @@
 // Stored preferences: round trip, damaged files, bad keys and folders that cannot be written.
 #include "engine/prefs/pref_store.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <climits>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <ostream>
 #include <sstream>
 
@@ -48,6 +53,17 @@ std::string testName() {
   for (char& c : name)
     if (c == '/') c = '_';
   return name;
+}
+
+// Runs `body` as a user other than root (root reads, writes and links any file): in a child that has given
+// up root when the tests run as root. Returns what `body` returned, or 100 + why the child failed.
+int withoutRoot(const std::function<int()>& body) {
+  if (::geteuid() != 0) return body();
+  pid_t pid = ::fork();
+  if (pid == 0) ::_exit(::setgid(65534) == 0 && ::setuid(65534) == 0 ? body() : 2);
+  int status = 0;
+  if (::waitpid(pid, &status, 0) != pid) return 101;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 102;
 }
 
 class PrefStoreTest : public ::testing::Test {
@@ -99,11 +115,31 @@ TEST_F(PrefStoreTest, KeyNeverWrittenReadsZeroAndMissingFileIsQuiet) {
   EXPECT_TRUE(log.lines.empty());
 }
 
+// An editor may put a byte-order mark before the first line, and save as UTF-16.
+TEST_F(PrefStoreTest, ByteOrderMarksAreReadPast) {
+  auto utf16 = [](std::string_view text, bool littleEndian) {
+    std::string out = littleEndian ? "\xFF\xFE" : "\xFE\xFF";
+    for (char c : text) out += littleEndian ? std::string{c, '\0'} : std::string{'\0', c};
+    return out;
+  };
+  const std::string text = kHeader + "LockCake0=1\r\nSound=1\n";
+  for (const std::string& bytes : {"\xEF\xBB\xBF" + text, utf16(text, true), utf16(text, false)}) {
+    SCOPED_TRACE(bytes.substr(0, 3));
+    writeFile(file, bytes);
+    LogCapture log;
+    PrefStore s(file.string());
+    EXPECT_EQ(s.all(), (Values{{"LockCake0", 1}, {"Sound", 1}}));
+    EXPECT_TRUE(s.setInt("Music", 2));
+    EXPECT_EQ(readFile(file), cleanText({{"LockCake0", 1}, {"Music", 2}, {"Sound", 1}}));
+    EXPECT_EQ(log.count(LogLevel::Error), 0) << log.lines.front().text;
+  }
+}
+
 TEST_F(PrefStoreTest, TolerableVariationsReadWithoutComplaint) {
   LogCapture log;
-  writeFile(file, "# sweetsteps prefs 1\r\nA=1\r\n\nB=-0\n\r\nC=007\n");
+  writeFile(file, "# sweetsteps prefs 1\r\nA=1\r\n\nB=-0\n\r\nC=007\nD=" + std::string(5000, '0') + "1\n");
   PrefStore s(file.string());
-  EXPECT_EQ(s.all(), (Values{{"A", 1}, {"B", 0}, {"C", 7}}));
+  EXPECT_EQ(s.all(), (Values{{"A", 1}, {"B", 0}, {"C", 7}, {"D", 1}}));
   EXPECT_EQ(log.count(LogLevel::Error), 0);
 }
 
@@ -117,6 +153,10 @@ struct Damaged {
 
 std::vector<Damaged> damagedCases() {
   std::string huge = kHeader + "A=1\n" + std::string(2 << 20, 'x') + "\nB=2\n";
+  // Past the first MiB in short lines, so no single line is suspect.
+  std::string grown = kHeader + "Sound=1\n";
+  while (grown.size() < (3 << 19)) grown += "noise\n";
+  grown += "LockCake7=1\nLockShake12=1\n";
   return {
       {"empty", "", {}, "the file is empty"},
       {"header_cut", "# sweetsteps pr", {}, "line 1: cut off"},
@@ -142,7 +182,13 @@ std::vector<Damaged> damagedCases() {
        {{"ok", 1}},
        "line 4: not a key=value line"},
       {"repeated_key", kHeader + "A=1\nA=2\n", {{"A", 2}}, "line 3: A appears again"},
-      {"huge", huge, {{"A", 1}}, "only the first 1048576 were read"},
+      {"huge", huge, {{"A", 1}, {"B", 2}}, "far more than a preferences file holds"},
+      {"grown_past_a_mebibyte",
+       grown,
+       {{"Sound", 1}, {"LockCake7", 1}, {"LockShake12", 1}},
+       "every well-formed key in it is kept"},
+      {"mark_before_first_key", "\xEF\xBB\xBFLockCake0=1\nB=2\n", {{"LockCake0", 1}, {"B", 2}}, "line 1: the header"},
+      {"utf16_cut_unit", std::string("\xFF\xFE#\0", 4) + "\n", {}, "line 1: cut off"},
   };
 }
 
@@ -274,31 +320,69 @@ TEST_F(PrefStoreTest, UnreadableFileIsNeverReplaced) {
     bool kept = s.getInt("Music") == 2;
     return !wrote && kept && log.count(LogLevel::Error) == 2 && log.contains("left as it is") ? 0 : 1;
   };
-  if (::geteuid() == 0) {
-    pid_t pid = ::fork();
-    if (pid == 0) ::_exit(::setgid(65534) == 0 && ::setuid(65534) == 0 ? run() : 2);
-    int status = 0;
-    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
-  } else {
-    EXPECT_EQ(run(), 0);
-  }
+  EXPECT_EQ(withoutRoot(run), 0);
   fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
   EXPECT_EQ(readFile(file), cleanText({{"LockCake1", 1}, {"Sound", 1}}));
 }
 
-// The damaged file is kept aside before it is replaced; when every spare name is taken it is not replaced
-// at all, and the message says so.
-TEST_F(PrefStoreTest, DamagedFileWithEverySpareNameTakenIsLeftAsItIs) {
+// The damaged file is kept aside before it is replaced; when every spare name is taken, the copy changed
+// longest ago (whatever its number) makes way, so saving never stops. A folder at one of the names is not
+// the game's and is never removed.
+TEST_F(PrefStoreTest, DamagedFileWithEverySpareNameTakenReplacesTheOldestCopy) {
+  auto spare = [&](int i) { return file.string() + ".damaged" + (i == 1 ? "" : "." + std::to_string(i)); };
+  auto age = [&](const std::string& name, int hoursAgo) {
+    fs::last_write_time(name, fs::file_time_type::clock::now() - std::chrono::hours(hoursAgo));
+  };
+  fs::create_directories(spare(6));
+  age(spare(6), 100);
+  for (int i = 1; i <= 9; ++i) {
+    if (i == 6) continue;
+    writeFile(spare(i), "old " + std::to_string(i) + "\n");
+    age(spare(i), i == 4 ? 50 : i == 2 ? 40 : 10);  // copy 4 is the oldest file, then copy 2
+  }
+  for (const char* damage : {"garbage\n", "more garbage\n"}) {
+    SCOPED_TRACE(damage);
+    writeFile(file, std::string(damage) + "LockCake1=1\n");
+    LogCapture log;
+    PrefStore s(file.string());
+    EXPECT_TRUE(s.setInt("Sound", 1));
+    EXPECT_EQ(readFile(file), cleanText({{"LockCake1", 1}, {"Sound", 1}}));
+    EXPECT_TRUE(log.contains("removed the oldest kept damaged file"));
+  }
+  EXPECT_EQ(readFile(spare(4)), "garbage\nLockCake1=1\n");
+  EXPECT_EQ(readFile(spare(2)), "more garbage\nLockCake1=1\n");
+  EXPECT_TRUE(fs::is_directory(spare(6)));
+  for (int i : {1, 3, 5, 7, 8, 9}) EXPECT_EQ(readFile(spare(i)), "old " + std::to_string(i) + "\n");
+
+  // Nine folders: nothing of the game's own can make way, and the message says what to do.
+  for (int i = 1; i <= 9; ++i) {
+    fs::remove(spare(i));
+    fs::create_directories(spare(i));
+  }
   writeFile(file, "garbage\n");
-  for (int i = 1; i <= 9; ++i) writeFile(file.string() + ".damaged" + (i == 1 ? "" : "." + std::to_string(i)), "old\n");
   LogCapture log;
   PrefStore s(file.string());
   EXPECT_FALSE(s.setInt("LockCake1", 1));
   EXPECT_EQ(s.getInt("LockCake1"), 1);
-  EXPECT_TRUE(log.contains("left as it is")) << log.lines.back().text;
+  EXPECT_TRUE(log.contains("all taken by folders (move them away")) << log.lines.back().text;
   EXPECT_EQ(readFile(file), "garbage\n");
+}
+
+// Another user's damaged file may not be hard-linked (protected hard links), as on file systems without
+// links: it is copied aside instead, and saving goes on. Root may link any file, so the store runs in a
+// child that has given up root.
+TEST_F(PrefStoreTest, DamagedFileThatCannotBeLinkedIsCopiedAside) {
+  const std::string damaged = "garbage\nLockCake1=1\n";
+  writeFile(file, damaged);
+  fs::permissions(dir, fs::perms::all);
+  auto run = [&] {
+    LogCapture log;
+    PrefStore s(file.string());
+    return s.setInt("Sound", 1) && log.contains("kept the damaged file as") ? 0 : 1;
+  };
+  EXPECT_EQ(withoutRoot(run), 0);
+  EXPECT_EQ(readFile(file), cleanText({{"LockCake1", 1}, {"Sound", 1}}));
+  EXPECT_EQ(readFile(file.string() + ".damaged"), damaged);
 }
 
 // Temporaries are made new: a link planted at a temporary's name is never written through, and stale
@@ -309,6 +393,8 @@ TEST_F(PrefStoreTest, TemporariesAreNeverFollowedAndStaleOnesDoNotBlock) {
   fs::create_symlink(target, file.string() + ".tmp");
   fs::create_directories(file.string() + ".tmp.1.1");
   writeFile(file.string() + ".tmp.999999.1", "stale\n");
+  for (int n = 1; n <= 3; ++n)  // folders at the very names this write tries first
+    fs::create_directories(file.string() + ".tmp." + std::to_string(::getpid()) + "." + std::to_string(n));
   PrefStore s(file.string());
   EXPECT_TRUE(s.setInt("A", 1));
   EXPECT_EQ(readFile(target), "keep me\n");
@@ -327,6 +413,219 @@ TEST_F(PrefStoreTest, FileUnreadableAtStartIsReadAgainBeforeItIsReplaced) {
   EXPECT_TRUE(s.setInt("B", 5));
   EXPECT_EQ(PrefStore(file.string()).all(), (Values{{"A", 1}, {"B", 5}}));
   EXPECT_EQ(log.count(LogLevel::Error), 1);
+}
+
+// Two copies of the game on one folder: the first store opens before the other copy writes, so its view
+// is out of date when it writes in turn. Keys it changed take its values; every other key keeps what the
+// other copy stored, a removal included.
+struct TwoCopies {
+  const char* name;
+  friend void PrintTo(const TwoCopies& c, std::ostream* os) { *os << c.name; }
+  Values before;
+  std::function<void(PrefStore&)> other;  // the other copy, opened after this one, then ended
+  std::function<void(PrefStore&)> self;   // this copy, afterwards
+  Values after;
+};
+
+std::vector<TwoCopies> twoCopiesCases() {
+  auto set = [](std::string key, int value) { return [=](PrefStore& s) { EXPECT_TRUE(s.setInt(key, value)); }; };
+  auto startAgain = [](PrefStore& s) { EXPECT_TRUE(s.deleteKeysStartingWith("Lock")); };
+  return {
+      {"UnlockOfTheOtherSurvivesASwitch",
+       {{"Sound", 2}},
+       set("LockCake0", 1),
+       set("Sound", 1),
+       {{"LockCake0", 1}, {"Sound", 1}}},
+      {"UntouchedSwitchKeepsTheOthersValue",
+       {{"Music", 2}, {"Sound", 2}},
+       set("Music", 1),
+       set("Sound", 1),
+       {{"Music", 1}, {"Sound", 1}}},
+      {"LastWriterWinsOnTheSameKey", {{"TapToMove", 0}}, set("TapToMove", 1), set("TapToMove", 0), {{"TapToMove", 0}}},
+      {"SameValueWrittenAgainStillWins",
+       {{"LockCake2", 1}},
+       [](PrefStore& s) { EXPECT_TRUE(s.deleteKey("LockCake2")); },
+       set("LockCake2", 1),
+       {{"LockCake2", 1}}},
+      {"StartAgainOfTheOtherIsKept",
+       {{"LockCake0", 1}, {"LockDonut3", 1}, {"Sound", 1}},
+       startAgain,
+       set("Music", 2),
+       {{"Music", 2}, {"Sound", 1}}},
+      {"StartAgainForgetsTheOthersUnlocks",
+       {{"LockCake0", 1}, {"Sound", 1}},
+       set("LockShake4", 1),
+       startAgain,
+       {{"Sound", 1}}},
+      {"RemovalOfAKeyTheOtherStored",
+       {},
+       set("LockCake1", 1),
+       [](PrefStore& s) { EXPECT_TRUE(s.deleteKey("LockCake1")); },
+       {}},
+  };
+}
+
+class TwoCopiesOnOneFolder : public PrefStoreTest, public ::testing::WithParamInterface<TwoCopies> {};
+
+TEST_P(TwoCopiesOnOneFolder, WritesMergeWithWhatTheOtherStored) {
+  const TwoCopies& c = GetParam();
+  if (!c.before.empty()) writeFile(file, cleanText(c.before));
+  LogCapture log;
+  PrefStore self(file.string());
+  {
+    PrefStore other(file.string());
+    c.other(other);
+  }
+  c.self(self);
+  EXPECT_EQ(self.all(), c.after);
+  EXPECT_EQ(readFile(file), cleanText(c.after));
+  EXPECT_EQ(log.count(LogLevel::Error), 0) << log.lines.front().text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TwoCopiesOnOneFolder, ::testing::ValuesIn(twoCopiesCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Another copy in the middle of its write (it holds the lock): this copy's change is not lost, it goes with
+// the next write, or when the store ends.
+TEST_F(PrefStoreTest, ChangeMadeWhileAnotherCopyWritesIsWrittenLater) {
+  std::string lock = file.string() + ".lock";
+  for (bool laterWrite : {true, false}) {
+    SCOPED_TRACE(laterWrite ? "the next write" : "the end of the store");
+    fs::remove(file);
+    LogCapture log;
+    {
+      PrefStore s(file.string());
+      int held = ::open(lock.c_str(), O_RDWR | O_CREAT, 0644);
+      ASSERT_EQ(::flock(held, LOCK_EX), 0);
+      EXPECT_FALSE(s.setInt("LockCake3", 1));
+      EXPECT_TRUE(log.contains("another copy of the game is writing this preferences file"));
+      EXPECT_EQ(s.getInt("LockCake3"), 1);
+      ::close(held);
+      if (laterWrite) {
+        EXPECT_TRUE(s.setInt("Sound", 1));
+      }
+    }
+    Values want{{"LockCake3", 1}};
+    if (laterWrite) want["Sound"] = 1;
+    EXPECT_EQ(PrefStore(file.string()).all(), want);
+    EXPECT_EQ(log.count(LogLevel::Error), 1);
+  }
+}
+
+// A lock file that is not a plain file must not turn the lock off in silence, nor lead a write through a
+// link: it is reported once, and the folder is locked instead, which still keeps two writers apart.
+TEST_F(PrefStoreTest, LockFileThatIsNotAPlainFileIsReportedAndTheFolderIsLocked) {
+  std::string lock = file.string() + ".lock";
+  fs::path elsewhere = dir / "elsewhere.txt";
+  struct Odd {
+    const char* name;
+    std::function<void()> make;
+    const char* said;
+  };
+  std::vector<Odd> odd = {
+      {"folder", [&] { fs::create_directories(fs::path(lock) / "inside"); }, "is a folder"},
+      {"link", [&] { fs::create_symlink(elsewhere, lock); }, "is a link"},
+      {"dangling link", [&] { fs::create_symlink(dir / "nowhere", lock); }, "is a link"},
+      {"fifo", [&] { ASSERT_EQ(::mkfifo(lock.c_str(), 0600), 0); }, "is not a plain file"},
+      {"socket",
+       [&] {
+         // Made at a short name (a socket's name has a small limit), then moved into place.
+         std::string shortName = "/tmp/sweet_sock_" + std::to_string(::getpid());
+         sockaddr_un addr{};
+         addr.sun_family = AF_UNIX;
+         shortName.copy(addr.sun_path, shortName.size());
+         int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+         ASSERT_EQ(::bind(sock, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+         ::close(sock);
+         fs::rename(shortName, lock);
+       },
+       "is not a plain file"},
+  };
+  for (const Odd& o : odd) {
+    SCOPED_TRACE(o.name);
+    fs::remove_all(lock);
+    fs::remove(file);
+    writeFile(elsewhere, "keep me\n");
+    o.make();
+    LogCapture log;
+    PrefStore s(file.string());
+    EXPECT_TRUE(s.setInt("LockCake0", 1));
+    ASSERT_EQ(log.count(LogLevel::Error), 1);
+    EXPECT_TRUE(log.contains(lock + " " + o.said)) << log.lines.front().text;
+    EXPECT_TRUE(log.contains("the folder " + dir.string() + " is locked instead"));
+
+    int held = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);  // another copy writing
+    EXPECT_FALSE(s.setInt("Sound", 1));
+    ::close(held);
+    EXPECT_TRUE(s.setInt("Music", 1));
+    EXPECT_EQ(readFile(file), cleanText({{"LockCake0", 1}, {"Music", 1}, {"Sound", 1}}));
+    EXPECT_EQ(readFile(elsewhere), "keep me\n");
+    EXPECT_EQ(log.countContaining("lock file"), 1);
+  }
+}
+
+// A lock file that cannot be written (another user's, or made read-only) still locks: it is opened for
+// reading. Root may write any file, so the store runs in a child that has given up root.
+TEST_F(PrefStoreTest, ReadOnlyLockFileStillKeepsTwoWritersApart) {
+  std::string lock = file.string() + ".lock";
+  writeFile(lock, "");
+  fs::permissions(lock, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  fs::permissions(dir, fs::perms::all);
+  auto run = [&] {
+    int held = ::open(lock.c_str(), O_RDONLY);
+    if (::flock(held, LOCK_EX) != 0) return 3;  // another copy writing
+    LogCapture log;
+    PrefStore s(file.string());
+    bool refused = !s.setInt("LockCake8", 1) && log.contains("another copy of the game is writing");
+    ::close(held);
+    bool written = s.setInt("Sound", 1);
+    return refused && written && !log.contains("lock file") ? 0 : 1;
+  };
+  EXPECT_EQ(withoutRoot(run), 0);
+  EXPECT_EQ(PrefStore(file.string()).all(), (Values{{"LockCake8", 1}, {"Sound", 1}}));
+}
+
+// Only temporaries the store itself makes ("<file>.tmp.<pid>.<n>"), of a copy that has ended, are cleared;
+// other names beside the file, and a running copy's temporary, are left alone.
+TEST_F(PrefStoreTest, OnlyTheGamesOwnStaleTemporariesAreCleared) {
+  pid_t gone = ::fork();
+  if (gone == 0) ::_exit(0);
+  ASSERT_EQ(::waitpid(gone, nullptr, 0), gone);
+  std::string ended = std::to_string(gone), running = "1";  // process 1 runs as long as the machine
+  const std::vector<std::string> kept = {"prefs.txt.tmpl",
+                                         "prefs.txt.tmp",
+                                         "prefs.txt.tmp.",
+                                         "prefs.txt.tmp." + ended,
+                                         "prefs.txt.tmp." + ended + ".x",
+                                         "prefs.txt.tmp." + ended + ".1.bak",
+                                         "prefs.txt.tmp.-" + ended + ".1",
+                                         "prefs.txt.tmp." + running + ".1",
+                                         "prefs.txt.template",
+                                         "other.txt.tmp." + ended + ".1"};
+  const std::vector<std::string> cleared = {"prefs.txt.tmp." + ended + ".1", "prefs.txt.tmp." + ended + ".42"};
+  for (const auto& name : kept) writeFile(dir / name, "not the game's\n");
+  for (const auto& name : cleared) writeFile(dir / name, "stale\n");
+  PrefStore s(file.string());
+  EXPECT_TRUE(s.setInt("A", 1));
+  for (const auto& name : kept) EXPECT_EQ(readFile(dir / name), "not the game's\n") << name;
+  for (const auto& name : cleared) EXPECT_FALSE(fs::exists(dir / name)) << name;
+}
+
+// A large file with holes (a sparse file) is searched past them: a key after a hole is kept.
+TEST_F(PrefStoreTest, KeysPastAHoleInASparseFileAreKept) {
+  {
+    std::ofstream out(file, std::ios::binary);
+    out << kHeader << "Sound=1\n";
+    out.seekp(64 << 20);
+    out << "\nLockCake5=1\n";
+  }
+  LogCapture log;
+  PrefStore s(file.string());
+  EXPECT_EQ(s.all(), (Values{{"LockCake5", 1}, {"Sound", 1}}));
+  EXPECT_TRUE(log.contains("line 3: longer than any key=value line")) << log.lines.front().text;
+  EXPECT_TRUE(s.setInt("Music", 2));
+  EXPECT_EQ(readFile(file), cleanText({{"LockCake5", 1}, {"Music", 2}, {"Sound", 1}}));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "platform/sdl/quad_geometry.h"
 #include "sdl_test_support.h"
@@ -38,6 +39,42 @@ TEST(SoftwareLimits, LargeRotatedAndZoomedSpritesDraw) {
     auto img = t.draw(list);
     for (auto [x, y] : {std::pair{640, 360}, {200, 150}, {1100, 600}})
       EXPECT_TRUE(isRed(img.at(x, y))) << x << "," << y;
+  }
+}
+
+// Geometry a tween or a clip can still make far past any screen, or past the float range, is dropped
+// before SDL's software paths see it (they overflow on it); what is drawn beside it still is.
+TEST(SoftwareLimits, GeometryFarOutsideTheTargetIsDropped) {
+  SoftwareTarget t(320, 200);
+  int redId = t.sprite("red", squareSvg("#ff0000"));
+  const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+  auto solid = [](eng::DrawCmd c) {
+    c.kind = eng::DrawCmd::Kind::SolidRect;
+    c.color = {1, 0, 0, 1};
+    return c;
+  };
+  eng::DrawCmd notANumber = rotated(redId, {160, 100}, 100, 30);
+  notANumber.corners[2] = {nan, nan};
+  const std::pair<const char*, eng::DrawCmd> cases[] = {
+      {"scaled by -1e30", spriteCmd(redId, 1e30f, 1e30f, -1e30f, -1e30f)},
+      {"turned, near the float limit", rotated(redId, {160, 100}, 3e38f, 30)},
+      {"far off screen", rotated(redId, {3e38f, -3e38f}, 1e6f, 30)},
+      {"a corner not a number", notANumber},
+      {"infinite", spriteCmd(redId, -inf, -inf, inf, inf)},
+      {"a solid fill near the float limit", solid(spriteCmd(-1, -3e38f, -3e38f, 3e38f, 3e38f))},
+      {"a turned solid fill scaled by 1e30", solid(rotated(-1, {160, 100}, 1e30f, 45))},
+  };
+  for (auto [what, cmd] : cases) {
+    SCOPED_TRACE(what);
+    // As the engine gives them: the size the sprite is drawn at, which picks its texture.
+    cmd.pixelWidth = std::fabs(cmd.corners[1].x - cmd.corners[0].x);
+    cmd.pixelHeight = std::fabs(cmd.corners[3].y - cmd.corners[0].y);
+    auto list = listOf(320, 200);
+    list.cmds.push_back(cmd);
+    list.cmds.push_back(rotated(redId, {40, 40}, 40, 20));
+    auto img = t.draw(list);
+    EXPECT_FALSE(isRed(img.at(160, 100)));
+    EXPECT_TRUE(isRed(img.at(40, 40)));
   }
 }
 

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "app/game.h"
-#include "app/scene_index.h"
+#include "base/scene_index.h"
 #include "engine/prefs/pref_store.h"
 #include "tests/reliability/reliability_game.h"
 

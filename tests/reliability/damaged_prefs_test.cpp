@@ -10,8 +10,8 @@
 #include <map>
 
 #include "app/game.h"
-#include "app/scene_index.h"
-#include "app/sound_manager.h"
+#include "base/scene_index.h"
+#include "base/sound_manager.h"
 #include "engine/prefs/pref_store.h"
 #include "tests/reliability/reliability_game.h"
 
@@ -97,5 +97,66 @@ TEST_P(DamagedPrefs, GameStartsLogsOnceKeepsReadableKeysAndWritesACleanFile) {
 
 INSTANTIATE_TEST_SUITE_P(Files, DamagedPrefs, ::testing::ValuesIn(cases()),
                          [](const auto& info) { return std::string(info.param.name); });
+
+class PrefsShared : public reliability::ReliabilityGame {
+ protected:
+  std::string file() const { return prefsDir + "/prefs.txt"; }
+  void switchSoundOff() {
+    tapObject("SettingsButton");
+    seconds(0.5f);
+    tapObject("SoundOn");
+  }
+};
+
+// Another copy of the game on the same folder earns an unlock after this one has started; when the child
+// here then switches sound off, the unlock stays stored (this copy's write merges with the file).
+TEST_F(PrefsShared, AnotherCopysUnlockSurvivesThisCopysSwitch) {
+  startAt(game::scene::Splash);
+  ASSERT_TRUE(runUntilScene(game::scene::MainMenu, 12)) << errorsText();
+  frames(2);
+  ASSERT_TRUE(eng::PrefStore(file()).setInt("LockCake0", 1));  // the other copy, which then ends
+  switchSoundOff();
+  EXPECT_FALSE(game::SoundManager::isSound);
+  eng::PrefStore after(file());
+  EXPECT_EQ(after.getInt("LockCake0"), 1);
+  EXPECT_EQ(after.getInt("Sound"), 1);
+  EXPECT_EQ(game::Services::get().prefs->getInt("LockCake0"), 1);
+  EXPECT_EQ(errorCount(), 0) << errorsText();
+}
+
+// A preference folder that names a file (or runs through one) says so in plain words; the game plays on,
+// its switches work for the run, and the file is left as it was.
+class PrefsFolderIsAFile : public PrefsShared, public ::testing::WithParamInterface<bool> {
+ protected:
+  void TearDown() override {
+    if (!base_.empty()) prefsDir = base_;  // the test's own folder, with the file in it, goes
+    PrefsShared::TearDown();
+  }
+  std::string base_;
+};
+
+TEST_P(PrefsFolderIsAFile, IsSaidPlainlyAndTheGamePlaysOn) {
+  bool onTheWay = GetParam();
+  base_ = prefsDir;
+  std::filesystem::create_directories(base_);
+  std::string blocker = base_ + "/taken";
+  std::ofstream(blocker) << "a grown-up's notes\n";
+  prefsDir = onTheWay ? blocker + "/prefs" : blocker;
+  startAt(game::scene::Splash);
+  ASSERT_TRUE(runUntilScene(game::scene::MainMenu, 12)) << errorsText();
+  std::string said = onTheWay ? blocker + " on its way is a file, not a folder" : prefsDir + " is a file, not a folder";
+  EXPECT_EQ(errorsWith({"preference folder " + prefsDir, said}), 1) << errorsText();
+  frames(2);
+  switchSoundOff();
+  EXPECT_FALSE(game::SoundManager::isSound);
+  EXPECT_EQ(errorsWith({"could not save", "is a file, not a folder"}), 1) << errorsText();
+  EXPECT_EQ(errorsWith({"File exists"}), 0) << errorsText();
+  std::ifstream in(blocker);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(text, "a grown-up's notes\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, PrefsFolderIsAFile, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "FileOnTheWay" : "FileItself"; });
 
 }  // namespace

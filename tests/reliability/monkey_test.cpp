@@ -7,9 +7,9 @@
 #include "app/game.h"
 #include "app/loading_screen.h"
 #include "app/parental_gate.h"
-#include "app/scene_index.h"
 #include "app/selection_handler.h"
 #include "app/setting_handler.h"
+#include "base/scene_index.h"
 #include "engine/components/colliders.h"
 #include "engine/components/ui_elements.h"
 #include "engine/components/ui_rect.h"
@@ -149,7 +149,7 @@ class Monkey : public reliability::ReliabilityGame, public ::testing::WithParamI
       // A scene change while fingers keep pressing: the new scene must not get the old scene's presses.
       // (Any target but the loading screen itself, which no scene asks for.)
       int to = rnd.range(0, game::kSceneCount - 1);
-      if (!engine->loadPending()) game::LoadingScreen::GoThrough(*engine, to >= scene::Loading ? to + 1 : to);
+      if (!engine->loadPending()) game::goThrough(*engine, to >= scene::Loading ? to + 1 : to);
       tapAt(somewhere());
     }
   }
@@ -204,7 +204,7 @@ TEST_P(Monkey, RandomInputNeverBreaksTheGameAndTheAutoplayerTakesOver) {
       // Wandered off (home, play, next...): a few presses here too, then carried back to its scene.
       if (++away > 5) {
         // (The loading screen is reached on the way to any other scene; none asks for it as the target.)
-        game::LoadingScreen::GoThrough(*engine, home != scene::Loading ? home : rnd.range(3, game::kSceneCount));
+        game::goThrough(*engine, home != scene::Loading ? home : rnd.range(3, game::kSceneCount));
         away = 0;
       }
       act();

@@ -151,7 +151,7 @@ TEST_F(KillFixture, KilledRightAfterAWriteReturnsKeepsTheValue) {
 
 // Two copies of the game on one folder, each toggling its own key, killed at random moments 300 times
 // while a third process reads the file: no read ever finds it empty or cut short, it never loads damaged,
-// and the stored unlock is never lost, because only one copy ever writes.
+// and the stored unlock is never lost, because each write is made under the lock from the file as it is.
 TEST_F(KillFixture, TwoCopiesOnOneFolderLoseNothing) {
   ASSERT_TRUE(eng::PrefStore(file).setInt("Unlock", 1));
   auto [readerPid, readerFd] = spawn([&](int fd) { readForever(file, fd); });
@@ -205,6 +205,40 @@ TEST_F(KillFixture, TwoCopiesOnOneFolderLoseNothing) {
   EXPECT_GT(refused, 0) << "the second copy was never turned away";
   EXPECT_GT(written, 120) << "the kills did not land among writes";  // 112 rounds wait for one each
   EXPECT_FALSE(fs::exists(file + ".damaged"));
+}
+
+// Two copies earning unlocks at the same time, each from its own start-time view of the file: every unlock
+// of both is stored when they have ended (a write that met the other's lock goes with a later one, or
+// with the store's end).
+TEST_F(KillFixture, TwoCopiesEarningUnlocksAtOnceKeepEveryOne) {
+  ASSERT_TRUE(eng::PrefStore(file).setInt("Sound", 1));
+  constexpr int kUnlocks = 20;
+  pid_t pids[2];
+  int fds[2];
+  for (int copy = 0; copy < 2; ++copy) {
+    auto [pid, fd] = spawn([copy](int) {
+      {
+        eng::PrefStore store(::getenv("SWEET_KILL_FILE"));
+        ::usleep(2000);  // most often both have read the file before either writes
+        for (int i = 0; i < kUnlocks; ++i) store.setInt((copy ? "LockShake" : "LockCake") + std::to_string(i), 1);
+      }
+      ::_exit(0);
+    });
+    ASSERT_GT(pid, 0);
+    pids[copy] = pid;
+    fds[copy] = fd;
+  }
+  for (int copy = 0; copy < 2; ++copy) {
+    int status = 0;
+    ASSERT_EQ(::waitpid(pids[copy], &status, 0), pids[copy]);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ::close(fds[copy]);
+  }
+  Values want{{"Sound", 1}};
+  for (int i = 0; i < kUnlocks; ++i) want["LockCake" + std::to_string(i)] = want["LockShake" + std::to_string(i)] = 1;
+  eng::LogCapture log;
+  EXPECT_EQ(eng::PrefStore(file).all(), want);
+  EXPECT_EQ(log.count(eng::LogLevel::Error), 0);
 }
 
 }  // namespace

@@ -81,6 +81,9 @@ class ReliabilityGame : public test::GameFixture {
     frame();
   }
 
+  // The advertising as drawn on screen (start(..., true)), or nullptr.
+  adsim::ScreenPresenter* adsOnScreen() const { return screen_.get(); }
+
   Levels levels() {
     return {engine->liveObjects(), engine->tweens().live(),
             engine->scheduler().pendingInvokes() + engine->scheduler().liveSequences()};

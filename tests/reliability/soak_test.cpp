@@ -3,7 +3,7 @@
 // before: the same live objects, tweens and pending calls, and no more heap than a little noise.
 #include <gtest/gtest.h>
 
-#include "app/scene_index.h"
+#include "base/scene_index.h"
 #include "tests/reliability/reliability_game.h"
 
 namespace {

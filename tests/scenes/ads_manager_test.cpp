@@ -8,7 +8,7 @@
 #include "ads/ad_callbacks.h"
 #include "app/loading_screen.h"
 #include "app/parental_gate.h"
-#include "app/scene_index.h"
+#include "base/scene_index.h"
 #include "engine/content/component_registry.h"
 #include "engine/core/engine.h"
 #include "tests/scenes/ads_scene.h"
@@ -342,7 +342,7 @@ TEST_F(AdsSceneTest, LoadingScreenPassesRotateAndShowTheCustomBanner) {
   game::LoadingScreen::AdShowCheck = true;
   std::vector<bool> customDrawn;
   for (int pass = 1; pass <= 4; ++pass) {
-    game::LoadingScreen::GoThrough(*engine, 1);
+    game::goThrough(*engine, 1);
     ASSERT_TRUE(runUntilScene(game::scene::Loading, 1));
     seconds(1);
     customDrawn.push_back(adScreen().latestBanner(kCustom) && adScreen().latestBanner(kCustom)->drawn);

@@ -33,7 +33,7 @@ struct StartCase {
 
 const StartCase kStartCases[] = {
     {"FirstRunAgreed", ConsentMode::Required, ConsentAnswer::Agree, false, 1, false},
-    {"FirstRunRefused", ConsentMode::Required, ConsentAnswer::Disagree, false, 0, false},
+    {"FirstRunRefused", ConsentMode::Required, ConsentAnswer::Disagree, false, 1, false},  // non-personalised
     {"NotRequired", ConsentMode::NotRequired, std::nullopt, false, 1, false},
     {"StoredFromEarlierRun", ConsentMode::Stored, std::nullopt, false, 2, false},
     {"OfflineFirstRun", ConsentMode::Required, std::nullopt, true, 0, true},
@@ -84,11 +84,12 @@ TEST_P(AdStartUp, PlacementsAreRequestedOnlyWhenConsentAllows) {
 INSTANTIATE_TEST_SUITE_P(Consent, AdStartUp, ::testing::ValuesIn(kStartCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(AdsSceneTest, RefusedConsentMakesARewardedRequestFailAtOnce) {
+// Until the form is answered ads may not be requested: the manager preloads nothing, and a rewarded
+// request fails at once.
+TEST_F(AdsSceneTest, WhileConsentIsUnansweredARewardedRequestFailsAtOnce) {
   adConfig.consent = ConsentMode::Required;
   startScenes(scene({managerObject()}));
   ASSERT_TRUE(runUntil([&] { return adScreen().consentForm().has_value(); }, 3));
-  adScreen().answerConsent(ConsentAnswer::Disagree);
   runStartUp(3);
   ASSERT_EQ(requests(), std::vector<std::string>{});
 
@@ -170,25 +171,60 @@ TEST_P(AppOpen, SplashShowsTheAdOnlyIfItHasArrived) {
 INSTANTIATE_TEST_SUITE_P(Splash, AppOpen, ::testing::ValuesIn(kAppOpenCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A first launch whose consent form nobody answers: the app-open ad arrives, but the show at 6.25 s
+// fails to open over the modal form and is not replaced; the splash still moves on at 7.25 s, under the
+// form, which stays up until answered. "Disagree" then starts the networks, every request non-personalised.
+TEST_F(AdsSceneTest, AnUnansweredConsentFormKeepsTheAppOpenAdOff) {
+  adConfig.consent = ConsentMode::Required;
+  adConfig.countdownSeconds = 2;
+  startScenes(scene({managerObject(), appOpenObject(), splashObject()}));
+  ASSERT_TRUE(runUntil([&] { return adScreen().consentForm().has_value(); }, 3));
+  seconds(6.3f);
+  EXPECT_EQ(adCalls("appOpenLoaded " + kAppOpen), 2);
+  EXPECT_EQ(adCalls("appOpenShow " + kAppOpen), 1);
+  EXPECT_EQ(adCalls("appOpenFailedToShow"), 1);
+  EXPECT_EQ(shown(), std::vector<std::string>{});
+  EXPECT_FALSE(engine->paused());
+  EXPECT_TRUE(runUntilScene(1, 1));
+  seconds(3);
+  EXPECT_TRUE(adScreen().consentForm().has_value());
+  EXPECT_EQ(shown(), std::vector<std::string>{});
+  EXPECT_EQ(adCalls("loadAppOpen"), 2);  // the ad that failed to open was not replaced
+  EXPECT_EQ(requests(), std::vector<std::string>{});
+
+  adScreen().answerConsent(ConsentAnswer::Disagree);
+  runStartUp(3);
+  EXPECT_EQ(requests().size(), kAllPlacements.size());
+  for (const std::string& t : adTrace()) {
+    if ((t.rfind("load", 0) == 0 && t.rfind("loadConsentForm", 0) != 0) || t.rfind("bannerLoadAd", 0) == 0) {
+      EXPECT_NE(t.find(" non-personalized"), std::string::npos) << t;
+    }
+  }
+  EXPECT_EQ(errorCount(), 0) << errorsText();
+}
+
 }  // namespace
 
 namespace {
 
-// The stand-alone consent component asks again after each refusal and stops once consent is given.
-TEST_F(AdsSceneTest, StandAloneConsentComponentAsksUntilConsentIsGiven) {
-  adConfig.consent = ConsentMode::Required;
-  startScenes(scene({{{"name", "Consent"}, {"components", nlohmann::json::array({{{"type", "GDPRScript"}}})}}}));
-  for (ConsentAnswer answer : {ConsentAnswer::Disagree, ConsentAnswer::Disagree, ConsentAnswer::Agree}) {
+// The stand-alone consent component asks while consent is required; an answer, either way, ends it.
+TEST_F(AdsSceneTest, StandAloneConsentComponentAsksUntilAnswered) {
+  for (ConsentAnswer answer : {ConsentAnswer::Disagree, ConsentAnswer::Agree}) {
+    SCOPED_TRACE(answer == ConsentAnswer::Agree ? "agree" : "disagree");
+    TearDown();
+    SetUp();
+    adConfig.consent = ConsentMode::Required;
+    startScenes(scene({{{"name", "Consent"}, {"components", nlohmann::json::array({{{"type", "GDPRScript"}}})}}}));
     ASSERT_TRUE(runUntil([&] { return adScreen().consentForm().has_value(); }, 3));
     adScreen().answerConsent(answer);
+    seconds(3);
+    EXPECT_FALSE(adScreen().consentForm().has_value());
+    EXPECT_EQ(adCalls("loadConsentForm"), 2);  // a fresh form after the answer...
+    EXPECT_EQ(adCalls("showConsentForm"), 1);  // ...which finds consent answered and is not shown
+    EXPECT_TRUE(adSim().primary().consentInformation().canRequestAds());
+    EXPECT_EQ(adSim().primary().consentInformation().personalizedAdsAllowed(), answer == ConsentAnswer::Agree);
+    EXPECT_EQ(errorCount(), 0) << errorsText();
   }
-  seconds(3);
-  EXPECT_FALSE(adScreen().consentForm().has_value());
-  EXPECT_EQ(adCalls("loadConsentForm"), 4);  // a fresh form after each answer...
-  EXPECT_EQ(adCalls("showConsentForm"), 3);  // ...but the last finds consent given and is not shown
-  EXPECT_EQ(adCalls("consentAnswered"), 3);
-  EXPECT_TRUE(adSim().primary().consentInformation().canRequestAds());
-  EXPECT_EQ(errorCount(), 0) << errorsText();
 }
 
 }  // namespace

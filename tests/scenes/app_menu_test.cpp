@@ -1,12 +1,13 @@
 // The main menu: Play, the paged recipe selection, the privacy panel, rate us; and the tap button.
 #include "app/links.h"
-#include "app/my_button.h"
 #include "app/parental_gate.h"
 #include "app/selection_handler.h"
 #include "app/setting_handler.h"
+#include "base/my_button.h"
 #include "engine/components/animator.h"
 #include "engine/components/colliders.h"
 #include "engine/components/ui_elements.h"
+#include "engine/core/trace.h"
 #include "engine/prefs/pref_store.h"
 #include "kit/drag_controller.h"
 #include "tests/scenes/app_shell_support.h"
@@ -162,9 +163,9 @@ TEST_F(ShellMenu, RateUsOpensTheStorePageOfThisGame) {
   }
 }
 
-// Every way out of the game waits behind the gate: three numbers written in words. A wrong number or
-// the close button shuts it and opens nothing; while it is up the game is paused; the right numbers
-// open the link once. A release may turn the gate off.
+// Every way out of the game waits behind the gate: three numbers written in words. A wrong number asks
+// again, the close button shuts it and opens nothing; while it is up the game is paused; the right
+// numbers open the link once. A release may turn the gate off.
 TEST_F(ShellMenu, TheParentalGateStandsBeforeEveryLink) {
   reachMenu();
   for (const char* wayOut : {"RateButton", "VisitWeb"}) {
@@ -180,12 +181,10 @@ TEST_F(ShellMenu, TheParentalGateStandsBeforeEveryLink) {
     EXPECT_TRUE(engine->audioDevice().listenerPaused());
     std::vector<int> code = gateCode();
     ASSERT_EQ(code.size(), 3u);
-    tapGateDigits({code[0], (code[1] + 1) % 10});  // a slip on the second number
-    EXPECT_FALSE(activeAt("ParentalGate/Panel"));
-    EXPECT_EQ(engine->time().timeScale, 1);
+    tapGateDigits({code[0], (code[1] + 1) % 10});  // a slip on the second number: a new question
+    EXPECT_TRUE(activeAt("ParentalGate/Panel"));
+    EXPECT_EQ(engine->time().timeScale, 0);
     EXPECT_TRUE(device.openedUrls.empty());
-
-    tapObject(wayOut);
     tapPath("ParentalGate/Panel/Board/Close");
     EXPECT_FALSE(activeAt("ParentalGate/Panel"));
     EXPECT_TRUE(device.openedUrls.empty());
@@ -202,6 +201,59 @@ TEST_F(ShellMenu, TheParentalGateStandsBeforeEveryLink) {
   tapObject("RateButton");
   EXPECT_FALSE(activeAt("ParentalGate/Panel"));
   EXPECT_EQ(device.openedUrls.size(), 1u);
+  EXPECT_EQ(errorCount(), 0) << errorsText();
+}
+
+// Kind to a grown-up who mistaps: a wrong number shakes the keypad and asks a new question; the third
+// wrong answer closes the gate. No opening repeats the question asked before it, and every answer is
+// in the trace.
+TEST_F(ShellMenu, AWrongAnswerAsksAgainAndTheThirdClosesTheGate) {
+  reachMenu();
+  std::vector<nlohmann::json> answers;
+  eng::Trace::global().setSink([&](const nlohmann::json& e) {
+    if (e["event"] == "gate" && e["action"] == "answer") answers.push_back(e);
+  });
+  auto question = [&] { return at("ParentalGate/Panel/Board/Question")->get<eng::Text>()->text; };
+  eng::SceneObject* board = at("ParentalGate/Panel/Board");
+  const float restX = board->localPosition().x;
+
+  tapObject("RateButton");
+  std::string asked = question();
+  for (int wrong = 1; wrong <= game::ParentalGate::kTries; ++wrong) {
+    SCOPED_TRACE(wrong);
+    std::vector<int> code = gateCode();
+    ASSERT_EQ(code.size(), 3u);
+    tapGateDigits({code[0], code[1], (code[2] + 1) % 10});  // a slip on the last number
+    if (wrong == game::ParentalGate::kTries) break;
+    EXPECT_TRUE(activeAt("ParentalGate/Panel"));
+    EXPECT_NE(question(), asked);
+    asked = question();
+    frames(6);
+    EXPECT_NE(board->localPosition().x, restX) << "the keypad shakes";
+    frames(60);  // on real time: the gate has stopped game time
+    EXPECT_EQ(board->localPosition().x, restX);
+  }
+  EXPECT_FALSE(activeAt("ParentalGate/Panel"));
+  EXPECT_EQ(engine->time().timeScale, 1);
+  EXPECT_TRUE(device.openedUrls.empty());
+  ASSERT_EQ(answers.size(), 3u);
+  EXPECT_EQ(answers[0]["for"], "rate-us");
+  EXPECT_EQ(answers[0]["right"], false);
+  EXPECT_EQ(answers[0]["given"].get<std::string>().size(), 5u);  // "d-d-d"
+
+  for (int opening = 0; opening < 5; ++opening) {  // never the question asked just before
+    tapObject("RateButton");
+    EXPECT_NE(question(), asked);
+    asked = question();
+    tapPath("ParentalGate/Panel/Board/Close");
+  }
+  tapObject("RateButton");
+  tapGateDigits(gateCode());
+  EXPECT_EQ(device.openedUrls.size(), 1u);
+  ASSERT_EQ(answers.size(), 4u);
+  EXPECT_EQ(answers[3]["right"], true);
+  EXPECT_EQ(answers[3]["asked"], answers[3]["given"]);
+  eng::Trace::global().setSink(nullptr);
   EXPECT_EQ(errorCount(), 0) << errorsText();
 }
 
@@ -362,6 +414,40 @@ TEST_F(ShellMenu, GrownUpsPageStoresTapsAndStartAgainForgetsUnlocks) {
   tapPath("GrownUps/Panel/Board/Close");
   EXPECT_FALSE(activeAt("GrownUps/Panel"));
   kit::DragController::playByTaps = false;
+  EXPECT_EQ(errorCount(), 0) << errorsText();
+}
+
+// Privacy choices on the grown-ups' page show the ad network's form again and the network keeps the new
+// answer; the page says which answer stands. A refusal at the first launch is kept, not asked again.
+TEST_F(ShellMenu, PrivacyChoicesChangeTheStoredAnswer) {
+  adConfig.consent = adsim::ConsentMode::Required;
+  adScreen().setAutoConsent(adsim::ConsentAnswer::Disagree);
+  reachMenu();
+  adScreen().setAutoConsent(std::nullopt);
+  tapObject("PrivacyButton");
+  seconds(0.5f);
+  tapObject("GrownUpsButton");
+  tapGateDigits(gateCode());
+  ASSERT_TRUE(activeAt("GrownUps/Panel"));
+  auto answer = [&] { return at("GrownUps/Panel/Board/PrivacyText")->get<eng::Text>()->text; };
+  EXPECT_EQ(answer(), "Advertising answer: Disagree");
+
+  tapPath("GrownUps/Panel/Board/PrivacyChoices");
+  ASSERT_TRUE(runUntil([&] { return adScreen().consentForm().has_value(); }, 2));
+  EXPECT_TRUE(adScreen().answerConsent(adsim::ConsentAnswer::Agree));
+  frames(2);
+  EXPECT_EQ(answer(), "Advertising answer: Agree");
+  EXPECT_EQ(adCalls("showConsentForm"), 2);  // the first launch's and this one
+
+  // What the next launch finds: answered, so no form; ads requested, never personalised by the game.
+  adsim::AdSimulation nextLaunch(adConfig);
+  EXPECT_EQ(nextLaunch.primary().consentInformation().consentStatus(), adnet::ConsentStatus::Obtained);
+  EXPECT_TRUE(nextLaunch.primary().consentInformation().personalizedAdsAllowed());
+
+  adSim().setOffline(true);  // a form that cannot come says so on the page
+  tapPath("GrownUps/Panel/Board/PrivacyChoices");
+  seconds(1);
+  EXPECT_EQ(answer(), "Could not open them now; try again later");
   EXPECT_EQ(errorCount(), 0) << errorsText();
 }
 

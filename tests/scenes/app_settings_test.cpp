@@ -1,8 +1,8 @@
 // The settings panel, the sound and music switches and where they are kept.
 #include "app/game.h"
 #include "app/setting_handler.h"
-#include "app/sound_manager.h"
-#include "app/statics.h"
+#include "base/sound_manager.h"
+#include "base/statics.h"
 #include "engine/components/colliders.h"
 #include "engine/prefs/pref_store.h"
 #include "engine/tween/tween_manager.h"
@@ -131,7 +131,7 @@ TEST_F(ShellSettings, NewScenesRestoreTheMusicVolumeExceptTheMinigames) {
   for (auto c : cases) {
     SCOPED_TRACE("scene " + std::to_string(c.scene));
     music()->setVolume(0.5f);  // as a minigame leaves it
-    game::LoadingScreen::GoThrough(*engine, c.scene);
+    game::goThrough(*engine, c.scene);
     ASSERT_TRUE(runUntilScene(c.scene, 8));
     frames(2);
     if (c.volume > 0)

@@ -7,7 +7,7 @@
 
 #include "ads/ad_services.h"  // the fixture holds the networks by pointer
 #include "app/loading_screen.h"
-#include "app/scene_index.h"
+#include "base/scene_index.h"
 #include "engine/components/audio_source.h"
 #include "engine/components/ui_elements.h"
 #include "tests/support/game_fixture.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "app/game.h"
-#include "app/my_button.h"
+#include "base/my_button.h"
 #include "engine/components/colliders.h"
 #include "engine/components/sprite_renderer.h"
 #include "engine/prefs/pref_store.h"

@@ -1,6 +1,6 @@
 // The cake's own steps: the guards that let one tag serve two eggs and one spoon two stages, the shape
 // choice, and the milk sound with sound switched off. Driven through pointer events on the real scene.
-#include "app/sound_manager.h"
+#include "base/sound_manager.h"
 #include "engine/core/trace.h"
 #include "tests/scenes/cake_fixture.h"
 

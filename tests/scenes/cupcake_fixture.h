@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "app/my_button.h"
+#include "base/my_button.h"
 #include "engine/components/colliders.h"
 #include "engine/components/sprite_renderer.h"
 #include "engine/prefs/pref_store.h"

@@ -7,7 +7,7 @@
 
 #include "ads/rewarded_handler.h"
 #include "app/setting_handler.h"
-#include "app/sound_manager.h"
+#include "base/sound_manager.h"
 #include "tests/scenes/cupcake_fixture.h"
 #include "tests/support/scene_json.h"
 

@@ -7,7 +7,7 @@
 #include <cmath>
 
 #include "ads/rewarded_handler.h"
-#include "app/scene_index.h"
+#include "base/scene_index.h"
 #include "engine/components/ui_elements.h"
 #include "engine/components/ui_rect.h"
 #include "engine/input/input.h"

@@ -3,7 +3,7 @@
 // and the locked options.
 #include <filesystem>
 
-#include "app/scene_index.h"
+#include "base/scene_index.h"
 #include "engine/components/sprite_renderer.h"
 #include "engine/components/ui_elements.h"
 #include "engine/prefs/pref_store.h"

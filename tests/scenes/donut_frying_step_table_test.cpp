@@ -1,7 +1,7 @@
 // The frying scene's steps with their values, checked in order against the trace of the real scene as
 // the autoplayer plays it from the tray's arrival to the next button's tap.
 #include "app/loading_screen.h"
-#include "app/scene_index.h"
+#include "base/scene_index.h"
 #include "tests/support/game_fixture.h"
 #include "tests/support/scene_play.h"
 #include "tests/support/step_trace.h"

@@ -2,8 +2,8 @@
 // they end up, and the burner and sizzle whatever the sound switch does.
 #include <filesystem>
 
-#include "app/scene_index.h"
-#include "app/sound_manager.h"
+#include "base/scene_index.h"
+#include "base/sound_manager.h"
 #include "engine/components/audio_source.h"
 #include "engine/components/colliders.h"
 #include "engine/components/sprite_renderer.h"

@@ -2,7 +2,7 @@
 // autoplayer plays both puzzles: the instruction's moves, the star holder and the pictures' entrance,
 // the two checks scheduled by every find, and the waits of the introduction between them.
 #include "app/loading_screen.h"
-#include "app/scene_index.h"
+#include "base/scene_index.h"
 #include "tests/scenes/find_difference_fixture.h"
 #include "tests/support/scene_play.h"
 #include "tests/support/step_trace.h"

@@ -4,9 +4,9 @@
 
 #include "app/game_prefs.h"
 #include "app/loading_screen.h"
-#include "app/my_button.h"
-#include "app/scene_index.h"
-#include "app/sound_manager.h"
+#include "base/my_button.h"
+#include "base/scene_index.h"
+#include "base/sound_manager.h"
 #include "engine/components/audio_source.h"
 #include "engine/components/sprite_renderer.h"
 #include "engine/input/input.h"
@@ -217,7 +217,7 @@ TEST_P(FindDifferenceMusic, ReplacesTheGameMusicOnlyWhenMusicIsOn) {
   eng::SceneObject* bgObject = find("BackgroundMusic");
   ASSERT_NE(bgObject, nullptr);
   eng::AudioSource* bg = bgObject->get<eng::AudioSource>();
-  game::LoadingScreen::GoThrough(*engine, game::scene::MiniGameDifference);
+  game::goThrough(*engine, game::scene::MiniGameDifference);
   ASSERT_TRUE(runUntilScene(game::scene::MiniGameDifference, 10));
   frames(2);
   ASSERT_EQ(game::SoundManager::isMusic, musicOn);
@@ -242,7 +242,7 @@ TEST_F(FindDifference, TheMusicSwitchSilencesAndBringsBackTheMinigamesTune) {
   startAt(game::scene::Splash);
   ASSERT_TRUE(runUntilScene(game::scene::MainMenu, 15));
   eng::AudioSource* bg = find("BackgroundMusic")->get<eng::AudioSource>();
-  game::LoadingScreen::GoThrough(*engine, game::scene::MiniGameDifference);
+  game::goThrough(*engine, game::scene::MiniGameDifference);
   ASSERT_TRUE(runUntilScene(game::scene::MiniGameDifference, 10));
   playIntro();
   eng::AudioSource* own = diff().bgSound.get();

@@ -3,7 +3,7 @@
 // too; the taps take nothing from the scene, which goes on to its end as it would have.
 #include "kit/idle_tap.h"
 
-#include "app/scene_index.h"
+#include "base/scene_index.h"
 #include "engine/components/particle_system.h"
 #include "tests/support/game_fixture.h"
 #include "tests/support/scene_play.h"

@@ -1,11 +1,15 @@
 #pragma once
 // The match-the-same game started on its own (scene 11), tapped through pointer events on its real content.
 #include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "engine/components/ui_elements.h"
 #include "engine/components/ui_rect.h"
+#include "engine/content/files.h"
+#include "engine/content/scene_loader.h"
 #include "minigames/match_same/minigame_matching.h"
 #include "minigames/match_same/object_click.h"
 #include "tests/support/game_fixture.h"
@@ -20,6 +24,18 @@ class MatchSameFixture : public GameFixture {
     ASSERT_TRUE(runUntilScene(11));
     ASSERT_NE(game::MinigameMatching::instance, nullptr);
     seconds(3.2f);
+  }
+  // Starts at the menu, then enters the game built from its scene file with one controller field set.
+  void startWithField(const std::string& field, const nlohmann::json& value) {
+    startAt(1);
+    std::string file = std::string(SWEET_SOURCE_DIR) + "/content/scenes/11_minigame_match_same.json";
+    auto scene = std::make_shared<nlohmann::json>(nlohmann::json::parse(*eng::readTextFile(file)));
+    (*scene)["objects"][0]["components"][0]["fields"][field] = value;
+    engine->addScene(11, "MiniGame(Match Same)", [scene, file](eng::Engine& e) {
+      eng::SceneLoader l(e);
+      return l.build(*scene, file);
+    });
+    engine->loadScene(11);
   }
   static game::MinigameMatching& game() { return *game::MinigameMatching::instance; }
   static std::vector<eng::SceneObject*> laidOut() {

@@ -212,21 +212,40 @@ TEST_F(MatchSame, MissingTemplatesOrPlacesLogTheErrorAndLayOutNothing) {
     SCOPED_TRACE(field);
     TearDown();
     SetUp();
-    startAt(1);
-    std::string file = std::string(SWEET_SOURCE_DIR) + "/content/scenes/11_minigame_match_same.json";
-    auto scene = std::make_shared<nlohmann::json>(nlohmann::json::parse(*eng::readTextFile(file)));
-    (*scene)["objects"][0]["components"][0]["fields"][field] = nlohmann::json::array();
-    engine->addScene(11, "MiniGame(Match Same)", [scene, file](eng::Engine& e) {
-      eng::SceneLoader l(e);
-      return l.build(*scene, file);
-    });
-    engine->loadScene(11);
+    startWithField(field, nlohmann::json::array());
     ASSERT_TRUE(runUntilScene(11));
     seconds(1);
     EXPECT_EQ(errorCount(), 1) << errorsText();
     EXPECT_TRUE(log->contains("Object collection or spawn points are not defined!"));
     EXPECT_TRUE(laidOut().empty());
     EXPECT_FLOAT_EQ(game().instructionPanel.get()->localPosition().y, 1400);
+  }
+}
+
+// Counts the scene cannot hold (once: a hundred thousand copies of each kind, or two thousand million, made
+// the layout never end): refused at load, and the game lays out what its places hold.
+TEST_F(MatchSame, CountsBeyondWhatTheSceneHoldsAreRefusedAndTheGameGoesOn) {
+  struct Case {
+    const char* field;
+    nlohmann::json value;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"objectsToSpawnPerType", 30, "need more places than the 24 spawnPoints"},
+      {"objectsToSpawnPerType", 100000, "must be a whole number from 0 to 20000"},
+      {"objectsToSpawnPerType", 2000000000, "must be a whole number from 0 to 20000"},
+      {"objectsToSelect", -3, "must be a whole number from 0 to 20000"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.field) + " " + c.value.dump());
+    TearDown();
+    SetUp();
+    startWithField(c.field, c.value);
+    ASSERT_TRUE(runUntilScene(11));
+    seconds(1);
+    EXPECT_EQ(errorCount(), 2) << errorsText();  // and that the scene was built with an error
+    EXPECT_TRUE(log->contains(c.message) && log->contains(c.field)) << errorsText();
+    EXPECT_LE(laidOut().size(), 24u);
   }
 }
 

@@ -2,7 +2,7 @@
 // autoplayer plays it from its start to the replay tap: each dessert's layers take the pictures of this
 // run's choices, the panel is due 10 s later, and replay leads to the cake.
 #include "app/loading_screen.h"
-#include "app/scene_index.h"
+#include "base/scene_index.h"
 #include "recipes/cake/cake_baking_scene.h"
 #include "recipes/cupcake/cup_cake_baking_scene.h"
 #include "recipes/donut_decor/donut_decor_scene.h"

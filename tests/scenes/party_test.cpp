@@ -4,7 +4,7 @@
 #include <string>
 
 #include "app/loading_screen.h"
-#include "app/scene_index.h"
+#include "base/scene_index.h"
 #include "engine/components/audio_source.h"
 #include "engine/components/sprite_renderer.h"
 #include "engine/render/sprite_catalog.h"
@@ -44,7 +44,7 @@ class Party : public test::ShellTest {
   // there on) through the menu and the loading screen.
   void enterPartyFromTheGame() {
     reachMenu();
-    LoadingScreen::GoThrough(*engine, scene::Party);
+    game::goThrough(*engine, scene::Party);
     ASSERT_TRUE(runUntilScene(scene::Party, 6));
     frames(2);
   }

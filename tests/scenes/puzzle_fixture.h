@@ -1,7 +1,7 @@
 #pragma once
 // The puzzle played through pointer events: pieces and outlines by number, placing a piece by dragging
 // it onto its outline, and the whole picture solved by the autoplayer.
-#include "app/sound_manager.h"
+#include "base/sound_manager.h"
 #include "engine/components/animator.h"
 #include "engine/components/sprite_renderer.h"
 #include "minigames/puzzle/minigame_puzzle.h"
@@ -25,7 +25,7 @@ class PuzzleTest : public ShellTest {
   }
   // Into the puzzle the way the story goes, with the game's background music playing.
   void reachPuzzleFromMenu() {
-    game::LoadingScreen::GoThrough(*engine, game::scene::MiniGamePuzzle);
+    game::goThrough(*engine, game::scene::MiniGamePuzzle);
     ASSERT_TRUE(runUntilScene(game::scene::MiniGamePuzzle, 8));
     seconds(3.2f);
   }

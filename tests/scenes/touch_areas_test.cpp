@@ -5,9 +5,8 @@
 #include <cctype>
 #include <map>
 
-#include "app/game.h"
-#include "app/my_button.h"
-#include "app/scene_index.h"
+#include "base/scene_index.h"
+#include "base/story.h"
 #include "engine/components/colliders.h"
 #include "engine/components/ui_elements.h"
 #include "engine/components/ui_rect.h"
@@ -95,7 +94,7 @@ std::vector<int> scenesToPress() {
 
 INSTANTIATE_TEST_SUITE_P(EveryScene, TouchAreas, ::testing::ValuesIn(scenesToPress()), [](const auto& info) {
   std::string name;
-  for (char c : std::string(game::sceneEntry(info.param).name))
+  for (char c : std::string(game::storyRow(info.param).name))
     if (std::isalnum(static_cast<unsigned char>(c))) name += c;
   return name;
 });

@@ -4,7 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "ads/ad_services.h"
-#include "app/statics.h"
+#include "base/statics.h"
 #include "engine/components/ui_rect.h"
 #include "engine/content/scene_loader.h"
 
@@ -103,7 +103,7 @@ void GameFixture::startAt(int index, const std::function<void(nlohmann::json&)>&
   adSim();
   game::installGame(*engine, cfg);
   if (edit) {
-    const game::SceneEntry& entry = game::sceneEntry(index);
+    const game::StoryRow& entry = game::storyRow(index);
     std::string why;
     auto parsed = eng::SceneLoader::parsed(cfg.contentRoot, entry.file, &why);
     ASSERT_TRUE(parsed) << why;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/my_button.h"
+#include "base/my_button.h"
 #include "engine/components/colliders.h"
 #include "engine/components/ui_elements.h"
 #include "engine/components/ui_rect.h"

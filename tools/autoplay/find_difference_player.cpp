@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "app/my_button.h"
-#include "app/scene_index.h"
+#include "base/my_button.h"
+#include "base/scene_index.h"
 #include "engine/components/animator.h"
 #include "engine/components/colliders.h"
 #include "engine/components/ui_elements.h"

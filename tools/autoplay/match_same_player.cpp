@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/scene_index.h"
+#include "base/scene_index.h"
 #include "engine/components/ui_elements.h"
 #include "engine/core/scene_object.h"
 #include "minigames/match_same/minigame_matching.h"

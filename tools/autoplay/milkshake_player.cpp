@@ -4,7 +4,7 @@
 // player does.
 #include <memory>
 
-#include "app/scene_index.h"
+#include "base/scene_index.h"
 #include "engine/components/ui_elements.h"
 #include "engine/core/engine.h"
 #include "recipes/milkshake/milkshake_scene.h"

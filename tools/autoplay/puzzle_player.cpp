@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/scene_index.h"
+#include "base/scene_index.h"
 #include "engine/core/engine.h"
 #include "minigames/puzzle/drag_puzzle_scene.h"
 #include "minigames/puzzle/minigame_puzzle.h"

@@ -28,7 +28,7 @@
 
 #include "ads/ad_services.h"
 #include "app/game.h"
-#include "app/scene_index.h"
+#include "base/scene_index.h"
 #include "engine/content/scene_loader.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -37,6 +37,7 @@
 #include "platform/sdl/platform_options.h"
 #include "platform/sdl/sdl_app.h"
 #include "tools/autoplay/autoplayer.h"
+#include "tools/sweetsteps/run_options.h"
 
 extern char** environ;
 
@@ -193,7 +194,7 @@ class BenchGame {
     auto t2 = Clock::now();
     // The start scene's file is read and parsed here, so that the first frame's build can be told apart.
     std::string why;
-    eng::SceneLoader::parsed(contentRoot, game::sceneEntry(startScene).file, &why);
+    eng::SceneLoader::parsed(contentRoot, game::storyRow(startScene).file, &why);
     auto t3 = Clock::now();
     phases = {{"platform", msBetween(t0, t1)}, {"install", msBetween(t1, t2)}, {"parse", msBetween(t2, t3)}};
     rssKb["installed"] = residentKb();
@@ -384,7 +385,7 @@ int childStory(const std::string& content, const std::vector<std::string>& args,
   for (auto& [index, f] : scenes)
     out["scenes"].push_back(
         {{"index", index},
-         {"name", game::sceneEntry(index).name},
+         {"name", game::storyRow(index).name},
          {"objects", f.maxObjects},
          {"rss_kb", f.maxRssKb},
          {"update", f.update.summary()},
@@ -709,7 +710,7 @@ int runParent(const std::vector<std::string>& args, const std::string& content) 
   size_t most = 0;
   for (auto& sc : first["scenes"])
     if (sc["objects"].get<size_t>() > most) most = sc["objects"], busiest = sc["index"];
-  std::string busyName = game::sceneEntry(busiest).name;
+  std::string busyName = game::storyRow(busiest).name;
 
   // No hitch: the worst frame of each whole story.
   {
@@ -718,7 +719,7 @@ int runParent(const std::vector<std::string>& args, const std::string& content) 
     for (const json& r : played) {
       worst.push_back(r["worst_frame"]["ms"].get<double>());
       if (worst.back() >= highest(worst))
-        where = std::string(game::sceneEntry(r["worst_frame"]["scene"].get<int>()).name) + ", frame " +
+        where = std::string(game::storyRow(r["worst_frame"]["scene"].get<int>()).name) + ", frame " +
                 std::to_string(r["worst_frame"]["frame"].get<long long>());
     }
     rows.push_back({"Worst frame of the whole story as played, 1280x720 (after the first)",
@@ -741,7 +742,7 @@ int runParent(const std::vector<std::string>& args, const std::string& content) 
       }
     }
     for (auto& [to, v] : worst) {
-      rows.push_back({std::string("Switch into ") + game::sceneEntry(to).name + ": worst of its first " +
+      rows.push_back({std::string("Switch into ") + game::storyRow(to).name + ": worst of its first " +
                           std::to_string(kSwitchFrames) + " frames",
                       spread("%.1f ms", v) + fmt(", first frame %.1f ms", median(firstFrame[to])), "50 ms",
                       verdict(highest(v) <= 50)});
@@ -843,7 +844,7 @@ int runParent(const std::vector<std::string>& args, const std::string& content) 
     const json& at = first["at_peak"];
     std::string held;
     if (at.contains("sprite_mb"))
-      held = "; at its highest (" + std::string(game::sceneEntry(at["scene"].get<int>()).name) + ") " +
+      held = "; at its highest (" + std::string(game::storyRow(at["scene"].get<int>()).name) + ") " +
              fmt("sprite textures %.1f MB, ", at["sprite_mb"].get<double>()) +
              fmt("texts %.1f MB, ", at["text_mb"].get<double>()) + fmt("sounds %.1f MB", at["sound_mb"].get<double>());
     rows.push_back({std::string("Peak resident memory, ") + (first["complete"].get<bool>() ? "whole" : "partial") +
@@ -939,6 +940,23 @@ bool wantsBenchMode(const std::vector<std::string>& args) {
 }
 
 int runBenchMode(const std::vector<std::string>& args, const std::string& contentRoot) {
+  // Every number the bench reads, checked as the game's own switches are before any is used.
+  static const struct {
+    const char* name;
+    long long lo, hi;
+  } kNumbers[] = {{"--stop-after-scene", -1, 13},
+                  {"--scene", 0, 13},
+                  {"--repeat", 1, 1000},
+                  {"--cold-runs", 1, 1000},
+                  {"--bench-core", -1, 4095}};
+  for (const auto& n : kNumbers)
+    for (const std::string& v : options(args, n.name)) {
+      long long x;
+      if (!wholeNumber(v, n.lo, n.hi, x)) {
+        std::fprintf(stderr, "sweetsteps: %s takes a whole number from %lld to %lld\n", n.name, n.lo, n.hi);
+        return 2;
+      }
+    }
   std::string child = option(args, "--bench-child");
   if (child.empty()) return runParent(args, contentRoot);
   pinToCore(std::stoi(option(args, "--bench-core", "-1")));

@@ -11,6 +11,7 @@
 #include "app/game.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/core/random.h"
 #include "engine/core/trace.h"
 #include "kit/drag_controller.h"
 #include "platform/adsim/ad_simulation.h"
@@ -58,6 +59,9 @@ int main(int argc, char** argv) {
   }
   if (run.frames < 0 && run.seconds < 0 && platform.headless && !run.autoplay) run.frames = 600;
 
+  // A person's launches differ (the gate's questions, the match-the-same layout); --seed, headless runs
+  // and tests repeat exactly. The seed is logged and traced so that a reported run can be replayed.
+  if (!run.seeded && !platform.headless) run.seed = eng::freshSeed();
   eng::Engine engine;
   engine.random().reseed(run.seed);
   plat::SdlApp app(platform, engine);
@@ -81,6 +85,8 @@ int main(int argc, char** argv) {
   ads.offline = platform.offline;
   if (!adSeeded) ads.seed = run.seed;
   ads.preferenceDir = app.device().prefsDir();
+  eng::Trace::global().event("seed", {{"seed", run.seed}, {"adSeed", ads.seed}});
+  eng::Log::info("random seed " + std::to_string(run.seed) + " (replay with --seed " + std::to_string(run.seed) + ")");
   adsim::AdSimulation adSim(ads);
   adsim::ScreenPresenter adScreen(engine, adSim);
   adScreen.setAutoClose(platform.headless);
@@ -112,8 +118,9 @@ int main(int argc, char** argv) {
     // An unattended autoplay run ends once the story has come round to the start again, or when the
     // autoplayer has found nothing to do for a minute.
     if (autoplayer && platform.headless && run.frames < 0 && run.seconds < 0) {
-      sawParty = sawParty || engine.activeSceneIndex() == 13;
-      bool backAtStart = engine.activeSceneIndex() == 1 || engine.activeSceneIndex() == 3;
+      sawParty = sawParty || game::sceneKind(engine.activeSceneIndex()) == game::SceneKind::Party;
+      bool backAtStart =
+          engine.activeSceneIndex() == game::scene::MainMenu || engine.activeSceneIndex() == game::kStoryStart;
       if ((sawParty && backAtStart) || autoplayer->idleFrames() > 3600) break;
     }
   }

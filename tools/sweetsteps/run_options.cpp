@@ -1,5 +1,6 @@
 #include "tools/sweetsteps/run_options.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -11,14 +12,17 @@
 
 namespace tools {
 
-namespace {
-bool number(const std::string& s, long long lo, long long hi, long long& out) {
+bool wholeNumber(const std::string& s, long long lo, long long hi, long long& out) {
   char* end = nullptr;
+  errno = 0;
   long long v = std::strtoll(s.c_str(), &end, 10);
-  if (s.empty() || *end != '\0' || v < lo || v > hi) return false;
+  if (s.empty() || *end != '\0' || errno == ERANGE || v < lo || v > hi) return false;
   out = v;
   return true;
 }
+
+namespace {
+bool number(const std::string& s, long long lo, long long hi, long long& out) { return wholeNumber(s, lo, hi, out); }
 bool positive(const std::string& s, double& out) {
   char* end = nullptr;
   double v = std::strtod(s.c_str(), &end);
@@ -30,7 +34,8 @@ bool positive(const std::string& s, double& out) {
 
 const char* runOptionsHelp() {
   return "  --start-scene N      start at scene N (0-13) instead of the splash\n"
-         "  --seed N             seed of the game's random numbers\n"
+         "  --seed N             seed of the game's random numbers (windowed default: a new one each launch,\n"
+         "                       written to the log and the trace; headless default: 1)\n"
          "  --frames N           stop after N frames (headless default: 600)\n"
          "  --seconds S          stop after S seconds on the frame clock\n"
          "  --screenshot FILE    write the last frame as PNG\n"
@@ -71,6 +76,7 @@ bool parseRunOptions(std::vector<std::string>& args, RunOptions& o, std::string*
     } else if (a == "--seed") {
       if (!take(v) || !number(v, 0, 1LL << 62, n)) return *error = "--seed takes a whole number", false;
       o.seed = static_cast<unsigned long long>(n);
+      o.seeded = true;
     } else if (a == "--frames") {
       if (!take(v) || !number(v, 1, 100000000, n)) return *error = "--frames takes a positive number", false;
       o.frames = static_cast<int>(n);

@@ -16,6 +16,7 @@ namespace tools {
 struct RunOptions {
   int startScene = 0;
   unsigned long long seed = 1;
+  bool seeded = false;     // --seed was given
   int frames = -1;         // stop after this many frames (-1: until closed / the autoplayer ends)
   double seconds = -1;     // stop after this many seconds on the frame clock
   std::string screenshot;  // PNG written after the last frame
@@ -29,6 +30,9 @@ struct RunOptions {
   std::string trace;  // JSON-lines trace file
   bool help = false;
 };
+
+// A whole number from lo to hi written in full ("12", not "12x" or "abc").
+bool wholeNumber(const std::string& s, long long lo, long long hi, long long& out);
 
 bool parseRunOptions(std::vector<std::string>& args, RunOptions& out, std::string* error);
 const char* runOptionsHelp();

@@ -22,6 +22,7 @@
 #include "engine/components/ui_rect.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/core/random.h"
 #include "engine/core/scene_object.h"
 #include "engine/input/input.h"
 #include "engine/prefs/pref_store.h"
@@ -187,6 +188,7 @@ int main(int argc, char** argv) {
 
   g_game = new WebGame;
   WebGame& w = *g_game;
+  if (!run.seeded) run.seed = eng::freshSeed();  // each visit its own; ?seed=N replays one
   w.engine.random().reseed(run.seed);
   // The loop first: SDL sets the frame timing (vsync) when it creates the renderer, which needs a loop.
   emscripten_set_main_loop(frame, 0, false);
@@ -223,6 +225,7 @@ int main(int argc, char** argv) {
   ads.offline = platform.offline;
   if (!adSeeded) ads.seed = run.seed;
   ads.preferenceDir = w.app->device().prefsDir();
+  eng::Log::info("random seed " + std::to_string(run.seed) + " (replay with ?seed=" + std::to_string(run.seed) + ")");
   w.adSim = std::make_unique<adsim::AdSimulation>(ads);
   w.adScreen = std::make_unique<adsim::ScreenPresenter>(w.engine, *w.adSim);
   w.adNetworks = std::make_unique<game::ScopedAdNetworks>(w.adSim->primary(), w.adSim->secondary());

@@ -1,7 +1,7 @@
-#include "app/bg_sound_controller.h"
+#include "base/bg_sound_controller.h"
 
-#include "app/scene_index.h"
-#include "app/sound_manager.h"
+#include "base/sound_manager.h"
+#include "base/story.h"
 #include "engine/audio/audio_library.h"
 #include "engine/content/field_binder.h"
 #include "engine/core/engine.h"
@@ -67,7 +67,7 @@ void BgSoundController::update(float) {
   int scene = engine().activeSceneIndex();
   if (scene == sceneSeen_) return;
   sceneSeen_ = scene;
-  if (scene >= scene::CakeBaking && scene <= scene::MilkShake)
+  if (sceneKind(scene) == SceneKind::Recipe)
     GamplayBGMusic();
   else if (scene == scene::MainMenu && audioSource.get() && audioSource.get()->isPlaying())
     NormalBgMusic();

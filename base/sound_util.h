@@ -1,6 +1,6 @@
 #pragma once
 // Small helpers for the sound fields of the shell's controllers (a sound is an AudioSource in the scene).
-#include "app/sound_manager.h"
+#include "base/sound_manager.h"
 #include "engine/audio/audio_device.h"
 #include "engine/components/audio_source.h"
 #include "engine/core/engine.h"

@@ -1,4 +1,4 @@
-#include "app/my_button.h"
+#include "base/my_button.h"
 
 #include "engine/content/field_binder.h"
 #include "engine/core/engine.h"
@@ -11,6 +11,7 @@ void MyButton::bindFields(eng::FieldBinder& b) {
   b.object("targetObject", targetObject);
   b.text("methodName", methodName);
   b.integer("parameterInt", parameterInt);
+  b.operation("methodName", targetObject, methodName);
 }
 
 void MyButton::onPointerDown(const eng::PointerEvent&) {

@@ -1,6 +1,8 @@
-#include "app/statics.h"
+#include "base/statics.h"
 
 #include <vector>
+
+#include "base/run_state.h"
 
 namespace game {
 
@@ -14,6 +16,7 @@ std::vector<std::function<void()>>& resets() {
 void onResetStatics(std::function<void()> reset) { resets().push_back(std::move(reset)); }
 
 void resetStatics() {
+  resetRun();
   for (auto& r : resets()) r();
 }
 
