@@ -65,6 +65,9 @@ void showBanner();
 void hideBanner();
 
 // --- appliance buttons: a sprite with a tap button and a box collider; both switched together.
+// Switched on, it takes a tap on it that came up to kEarlyTapSeconds before (which nothing else took),
+// in its next frame.
+constexpr float kEarlyTapSeconds = 0.8f;
 void enableApplianceButton(eng::ObjectRef button, bool on);
 
 // --- celebration at the end of a step

@@ -47,6 +47,12 @@ int Input::fingersDown() const {
   return n;
 }
 
+bool Input::recentMiss(float seconds, Vec2* px) const {
+  if (!missKept_ || engine_.time().realTime - missTime_ > seconds) return false;
+  if (px) *px = missPx_;
+  return true;
+}
+
 SceneObject* Input::pressedObject(int finger) const {
   if (finger < 0 || finger >= kFingers || !presses_[finger].down) return nullptr;
   return engine_.resolve(presses_[finger].target);
@@ -102,6 +108,9 @@ void Input::deliver(const Event& e) {
         pressPx_ = e.px;
         pressOnUi_ = hit && Engine::onCanvas(*hit);
       }
+      missKept_ = !hit || (!Engine::onCanvas(*hit) && !takesPresses(*hit));
+      missPx_ = e.px;
+      missTime_ = engine_.time().realTime;
       if (!hit) return;
       p.target = hit->ref();
       send(*hit, e.phase, e.finger, e.px + p.shift);

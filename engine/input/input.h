@@ -51,6 +51,11 @@ class Input {
   // Where a finger went down in this frame's pointer events (the first one), and whether the press was
   // caught by the user interface. False when none did. For gestures made of separate taps.
   bool pressedThisFrame(Vec2* px, bool* onUi) const;
+  // The last press on the screen that reached nothing that takes presses (and no user interface), when
+  // it went down within the last `seconds` of real time: a button that starts to answer just after may
+  // take it, so a child who tapped a moment early is not ignored. forgetMiss: it has been answered.
+  bool recentMiss(float seconds, Vec2* px) const;
+  void forgetMiss() { missKept_ = false; }
   // Releases every finger held (their objects get a release where the finger was last seen).
   void releaseAll();
 
@@ -85,6 +90,9 @@ class Input {
   long long pressFrame_ = -1;  // the frame of the last press delivered, where it was, what caught it
   Vec2 pressPx_{};
   bool pressOnUi_ = false;
+  bool missKept_ = false;  // the last press that nothing took: where and when (real time)
+  Vec2 missPx_{};
+  double missTime_ = 0;
   std::vector<Event> queue_;
   std::vector<Event> delivering_;
   Press presses_[kFingers];
