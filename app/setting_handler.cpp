@@ -82,7 +82,8 @@ void SettingHandler::CheckAtStart() {
       oneTimeCheck = true;
     }
     // A minigame mutes the background music itself when it starts.
-    if (bg && sceneKind(engine().activeSceneIndex()) != SceneKind::Minigame) bg->setVolume(1);
+    if (bg && sceneKind(engine().activeSceneIndex()) != SceneKind::Minigame)
+      bg->setVolume(BgSoundController::gameMusicLevel());
   } else {
     SoundManager::isMusic = false;
     show(btnMusicOff, true);
@@ -156,7 +157,7 @@ void SettingHandler::HandleMusic() {
     _GamePrefs::SetMusic(_GamePrefs::kOn);
     if (bg) {
       bg->play();  // from the start of its clip
-      bg->setVolume(1);
+      bg->setVolume(BgSoundController::gameMusicLevel());
     }
   } else {
     musicSwitchedOff = true;

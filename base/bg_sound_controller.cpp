@@ -54,6 +54,7 @@ void BgSoundController::playClip(size_t index, float volume) {
     eng::Log::error(object().path() + ": no music clip " + std::to_string(index));
     return;
   }
+  level_ = volume;
   s->setVolume(SoundManager::isMusic ? volume : 0);
   if (s->clip == clips[index] && s->isPlaying()) return;
   s->clip = clips[index];
@@ -89,20 +90,26 @@ void BgSoundController::playSceneTune(eng::Engine& e, const eng::Ref<eng::AudioS
   t->loop = true;
   t->play();
   sceneTune_ = tune;
+  tuneHeld_ = true;
   sceneTuneVolume_ = t->volume;
 }
 
 void BgSoundController::stopSceneTune(eng::Engine& e) {
   eng::AudioSource* t = sceneTune_.get();
   if (!t || !SoundManager::isMusic) return;
-  setGameMusicVolume(e, 1);
+  setGameMusicVolume(e, gameMusicLevel());
   t->stop();
   sceneTune_ = {};
+  tuneHeld_ = false;
 }
 
 void BgSoundController::musicSwitched(eng::Engine& e) {
   eng::AudioSource* t = sceneTune_.get();
   if (!t) {
+    // A scene left without handing its tune back (the settings panel's home button): its tune went with
+    // it, and the game's music comes back as stopSceneTune would bring it.
+    if (tuneHeld_ && SoundManager::isMusic) setGameMusicVolume(e, gameMusicLevel());
+    tuneHeld_ = false;
     sceneTune_ = {};
     return;
   }

@@ -26,6 +26,7 @@ class BgSoundController : public eng::Component {
   static void resetStatics() {
     instance = nullptr;
     sceneTune_ = {};
+    tuneHeld_ = false;
   }
 
   // With music on: the game's music is silenced, `startSound` (if any) plays and `tune` starts, looping
@@ -42,6 +43,11 @@ class BgSoundController : public eng::Component {
   // The kitchen tune, quieter; and the menu tune at full volume.
   void GamplayBGMusic();
   void NormalBgMusic();
+  // The volume the game's music plays at with music on: that of the tune it plays (the kitchen tune is
+  // quieter than the menu's). Whoever brings the music back (the music switch, a scene's settings, a
+  // scene tune ending) sets this, never full volume, so the kitchen tune never jumps up under an
+  // advertisement or a loading screen.
+  static float gameMusicLevel() { return instance ? instance->level_ : 1; }
 
   void awake() override;
   void start() override;
@@ -58,9 +64,11 @@ class BgSoundController : public eng::Component {
   void playClip(size_t index, float volume);
   static void setGameMusicVolume(eng::Engine& e, float volume);
   int sceneSeen_ = -1;
+  float level_ = 1;
   static inline BgSoundController* instance = nullptr;
   static inline eng::Ref<eng::AudioSource> sceneTune_;  // forgotten when its scene has gone
   static inline float sceneTuneVolume_ = 1;
+  static inline bool tuneHeld_ = false;  // a scene's tune was handed over and not yet given back
 };
 
 }  // namespace game

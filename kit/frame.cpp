@@ -258,11 +258,15 @@ bool DecorationStage::validOption(int index, size_t count, const char* what) con
 
 void LevelEnd::bind(eng::FieldBinder& b) {
   b.object("levelCompletePanel", levelCompletePanel);
+  b.object("levelCompleteVeil", levelCompleteVeil, eng::FieldBinder::Optional);
   b.component("levelCompleteSound", levelCompleteSound);
   b.component("normalButtonSound", normalButtonSound);
 }
 
-void LevelEnd::complete() const { levelComplete(levelCompleteSound, levelCompletePanel); }
+void LevelEnd::complete() const {
+  setActive(levelCompleteVeil, true);
+  levelComplete(levelCompleteSound, levelCompletePanel);
+}
 
 void LevelEnd::tap(eng::Engine& e) const {
   play(normalButtonSound);

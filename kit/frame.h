@@ -182,9 +182,11 @@ class DecorationStage {
 };
 
 // The level's end: LevelComplete (banner away, fanfare, the panel) and the panel's tap (on to the next
-// scene of the story through the loading screen).
+// scene of the story through the loading screen). The panel is drawn over the whole world, so its dim
+// would grey the finished dessert too: a scene may name a world `levelCompleteVeil` instead, shown with
+// the panel and sorted under the dessert, so the kitchen dims and the dessert stays bright.
 struct LevelEnd {
-  eng::ObjectRef levelCompletePanel;
+  eng::ObjectRef levelCompletePanel, levelCompleteVeil;
   eng::Ref<eng::AudioSource> levelCompleteSound, normalButtonSound;
   void bind(eng::FieldBinder& b);
   void complete() const;           // LevelComplete

@@ -63,8 +63,8 @@ int Mixer::play(int clip, float volume, bool loop, bool ignoresPause) {
   it->loop = loop;
   it->ignoresPause = ignoresPause;
   it->active = true;
-  // Clips begin softly already; a voice starting under the pause begins silent.
-  it->gain = targetOf(*it);
+  // Every voice starts silent and ramps up to its volume: a clip that begins loud would click otherwise.
+  it->gain = 0;
   return generation * n + static_cast<int>(it - voices_.begin());
 }
 
@@ -122,7 +122,16 @@ void Mixer::run(Voice& v, float* bus, int frames) {
         v.active = false;
         return;
       }
-      return;  // paused: hold the place
+      if (paused_ && !v.ignoresPause) return;  // paused: hold the place
+      // Silenced by its volume, a voice goes on in time (music switched off and on again is where the
+      // time says, not where it was silenced).
+      size_t left = static_cast<size_t>(frames - f);
+      if (!v.loop && v.pos + left >= length) {
+        v.active = false;
+        return;
+      }
+      v.pos = length > 0 ? (v.pos + left) % length : 0;
+      return;
     }
     if (v.pos >= length) {
       if (!v.loop) {

@@ -36,6 +36,7 @@ class Mixer {
   void setVolume(int voice, float volume);
   bool isPlaying(int voice) const;  // started and not stopped, ended or released
   void setPaused(bool paused);      // voices that do not ignore the pause fade out and hold their place
+                                    // (a voice at volume 0 plays on, silent)
   bool paused() const { return paused_; }
 
   // Writes `frames` frames of interleaved output.

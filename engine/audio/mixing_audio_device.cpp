@@ -5,15 +5,21 @@
 
 namespace eng {
 
-int MixingAudioDevice::addClip(const std::string&, const PcmBuffer& pcm) {
+std::vector<int16_t> MixingAudioDevice::monoAt(const PcmBuffer& pcm, int rate) {
   // The synthesizer's clips are mono at the mixer's rate; anything else is taken by its first channel at
   // the nearest sample, which is close enough for measuring.
-  if (pcm.channels < 1 || pcm.sampleRate < 1000 || pcm.samples.empty()) return -1;
   std::vector<int16_t> mono;
+  if (pcm.channels < 1 || pcm.sampleRate < 1000 || rate < 1000) return mono;
   size_t frames = pcm.samples.size() / static_cast<size_t>(pcm.channels);
-  double step = static_cast<double>(pcm.sampleRate) / mixer_.sampleRate();
+  double step = static_cast<double>(pcm.sampleRate) / rate;
   for (double f = 0; f < static_cast<double>(frames); f += step)
     mono.push_back(pcm.samples[static_cast<size_t>(f) * static_cast<size_t>(pcm.channels)]);
+  return mono;
+}
+
+int MixingAudioDevice::addClip(const std::string&, const PcmBuffer& pcm) {
+  std::vector<int16_t> mono = monoAt(pcm, mixer_.sampleRate());
+  if (mono.empty()) return -1;
   return mixer_.addClip(std::move(mono));
 }
 

@@ -15,6 +15,8 @@ class MixingAudioDevice : public AudioDevice {
   explicit MixingAudioDevice(int voices = 32) : mixer_(44100, 1, voices) {}
 
   int addClip(const std::string& name, const PcmBuffer& pcm) override;
+  // A clip's samples as the mixer takes them: mono at `rate` (empty when there is nothing to play).
+  static std::vector<int16_t> monoAt(const PcmBuffer& pcm, int rate);
   int play(int clip, float volume, bool loop, bool ignoresListenerPause) override {
     return mixer_.play(clip, volume, loop, ignoresListenerPause);
   }

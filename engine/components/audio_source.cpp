@@ -14,7 +14,7 @@ void AudioSource::play() {
   voice_ = engine().audioDevice().play(c, volume, loop, ignoreListenerPause);
   if (Trace::global().enabled())
     Trace::global().write(engine().time().frameCount, "sound",
-                          {{"action", "play"}, {"path", object().path()}, {"clip", clip}});
+                          {{"action", "play"}, {"path", object().path()}, {"clip", clip}, {"loop", loop}});
 }
 
 void AudioSource::stop() {

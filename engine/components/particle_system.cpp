@@ -2,7 +2,9 @@
 
 #include <cmath>
 
+#include "engine/core/engine.h"
 #include "engine/core/scene_object.h"
+#include "engine/core/trace.h"
 
 namespace eng {
 
@@ -11,8 +13,16 @@ void ParticleSystem::awake() {
   if (preset) particles_.reserve(static_cast<size_t>(std::max(1, preset->maxParticles)));
 }
 
+// Each effect started or stopped is a trace line, as sounds are: what a child sees besides the tweens.
+void ParticleSystem::trace(const char* action) const {
+  if (Trace::global().enabled())
+    Trace::global().write(engine().time().frameCount, "particles",
+                          {{"action", action}, {"path", object().path()}, {"preset", preset ? preset->name : ""}});
+}
+
 void ParticleSystem::play() {
   if (!preset) return;
+  trace("play");
   if (particles_.capacity() == 0) particles_.reserve(static_cast<size_t>(std::max(1, preset->maxParticles)));
   emitting_ = true;
   emitTime_ = 0;
@@ -20,9 +30,13 @@ void ParticleSystem::play() {
   emit(preset->burst);
 }
 
-void ParticleSystem::stop() { emitting_ = false; }
+void ParticleSystem::stop() {
+  if (emitting_) trace("stop");
+  emitting_ = false;
+}
 
 void ParticleSystem::clear() {
+  if (emitting_) trace("stop");
   emitting_ = false;
   particles_.clear();
 }

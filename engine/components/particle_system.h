@@ -57,6 +57,7 @@ class ParticleSystem : public Component {
 
  private:
   void emit(int n);
+  void trace(const char* action) const;
   std::vector<Particle> particles_;
   bool emitting_ = false;
   float emitTime_ = 0, carry_ = 0;

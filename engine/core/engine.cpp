@@ -302,7 +302,7 @@ void Engine::frame(double realSeconds) {
   input_->deliverQueued();
   runUpdates();
   scheduler_->update(time_.deltaTime, time_.unscaledDeltaTime, time_.frameCount);
-  tweens_->update(time_.deltaTime);
+  tweens_->update(time_.deltaTime, time_.frameCount);
   audioDevice_->advance(realSeconds);
   if (time_.frameCount == releaseSoundsAt_) audio_->releaseIdleLongSounds();
   endOfFrame();

@@ -10,6 +10,8 @@
 //   {"event":"invoke","path":"Controller","method":"EggBowl1","delay":3.5}
 //   {"event":"anim","path":"Blender","on":true}          {"event":"anim","path":"Door","state":"Open"}
 //   {"event":"order","path":"MilkShelf/Milk","order":16}
+//   {"event":"sound","action":"play","path":"Sounds/MilkSound","clip":"pour_liquid","loop":false}
+//   {"event":"particles","action":"play","path":"MilkStream","preset":"pour_milk"}
 // A sink (tests) receives every event as well, with or without a file.
 #include <cstdio>
 #include <functional>

@@ -53,6 +53,12 @@ bool Input::recentMiss(float seconds, Vec2* px) const {
   return true;
 }
 
+bool Input::missedThisFrame(Vec2* px) const {
+  if (!missKept_ || missFrame_ != engine_.time().frameCount) return false;
+  if (px) *px = missPx_;
+  return true;
+}
+
 SceneObject* Input::pressedObject(int finger) const {
   if (finger < 0 || finger >= kFingers || !presses_[finger].down) return nullptr;
   return engine_.resolve(presses_[finger].target);
@@ -94,11 +100,14 @@ void Input::deliver(const Event& e) {
         return;
       }
       SceneObject* hit = pick(e.px);
-      // A press on a prop or a board (a strip under its options) that takes no presses itself may still
-      // be meant for a button beside it; a dim or dialog over the buttons hides them from the slop.
-      if (!hit || !takesPresses(*hit)) {
+      // A press on a prop that takes no presses, or on a board laid under buttons beside it (a strip
+      // under its options), may still be meant for one of them; a dim or dialog over buttons hides them
+      // from the slop, and a press on a dim (over the whole screen) or on a panel's own board is never
+      // taken to a button of the panel (its home button).
+      const SceneObject* board = hit && Engine::onCanvas(*hit) ? hit : nullptr;
+      if (!hit || (!takesPresses(*hit) && !coversScreen(*hit))) {
         Vec2 at;
-        if (SceneObject* nearby = nearestPressable(e.px, at)) {
+        if (SceneObject* nearby = nearestPressable(e.px, at, board)) {
           hit = nearby;
           p.shift = at - e.px;
         }
@@ -111,6 +120,7 @@ void Input::deliver(const Event& e) {
       missKept_ = !hit || (!Engine::onCanvas(*hit) && !takesPresses(*hit));
       missPx_ = e.px;
       missTime_ = engine_.time().realTime;
+      missFrame_ = engine_.time().frameCount;
       if (!hit) return;
       p.target = hit->ref();
       send(*hit, e.phase, e.finger, e.px + p.shift);
@@ -222,6 +232,14 @@ SceneObject* Input::pickWorld(Vec2 px, bool pressableOnly) const {
   return best;
 }
 
+bool Input::coversScreen(const SceneObject& o) const {
+  auto* rect = o.get<UiRect>();
+  if (!rect || !Engine::onCanvas(o)) return false;
+  Vec3 s = o.world().scale;
+  Vec2 canvas = engine_.canvasSize();
+  return std::fabs(rect->size.x * s.x) >= canvas.x - 1 && std::fabs(rect->size.y * s.y) >= canvas.y - 1;
+}
+
 bool Input::takesPresses(const SceneObject& o) const {
   for (auto& c : o.components())
     if (c->effective() && c->takesPresses()) return true;
@@ -233,7 +251,7 @@ float clampTo(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi :
 float distance(Vec2 a, Vec2 b) { return std::hypot(a.x - b.x, a.y - b.y); }
 }  // namespace
 
-SceneObject* Input::nearestPressable(Vec2 px, Vec2& at) const {
+SceneObject* Input::nearestPressable(Vec2 px, Vec2& at, const SceneObject* board) const {
   const float ppu = engine_.pixelsPerWorldUnit();
   const float reach = kSlopUnits * ppu;
   SceneObject* best = nullptr;
@@ -269,6 +287,7 @@ SceneObject* Input::nearestPressable(Vec2 px, Vec2& at) const {
       auto* b = o->get<Button>();
       Vec2 l;
       if (!rect || !b || !b->effective() || !b->takesPresses() || !worldToLocal2D(*o, ui, l)) continue;
+      if (board && o->parent() != board->parent()) continue;  // only the buttons laid beside the board
       // Just inside the edge, so the hit test of that point surely finds the rectangle.
       float hx = rect->size.x * 0.499f, hy = rect->size.y * 0.499f;
       Vec3 q = o->world().apply({clampTo(l.x, -hx, hx), clampTo(l.y, -hy, hy), 0});

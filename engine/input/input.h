@@ -12,8 +12,8 @@
 // Component::takesPresses; it may reach a prop or a board that takes none) is given to the nearest object that does
 // within kSlopUnits world units (so it scales with the screen), measured to the point of it nearest to the finger. That
 // point must be on the screen and a press there must reach the object itself (props that take no presses do not hide
-// it), so nothing under a dim, a dialog or a panel is ever taken; and when two objects are equally
-// near, neither is. The finger's later events
+// it), so nothing under a dim, a dialog or a panel is ever taken; a press on a dim itself takes nothing;
+// and when two objects are equally near, neither is. The finger's later events
 // reach the object as if it had gone down on that point (the same offset all along), so a button's
 // release lands on it and a drag moves exactly as the finger does.
 #include <functional>
@@ -56,6 +56,8 @@ class Input {
   // take it, so a child who tapped a moment early is not ignored. forgetMiss: it has been answered.
   bool recentMiss(float seconds, Vec2* px) const;
   void forgetMiss() { missKept_ = false; }
+  // The same for a press that went down in this frame's pointer events.
+  bool missedThisFrame(Vec2* px) const;
   // Releases every finger held (their objects get a release where the finger was last seen).
   void releaseAll();
 
@@ -82,8 +84,11 @@ class Input {
   // The hit test of the slop's points: the user interface, then the world's objects that take presses.
   SceneObject* pickPressable(Vec2 px) const;
   bool takesPresses(const SceneObject& o) const;
+  // A user-interface picture over the whole screen (a dim).
+  bool coversScreen(const SceneObject& o) const;
   // The touch slop's choice for a press at px, and the point of it that the press is taken to (screen).
-  SceneObject* nearestPressable(Vec2 px, Vec2& at) const;
+  // `board`: the user-interface picture the press fell on (only buttons beside it, its siblings, count).
+  SceneObject* nearestPressable(Vec2 px, Vec2& at, const SceneObject* board) const;
   void send(SceneObject& o, Phase p, int finger, Vec2 px);
 
   Engine& engine_;
@@ -93,6 +98,7 @@ class Input {
   bool missKept_ = false;  // the last press that nothing took: where and when (real time)
   Vec2 missPx_{};
   double missTime_ = 0;
+  long long missFrame_ = -1;
   std::vector<Event> queue_;
   std::vector<Event> delivering_;
   Press presses_[kFingers];

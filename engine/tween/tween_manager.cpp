@@ -123,7 +123,11 @@ TweenHandle TweenManager::make(Kind k, SceneObject& target, uint64_t component, 
   uint32_t gen = t.gen;
   t = Tween{};
   t.gen = gen;
-  t.state = updating_ ? State::Fresh : State::Waiting;
+  t.state = updating_ ? State::Fresh : target.engine().time().frameCount > frame_ ? State::Now : State::Waiting;
+  if (updating_) {
+    t.elapsed = carry_;
+    fresh_.push_back(index);
+  }
   t.kind = k;
   t.axis = ax;
   t.object = &target;
@@ -283,15 +287,18 @@ void TweenManager::release(uint32_t index) {
   --live_;
 }
 
-void TweenManager::update(float dt) {
+namespace {
+// Time summed a frame at a time in floats falls a little short of the length it adds up to; a tween this
+// close to its end has reached it (a thousandth of a second is far below a frame).
+constexpr float kEndTolerance = 1e-3f;
+}  // namespace
+
+void TweenManager::update(float dt, long long frame) {
+  if (frame >= 0) frame_ = frame;
   updating_ = true;
   for (uint32_t i = 0; i < pool_.size(); ++i) {
     if (pool_[i].state != State::Running) {
-      if (pool_[i].state == State::Free) continue;
-      if (pool_[i].state == State::Fresh) {
-        pool_[i].state = State::Waiting;
-        continue;
-      }
+      if (pool_[i].state == State::Free || pool_[i].state == State::Fresh) continue;
     }
     SceneObject* o = pool_[i].object;
     if (o->destroyPending() || (pool_[i].component && !o->componentBySerial(pool_[i].component))) {
@@ -299,12 +306,17 @@ void TweenManager::update(float dt) {
       continue;
     }
     Tween& t = pool_[i];
-    if (t.state == State::Waiting) {
+    if (t.state == State::Now) {
       t.state = State::Running;
       capture(t, *o);
+    } else {
+      if (t.state == State::Waiting) {
+        t.state = State::Running;
+        capture(t, *o);
+      }
+      t.elapsed += dt;
     }
-    t.elapsed += dt;
-    float raw = t.rate > 0 ? t.elapsed * t.rate : 1;
+    float raw = t.elapsed < t.duration - kEndTolerance ? t.elapsed * t.rate : 1;
     if (raw < 1) {
       // The common case inline: a local move with the default ease.
       if (t.kind == Kind::MoveLocal && t.ease == Ease::OutQuad) {
@@ -334,11 +346,20 @@ void TweenManager::update(float dt) {
     std::function<void()> done = std::move(cold_[i].done);
     ObjectRef owner = cold_[i].owner;
     uint64_t ownerSerial = cold_[i].ownerSerial;
+    float overran = t.elapsed - t.duration;
     release(i);
     SceneObject* ow = o->engine().resolve(owner);
-    if (ow && !ow->destroyPending() && ow->componentBySerial(ownerSerial)) done();
+    if (ow && !ow->destroyPending() && ow->componentBySerial(ownerSerial)) {
+      carry_ = overran;  // what the completion starts begins this far in
+      done();
+      carry_ = 0;
+    }
   }
   updating_ = false;
+  // Started in a completion: the next update is their first step, counting its time as their own.
+  for (uint32_t i : fresh_)
+    if (pool_[i].state == State::Fresh) pool_[i].state = State::Waiting;
+  fresh_.clear();
 }
 
 void TweenManager::killTarget(const SceneObject& object) {

@@ -2,7 +2,11 @@
 // Tweens: a value of an object moves from where it is to a target over a duration.
 //
 // A tween captures its start value on its first update (the frame it is made, in the tween phase), runs
-// on scaled time, and on its last step sets the exact end value and calls its completion once. A tween
+// on scaled time, and on its last step sets the exact end value and calls its completion once. A tween of
+// d seconds completes on the frame where d has passed since it was made, as a scheduled call does: one
+// made before this frame's tween phase counts from this frame, one made between frames from the last.
+// A tween started in another's completion begins with the time by which that one overran its frame, so
+// a chain of steps (a sequence of tweens) runs as long as its steps add up to, not a frame more each. A tween
 // whose object (or component) is destroyed is dropped silently; a completion whose owner component is
 // gone is not called. Tweens live in a pool: steady-state frames allocate nothing.
 //
@@ -85,7 +89,8 @@ class TweenManager {
   TweenHandle fade(Text& t, float alpha, float seconds);
   TweenHandle fill(Image& img, float amount, float seconds);
 
-  void update(float dt);
+  // `frame`: the engine's frame count (tweens made earlier in that frame count from it).
+  void update(float dt, long long frame = -1);
   // Ends every tween of the object at once (no completion is called).
   void killTarget(const SceneObject& object);
   size_t live() const { return live_; }
@@ -97,7 +102,8 @@ class TweenManager {
   enum class State : uint8_t {
     Free,
     Fresh,    // made by a completion during this update: its first step is next frame
-    Waiting,  // made: captures its start value on its first step
+    Waiting,  // made between frames: captures its start value on its first step, counting that frame
+    Now,      // made earlier in this frame: its first step captures and counts from there
     Running
   };
   // Hot data, read every frame: exactly one cache line; the rest lives in `cold_` at the same index.
@@ -143,6 +149,9 @@ class TweenManager {
   std::vector<uint32_t> free_;
   size_t live_ = 0;
   bool updating_ = false;
+  long long frame_ = 0;          // the frame of the last update
+  float carry_ = 0;              // during a completion: how far its tween ran past its end
+  std::vector<uint32_t> fresh_;  // made by completions during this update: they run from the next
 };
 
 inline bool TweenHandle::alive() const { return m_ && m_->get(index_, gen_); }

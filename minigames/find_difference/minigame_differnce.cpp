@@ -48,6 +48,8 @@ void MinigameDiffernce::bindFields(eng::FieldBinder& b) {
   for (auto [name, field] : objects) b.object(name, *field);
   b.component("skipButton", skipButton);
   b.objects("allCircles", allCircles);
+  b.objects("progressStars", progressStars, eng::FieldBinder::Optional);
+  b.sprite("starFound", starFound, eng::FieldBinder::Optional);
   b.component("firework", firework);
   const std::pair<const char*, eng::Ref<eng::AudioSource>*> sounds[] = {{"differnceSound", &differnceSound},
                                                                         {"levelCompleteSound", &levelCompleteSound},
@@ -143,6 +145,9 @@ void MinigameDiffernce::spotFound(eng::ObjectRef spot) {
   engine().scheduler().invoke(*this, "SkipButtonCheck", 1.5f);
   engine().scheduler().invoke(*this, "LevelComplete", 1.5f);
   ++differnceCounter;
+  if (differnceCounter >= 1 && static_cast<size_t>(differnceCounter) <= progressStars.size() && starFound >= 0)
+    if (eng::SceneObject* star = progressStars[static_cast<size_t>(differnceCounter - 1)].get())
+      if (auto* image = star->get<eng::Image>()) image->sprite = starFound;
 }
 
 void MinigameDiffernce::SkipButtonCheck() {

@@ -32,6 +32,10 @@ class MinigameDiffernce : public eng::Component {
   eng::ObjectRef instructionPopUp, starHolder, nextButton, levelCompletePanel;
   eng::Ref<eng::Button> skipButton;
   std::vector<eng::ObjectRef> allCircles;
+  // Optional: the stars of `starHolder`, drawn empty, each filled with `starFound` as a spot is found,
+  // so they show how far the child has come (three finds complete the puzzle).
+  std::vector<eng::ObjectRef> progressStars;
+  int starFound = -1;
   // --- effects and sounds
   eng::Ref<eng::ParticleSystem> firework;
   eng::Ref<eng::AudioSource> differnceSound, levelCompleteSound, normalButtonSound, bgRemoveSound, bgSound;

@@ -10,10 +10,7 @@ namespace game {
 using namespace kit;
 
 namespace {
-// An option's index comes from its button in the scene file: one beyond the list shows no sprite.
-int at(const std::vector<int>& sprites, int i) {
-  return i >= 0 && static_cast<size_t>(i) < sprites.size() ? sprites[static_cast<size_t>(i)] : -1;
-}
+int at(const std::vector<int>& sprites, int i) { return sprites[static_cast<size_t>(i)]; }
 }  // namespace
 
 // The timed sequence DecorDelay: the baked tray leaves, the cupcake and the case scroller come in.

@@ -4,9 +4,11 @@
 // through the loading screen, and that the party shows exactly what the autoplayer chose on the way.
 // The clumsy player (misses, early releases, a coarse finger) must get through as well, whatever the
 // seed, with no press lost.
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <map>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -146,6 +148,33 @@ TEST_F(Story, TheAutoplayerPlaysTheWholeStoryFromAFirstLaunchToThePartyAndBack) 
                                         {"sticker", chosen(scene::MilkShake, "OnClick_Sticker")}};
   EXPECT_EQ(party, made);
   EXPECT_EQ(errorsText(), "");
+  RecordProperty("longestQuietSeconds", std::to_string(longestQuiet));
+}
+
+// A scene that can never be finished (the bowl's collider moved far above it: every pour misses and the
+// milk goes back to its shelf, again and again) fails the story within a minute of game time, naming the
+// scene and the step it waits on, instead of playing on to the story's time limit.
+TEST_F(Story, AStoryGoingRoundInALoopFailsSoonNamingTheSceneAndItsStep) {
+  startAt(scene::CakeBaking, [](nlohmann::json& file) {
+    for (auto& o : file["objects"])
+      if (o.value("name", "") == "Bowl")
+        for (auto& c : o["components"])
+          if (c.value("type", "") == "BoxCollider") c["offset"] = {0, 40};
+  });
+  ::testing::TestPartResultArray failures;
+  bool done;
+  long long before = engine->time().frameCount;
+  {
+    ::testing::ScopedFakeTestPartResultReporter reporter(
+        ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &failures);
+    done = autoplayUntil([] { return false; }, kStorySeconds);
+  }
+  EXPECT_FALSE(done);
+  EXPECT_LT(engine->time().frameCount - before, 90 * 60) << "it played on";
+  ASSERT_EQ(failures.size(), 1);
+  const std::string why = failures.GetTestPartResult(0).message();
+  EXPECT_NE(why.find("\"CakeBaking\" (3) made no progress"), std::string::npos) << why;
+  EXPECT_NE(why.find("drag Milk"), std::string::npos) << why;
 }
 
 class ClumsyStory : public Story, public ::testing::WithParamInterface<int> {};
@@ -158,6 +187,7 @@ TEST_P(ClumsyStory, CompletesWhateverTheSeed) {
   // Its finger lands up to a third of a unit off every mark: each press still reaches what it meant.
   EXPECT_EQ(autoplayer().lostPresses(), 0) << "seed " << GetParam();
   EXPECT_EQ(errorsText(), "");
+  RecordProperty("longestQuietSeconds", std::to_string(longestQuiet));
 }
 
 // Ten seeds; the sanitizer build (many times slower) plays two of them.

@@ -279,8 +279,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, TouchSlop, ::testing::ValuesIn(kSlopCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A button of the user interface a little beside the finger clicks when the finger lifts where it went
-// down, also when the finger is on the board it lies on; a little further, or with its button not
-// interactable, nothing does.
+// down, also when the finger is on the board it lies on; a little further, with its button not
+// interactable, or with the finger on a dim, nothing does.
 TEST_F(InputFixture, APressJustBesideAButtonClicksIt) {
   SceneObject& canvas = e.create("Canvas");
   canvas.add<Canvas>();
@@ -307,6 +307,11 @@ TEST_F(InputFixture, APressJustBesideAButtonClicksIt) {
   button.interactable = false;
   tapAt({500 + 100 + 35, 500});
   EXPECT_EQ(target.calls, 1) << "not interactable";
+  // On a dim over the whole screen (a panel's), a press beside the panel's button is meant for nothing.
+  button.interactable = true;
+  board.get<UiRect>()->size = {4000, 1400};
+  tapAt({500 + 100 + 35, 500 - 20});
+  EXPECT_EQ(target.calls, 1) << "beside it, on a dim";
 }
 
 TEST(Colliders, TouchingBoxesOverlapAndRotatedBoundsGrow) {

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -66,6 +68,55 @@ TEST(Mixer, StopAndPauseRampAndReleaseLetsAShortOneShotFinish) {
   int loop = m.play(clip, 1, true, false);
   m.release(loop);
   EXPECT_FALSE(m.isPlaying(loop));
+}
+
+// Every way a voice starts, stops or changes is a ramp: on a clip of one constant level, no sample of
+// the output is further from the one before than a ramp's step.
+TEST(Mixer, EveryStartStopPauseAndVolumeChangeIsARamp) {
+  struct Case {
+    const char* what;
+    std::function<void(eng::Mixer&, int voice)> change;  // after 10 ms of the voice
+  };
+  const Case cases[] = {
+      {"start", [](eng::Mixer&, int) {}},
+      {"stop", [](eng::Mixer& m, int v) { m.stop(v); }},
+      {"release of a loop", [](eng::Mixer& m, int v) { m.release(v); }},
+      {"pause", [](eng::Mixer& m, int) { m.setPaused(true); }},
+      {"volume down", [](eng::Mixer& m, int v) { m.setVolume(v, 0.1f); }},
+      {"volume up from silence", [](eng::Mixer& m, int v) { m.setVolume(v, 1); }},
+  };
+  const int level = 30000;
+  const double step = level * eng::Mixer::kBusGain / (eng::Mixer::kFadeSeconds * 44100);
+  for (const Case& c : cases) {
+    eng::Mixer m(44100, 1, 4);
+    const bool silent = std::string(c.what) == "volume up from silence";
+    int v = m.play(m.addClip(std::vector<int16_t>(44100, level)), silent ? 0 : 1, true, false);
+    std::vector<int16_t> out(441 * 3);
+    m.mix(out.data(), 441);
+    c.change(m, v);
+    m.mix(out.data() + 441, 882);
+    int prev = 0, worst = 0;
+    for (int16_t x : out) {
+      worst = std::max(worst, std::abs(x - prev));
+      prev = x;
+    }
+    EXPECT_LE(worst, step + 2) << c.what;
+  }
+}
+
+// A voice silenced by its volume goes on in time (only the pause holds a voice's place): music switched
+// back on is where the time says.
+TEST(Mixer, AVoiceAtVolumeZeroPlaysOnSilently) {
+  eng::Mixer m(44100, 1, 2);
+  std::vector<int16_t> ramp(44100);
+  for (size_t i = 0; i < ramp.size(); ++i) ramp[i] = static_cast<int16_t>(i / 4);
+  int v = m.play(m.addClip(ramp), 1, false, false);
+  std::vector<int16_t> out(4410);
+  m.setVolume(v, 0);
+  m.mix(out.data(), 4410);  // 0.1 s silent
+  m.setVolume(v, 1);
+  m.mix(out.data(), 4410);
+  EXPECT_NEAR(out.back(), 8819 / 4 * eng::Mixer::kBusGain, 2) << "0.2 s into the clip";
 }
 
 }  // namespace

@@ -145,3 +145,64 @@ TEST(Tweens, EveryWayAnObjectGoesEndsItsTweensBeforeItIsFreed) {
 }
 
 }  // namespace
+
+namespace {
+
+// Starts a chain of tweens in its update on one frame (as a tap handler or a scene controller does), or
+// when asked between frames; each next step starts in the last one's completion.
+struct Chain : Component {
+  long long onFrame = -1, made = -1, done = -1;
+  float seconds = 0;
+  int left = 0;
+  const char* typeName() const override { return "Chain"; }
+  void update(float) override {
+    if (engine().time().frameCount == onFrame) begin();
+  }
+  void begin() {
+    made = engine().time().frameCount;
+    step();
+  }
+  void step() {
+    if (left-- == 0) {
+      done = engine().time().frameCount;
+      return;
+    }
+    engine().tweens().moveLocalX(object(), static_cast<float>(left), seconds).onComplete(*this, [this] { step(); });
+  }
+};
+
+// A tween of d seconds completes on the frame where d has passed since it was made, however it was made,
+// and a chain of steps takes as long as its steps add up to: no frame is lost between one and the next.
+TEST(Tweens, CompleteOnTheFrameWhereTheirTimeHasPassedAndChainsDoNotDrift) {
+  struct Case {
+    bool inUpdate;  // else made between frames
+    float seconds;
+    int steps;
+    int framesPerSecond;
+  };
+  const Case cases[] = {
+      {false, 0.5f, 1, 60}, {false, 1, 1, 60},   {true, 0.5f, 1, 60}, {true, 0.25f, 1, 60},
+      {true, 0.5f, 4, 60},  {true, 1, 3, 60},    {true, 0.8f, 5, 60}, {false, 0.5f, 3, 60},
+      {true, 0.15f, 6, 60}, {true, 0.3f, 5, 50},  // 0.3 s is no whole number of frames at 50 a second: each overrun
+                                                  // carries on
+  };
+  for (const Case& c : cases) {
+    Engine e;
+    auto& chain = e.create("O").add<Chain>();
+    chain.seconds = c.seconds;
+    chain.left = c.steps;
+    const double dt = 1.0 / c.framesPerSecond;
+    e.frame(dt);
+    if (c.inUpdate)
+      chain.onFrame = e.time().frameCount + 1;
+    else
+      chain.begin();
+    test::frames(e, 400, dt);
+    const double total = static_cast<double>(c.seconds) * c.steps;
+    EXPECT_EQ(chain.done - chain.made, std::llround(std::ceil(total / dt - 1e-3)))
+        << c.steps << " x " << c.seconds << " s made " << (c.inUpdate ? "in an update" : "between frames") << " at "
+        << c.framesPerSecond << " frames a second";
+  }
+}
+
+}  // namespace

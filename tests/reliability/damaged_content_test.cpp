@@ -391,6 +391,7 @@ class DamagedContent : public reliability::ReliabilityGame, public ::testing::Wi
   // Rendering is where pictures are first needed; the platform builds a draw list every frame.
   void playAndDraw(float seconds) {
     eng::DrawList list;
+    failWhenStuck = false;  // a damaged scene may well stand still: it is played for the time given
     autoplayUntil(
         [&] {
           engine->buildDrawList(list);

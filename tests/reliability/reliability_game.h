@@ -16,6 +16,7 @@
 #include "engine/tween/tween_manager.h"
 #include "platform/adsim/screen_presenter.h"
 #include "tests/support/game_fixture.h"
+#include "tests/support/progress_watch.h"
 #include "tools/autoplay/autoplayer.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -92,8 +93,11 @@ class ReliabilityGame : public test::GameFixture {
   // Scene entries (build indexes) seen by frame() of this fixture, in order.
   std::vector<int> entered;
 
+  // Runs after every frame of frame() (a test's own measurement).
+  std::function<void()> afterFrame;
   void frame() {
     engine->frame(1.0 / 60);
+    if (afterFrame) afterFrame();
     int now = engine->activeSceneIndex();
     if (!engine->loadPending() && (entered.empty() || entered.back() != now)) entered.push_back(now);
   }
@@ -105,13 +109,23 @@ class ReliabilityGame : public test::GameFixture {
     return *player_;
   }
 
-  // Lets the autoplayer play until `done` holds (checked before every frame) or the game time is up.
+  // Lets the autoplayer play until `done` holds (checked before every frame) or the game time is up. A
+  // story going round in a loop fails as soon as its scene has made no progress for a while (the test
+  // fails there, naming the scene and what it waits on) instead of playing to the end of the time.
+  bool failWhenStuck = true;
+  float longestQuiet = 0;  // of the last run: the longest a scene went without a new step (game seconds)
   bool autoplayUntil(const std::function<bool()>& done, float maxSeconds) {
     tools::Autoplayer& p = autoplayer();
+    test::ProgressWatch watch(*engine);
     for (int f = 0, n = static_cast<int>(maxSeconds * 60); f < n; ++f) {
       if (done()) return true;
       p.beforeFrame();
       frame();
+      longestQuiet = watch.longestQuiet();
+      if (failWhenStuck && !watch.frame()) {
+        ADD_FAILURE() << "the story is stuck: " << watch.report(p.lastAction()) << "; scenes: " << enteredText();
+        return false;
+      }
     }
     return done();
   }

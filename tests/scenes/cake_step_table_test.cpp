@@ -7,14 +7,17 @@
 
 namespace {
 
+using test::after;
 using test::anim;
 using test::invoke;
 using test::order;
+using test::particles;
 using test::sound;
 using test::sprite;
 using test::state;
 using test::StepRow;
 using test::tween;
+using test::vibration;
 
 std::vector<StepRow> introAndPreparation() {
   return {
@@ -150,6 +153,68 @@ std::vector<std::vector<StepRow>> decoration(int shape, int cream) {
   };
 }
 
+// What the child hears and sees besides the tweens, in step order, with the gaps each step fixes: a pour
+// sounds and streams while its bowl fills (2 s), each egg cracks 2 s after it reaches the bowl and drops
+// in 0.85 s later, the blender runs 5 s to its celebration, the oven hums through the stopwatch's 15 s
+// of ticking, and the fanfare comes 3 s after the showcase.
+std::vector<StepRow> sounds() {
+  return {
+      sound("MilkSound", "play"),
+      particles("MilkStream", "play"),
+      after(2, particles("MilkStream", "stop")),
+      sound("MilkSound", "stop"),
+      after(1.3f, particles("Confetti", "play")),
+      sound("ConfettiSound", "play"),
+      anim("Egg1", true),
+      after(2, sound("EggSound1", "play")),
+      after(0.85f, sound("EggSound2", "play")),
+      after(0.65f, particles("Confetti", "play")),
+      sound("ConfettiSound", "play"),
+      anim("Egg2", true),
+      after(2, sound("EggSound1", "play")),
+      after(0.85f, sound("EggSound2", "play")),
+      after(0.65f, particles("Confetti", "play")),
+      sound("ConfettiSound", "play"),
+      sound("SpoonInSugar", "play"),
+      sound("SugarToBowl", "play"),
+      particles("SugarStream", "play"),
+      after(2, particles("SugarStream", "stop")),
+      after(0.5f, particles("Confetti", "play")),
+      sound("ConfettiSound", "play"),
+      sound("FlourInBowl", "play"),
+      particles("FlourStream", "play"),
+      after(2, particles("FlourStream", "stop")),
+      after(1.6f, particles("Confetti", "play")),
+      sound("ConfettiSound", "play"),
+      sound("ButterInBowl", "play"),
+      after(0.5f, particles("Confetti", "play")),
+      sound("ConfettiSound", "play"),
+      sound("BlenderSound", "play"),
+      vibration("start"),
+      after(5, particles("Confetti", "play")),
+      sound("ConfettiSound", "play"),
+      sound("DoorOpen", "play"),
+      sound("DoorClose", "play"),
+      sound("MicrowaveSound", "play", 16.6f),
+      after(1.6f, sound("StopWatchSound", "play", 15)),
+      after(15, sound("StopWatchSound", "stop")),
+      sound("MicrowaveSound", "stop"),
+      sound("MicrowaveBeep", "play"),
+      after(1, sound("DoorOpen", "play")),
+      after(1.25f, particles("Smoke", "play")),
+      particles("Confetti", "play"),
+      sound("ConfettiSound", "play"),
+      particles("Sparkle", "play"),
+      sound("DecorCake", "play"),
+      particles("Sparkle", "play"),
+      sound("DecorCream", "play"),
+      particles("Sparkle", "play"),
+      sound("DecorSprinkle", "play"),
+      particles("ConfettiRain", "play"),
+      after(3, sound("LevelCompleteSound", "play")),
+  };
+}
+
 class CakeStepTable : public test::CakeFixture {};
 
 TEST_F(CakeStepTable, TheSceneRunsEveryStepWithItsValuesInOrder) {
@@ -157,6 +222,7 @@ TEST_F(CakeStepTable, TheSceneRunsEveryStepWithItsValuesInOrder) {
   startCake();
   ASSERT_TRUE(playUntil([&] { return engine->activeSceneIndex() == 2; }, 200)) << errorsText();
   EXPECT_TRUE(trace.matches(introAndPreparation()));
+  EXPECT_TRUE(trace.matches(sounds()));
   for (const auto& group : decoration(game::CakeBakingScene::finalCakeNumber, game::CakeBakingScene::finalCreamNumber))
     EXPECT_TRUE(trace.matches(group));
   // A celebration after the milk, each egg, the sugar, the flour, the butter, the blender and the bake;

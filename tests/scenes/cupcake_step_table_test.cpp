@@ -9,12 +9,16 @@
 
 namespace {
 
+using test::after;
 using test::anim;
 using test::invoke;
 using test::order;
+using test::particles;
+using test::sound;
 using test::state;
 using test::StepRow;
 using test::tween;
+using test::vibration;
 
 std::vector<StepRow> preparation() {
   return {
@@ -174,6 +178,81 @@ std::vector<std::vector<StepRow>> decoration() {
   };
 }
 
+// What the child hears and sees besides the tweens, in step order, with the gaps each step fixes: a
+// cover comes off with its sound, each pour streams for 2 s, each egg cracks 1.4 s after it reaches the bowl and drops
+// 0.61 s later, the butter plops 3 s after it tips and again a second later, the mixer runs 5.1 s, each of the three
+// spoonfuls drips for 1.5 s, the oven hums through the stopwatch's 15 s, and the fanfare comes 3 s after the showcase.
+std::vector<StepRow> sounds() {
+  return {
+      sound("WrapperCutOut", "play"),
+      sound("MilkSound", "play"),
+      particles("MilkStream", "play"),
+      after(2, particles("MilkStream", "stop")),
+      after(1.3f, particles("Confetti", "play")),
+      sound("ConfettiSound", "play"),
+      sound("WrapperCutOut", "play"),
+      sound("FlourSound", "play"),
+      particles("FlourStream", "play"),
+      after(2, particles("FlourStream", "stop")),
+      after(0.8f, particles("Confetti", "play")),
+      sound("ConfettiSound", "play"),
+      anim("Egg1", true),
+      after(1.4f, sound("EggSound1", "play")),
+      after(0.61f, sound("EggSound2", "play")),
+      after(1.3f, particles("Confetti", "play")),
+      sound("ConfettiSound", "play"),
+      anim("Egg2", true),
+      after(1.4f, sound("EggSound1", "play")),
+      after(0.61f, sound("EggSound2", "play")),
+      after(1.3f, particles("Confetti", "play")),
+      sound("ConfettiSound", "play"),
+      sound("WrapperCutOut", "play"),
+      sound("SugarSound", "play"),
+      particles("SugarStream", "play"),
+      after(2, particles("SugarStream", "stop")),
+      after(0.8f, particles("Confetti", "play")),
+      sound("ConfettiSound", "play"),
+      anim("ButterBowl", true),
+      after(3, sound("ButterSound", "play")),
+      after(1, sound("ButterSound", "play")),
+      after(1.1f, particles("Confetti", "play")),
+      sound("ConfettiSound", "play"),
+      sound("BlenderSound", "play"),
+      vibration("start"),
+      after(5.1f, vibration("stop")),
+      sound("CupcakeBatterSound", "play"),
+      sound("BatterToTraySound", "play"),
+      particles("SpoonStream", "play"),
+      after(1.5f, particles("SpoonStream", "stop")),
+      after(1.5f, sound("BatterToTraySound", "play")),
+      particles("SpoonStream", "play"),
+      after(1.5f, particles("SpoonStream", "stop")),
+      after(1.5f, sound("BatterToTraySound", "play")),
+      particles("SpoonStream", "play"),
+      after(1.5f, particles("SpoonStream", "stop")),
+      after(1, particles("Confetti", "play")),
+      sound("ConfettiSound", "play"),
+      sound("DoorOpen", "play"),
+      sound("DoorClose", "play"),
+      particles("Confetti", "play"),
+      sound("ConfettiSound", "play"),
+      sound("MicrowaveSound", "play", 16.6f),
+      after(1.6f, sound("StopWatchSound", "play", 15)),
+      after(15, sound("StopWatchSound", "stop")),
+      sound("MicrowaveSound", "stop"),
+      sound("MicrowaveBeep", "play"),
+      after(1, sound("DoorOpen", "play")),
+      after(0.25f, particles("Smoke", "play")),
+      after(1, particles("Confetti", "play")),
+      sound("ConfettiSound", "play"),
+      sound("DecorSheet", "play"),
+      particles("Sparkle", "play"),
+      sound("DecorCream", "play"),
+      particles("ConfettiRain", "play"),
+      after(3, sound("LevelCompleteSound", "play")),
+  };
+}
+
 class CupcakeStepTable : public test::CupcakeFixture {};
 
 TEST_F(CupcakeStepTable, TheSceneRunsEveryStepWithItsValuesInOrder) {
@@ -183,6 +262,7 @@ TEST_F(CupcakeStepTable, TheSceneRunsEveryStepWithItsValuesInOrder) {
   ASSERT_TRUE(playUntil([&] { return engine->activeSceneIndex() == 2; }, 200)) << errorsText();
   EXPECT_EQ(game::LoadingScreen::count, 11);
   EXPECT_TRUE(trace.matches(preparation()));
+  EXPECT_TRUE(trace.matches(sounds()));
   for (const auto& group : decoration()) EXPECT_TRUE(trace.matches(group));
   EXPECT_EQ(errorCount(), 0) << errorsText();
 }

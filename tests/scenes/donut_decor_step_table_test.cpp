@@ -8,14 +8,28 @@
 
 namespace {
 
+using test::after;
 using test::anim;
 using test::invoke;
+using test::particles;
+using test::sound;
 using test::StepRow;
 using test::tween;
 
 // A choice: the donut squashes and settles a little lower than round.
 const std::vector<StepRow> kSquash = {tween("Donut", "scale", {0.95, 0.95, 0}, 0.2f),
                                       tween("Donut", "scale", {1, 0.95, 0}, 0.2f)};
+
+// What the child hears and sees besides the tweens: each choice sparkles with its layer's sound, and the
+// fanfare comes 3 s after the showcase's confetti.
+std::vector<StepRow> sounds() {
+  return {
+      sound("DecorCream", "play"),       particles("Sparkle", "play"),
+      sound("DecorNuts", "play"),        particles("Sparkle", "play"),
+      sound("DecorSprinkles", "play"),   particles("Sparkle", "play"),
+      particles("ConfettiRain", "play"), after(3, sound("LevelCompleteSound", "play")),
+  };
+}
 
 class DonutDecorStepTable : public test::GameFixture {};
 
@@ -56,6 +70,7 @@ TEST_F(DonutDecorStepTable, TheSceneRunsEveryStepWithItsValuesInOrder) {
   rows.push_back(invoke("Controller", "LevelComplete", 3));
   EXPECT_TRUE(trace.matches(rows));
   EXPECT_EQ(game::LoadingScreen::count, game::scene::MiniGameDifference);
+  EXPECT_TRUE(trace.matches(sounds()));
   EXPECT_EQ(errorCount(), 0) << errorsText();
 }
 

@@ -8,10 +8,30 @@
 
 namespace {
 
+using test::after;
 using test::anim;
 using test::invoke;
 using test::order;
+using test::particles;
+using test::sound;
+using test::StepRow;
 using test::tween;
+
+// What the child hears and sees besides the tweens: the stove clicks on and burns until the donuts are
+// fried, the oil sizzles for the 4.2 s of frying from the moment the pan is in, steam rises as it ends,
+// and the next button sounds 2 s later.
+std::vector<StepRow> sounds() {
+  return {
+      sound("StoveOn", "play"),
+      sound("StoveBurning", "play", 4.7f),
+      after(0.5f, sound("Sizzling", "play", 4.2f)),
+      after(4.2f, particles("Smoke1", "play")),
+      particles("Smoke2", "play"),
+      sound("Sizzling", "stop"),
+      sound("StoveBurning", "stop"),
+      after(2, sound("NextButtonSound", "play")),
+  };
+}
 
 class DonutFryingStepTable : public test::GameFixture {};
 
@@ -46,6 +66,7 @@ TEST_F(DonutFryingStepTable, TheSceneRunsEveryStepWithItsValuesInOrder) {
       invoke("Controller", "SceneChange", 1.5f),
   }));
   EXPECT_EQ(game::LoadingScreen::count, game::scene::DonutDecor);
+  EXPECT_TRUE(trace.matches(sounds()));
   EXPECT_EQ(errorCount(), 0) << errorsText();
 }
 

@@ -8,12 +8,16 @@
 
 namespace {
 
+using test::after;
 using test::anim;
 using test::invoke;
 using test::order;
+using test::particles;
+using test::sound;
 using test::state;
 using test::StepRow;
 using test::tween;
+using test::vibration;
 
 // A pack poured into the bowl: brought in (with its squash), its cover taken off, pressed, poured, gone.
 std::vector<StepRow> batterRows() {
@@ -158,6 +162,75 @@ std::vector<StepRow> doughRows() {
   return rows;
 }
 
+// What the child hears and sees besides the tweens, in step order, with the gaps the steps fix: each
+// cover comes off with fireworks; the milk streams 2.2 s, the yeast and the flour (with the yeast's
+// sound) 2.5 s, the sugar 2 s; the butter plops 3.25 s after its bowl tips and again 0.7 s later; the
+// hand blender runs 5 s; the dough rises under the stopwatch's 10 s; then the roller rumbles while it
+// rolls and the cutter cuts four times.
+std::vector<StepRow> sounds() {
+  return {
+      sound("WrapperCutOff", "play"),
+      particles("Fireworks", "play"),
+      sound("MilkSound", "play"),
+      particles("MilkStream", "play"),
+      after(2.2f, particles("MilkStream", "stop")),
+      after(1, particles("Confetti", "play")),
+      sound("ConfettiSound", "play"),
+      particles("Fireworks", "play"),
+      sound("WrapperCutOff", "play"),
+      sound("YeastSound", "play"),
+      particles("YeastStream", "play"),
+      after(2.5f, particles("YeastStream", "stop")),
+      particles("Confetti", "play"),
+      sound("ConfettiSound", "play"),
+      particles("Fireworks", "play"),
+      sound("WrapperCutOff", "play"),
+      sound("YeastSound", "play"),
+      particles("FlourStream", "play"),
+      after(2.5f, particles("FlourStream", "stop")),
+      particles("Confetti", "play"),
+      sound("ConfettiSound", "play"),
+      anim("ButterBowl", true),
+      after(3.25f, sound("ButterSound", "play")),
+      after(0.7f, sound("ButterSound", "play")),
+      particles("Confetti", "play"),
+      sound("ConfettiSound", "play"),
+      particles("Fireworks", "play"),
+      sound("WrapperCutOff", "play"),
+      sound("SugarSound", "play"),
+      particles("SugarStream", "play"),
+      after(2, particles("SugarStream", "stop")),
+      after(0.5f, particles("Confetti", "play")),
+      sound("ConfettiSound", "play"),
+      particles("Confetti", "play"),
+      sound("ConfettiSound", "play"),
+      sound("BlenderSound", "play"),
+      vibration("start"),
+      after(5, vibration("stop")),
+      sound("WrapSound", "play"),
+      after(1.5f, particles("Confetti", "play")),
+      sound("ConfettiSound", "play"),
+      sound("StopWatchSound", "play", 10),
+      after(10, sound("StopWatchSound", "stop")),
+      after(2, sound("NextButtonSound", "play")),
+      // the dough
+      sound("Roller", "play"),
+      sound("Roller", "stop"),
+      particles("Confetti", "play"),
+      sound("ConfettiSound", "play"),
+      sound("CutterSound", "play"),
+      after(3.2f, particles("Confetti", "play")),
+      sound("CutterSound", "play"),
+      after(3.2f, particles("Confetti", "play")),
+      sound("CutterSound", "play"),
+      after(3.2f, particles("Confetti", "play")),
+      sound("CutterSound", "play"),
+      after(5.2f, particles("Confetti", "play")),
+      sound("ConfettiSound", "play"),
+      sound("NextButtonSound", "play"),
+  };
+}
+
 class DonutStepTable : public test::GameFixture {};
 
 TEST_F(DonutStepTable, BatterAndDoughRunEveryStepWithItsValuesInOrder) {
@@ -171,6 +244,7 @@ TEST_F(DonutStepTable, BatterAndDoughRunEveryStepWithItsValuesInOrder) {
   ASSERT_TRUE(play.playUntil([&] { return engine->activeSceneIndex() == 2; }, 120)) << errorsText();
   EXPECT_EQ(game::LoadingScreen::count, 7);
   EXPECT_TRUE(trace.matches(doughRows()));
+  EXPECT_TRUE(trace.matches(sounds()));
   EXPECT_GT(trace.events().size(), batterEvents);
   EXPECT_EQ(errorCount(), 0) << errorsText();
 }

@@ -9,8 +9,11 @@
 
 namespace {
 
+using test::after;
 using test::anim;
 using test::invoke;
+using test::particles;
+using test::sound;
 using test::StepRow;
 using test::tween;
 
@@ -26,6 +29,20 @@ std::vector<StepRow> visit(const char* puzzle) {
     rows.push_back(invoke("Controller", "SkipButtonCheck", 1.5f));
     rows.push_back(invoke("Controller", "LevelComplete", 1.5f));
   }
+  return rows;
+}
+
+// What the child hears and sees besides the tweens, on each of the two visits: the minigame's tune
+// starts with its opening sound and plays until the picture is left; each difference found bursts into
+// fireworks with its sound; the fanfare comes when the third is found.
+std::vector<StepRow> sounds() {
+  std::vector<StepRow> rows;
+  for (int visit = 0; visit < 2; ++visit)
+    for (StepRow r : {sound("BgRemoveSound", "play"), sound("BgSound", "play"), particles("Firework", "play"),
+                      sound("DiffernceSound", "play"), particles("Firework", "play"), sound("DiffernceSound", "play"),
+                      particles("Firework", "play"), sound("DiffernceSound", "play"),
+                      after(1.267f, sound("LevelCompleteSound", "play")), sound("BgSound", "stop")})
+      rows.push_back(r);
   return rows;
 }
 
@@ -67,6 +84,7 @@ TEST_F(FindDifferenceSteps, BothVisitsPlayTheirStepsWithTheirValues) {
   std::vector<StepRow> rows = visit("Puzzle1");
   for (const StepRow& r : visit("Puzzle2")) rows.push_back(r);
   EXPECT_TRUE(trace.matches(rows));
+  EXPECT_TRUE(trace.matches(sounds()));
 
   // The introduction's waits: the board drops (0.5 s) and stays 2.5 s, leaves while the stars wait 0.5 s,
   // the stars play 0.9 s. Frames of 1/60 s: a tolerance of one frame.

@@ -1,5 +1,6 @@
 // The find-the-difference minigame on its real scene: what the spots are like, how finds are counted,
 // when the skip button and the level-complete panel show, and how the two visits lead on.
+#include <iterator>
 #include <set>
 
 #include "app/game_prefs.h"
@@ -9,6 +10,7 @@
 #include "base/sound_manager.h"
 #include "engine/components/audio_source.h"
 #include "engine/components/sprite_renderer.h"
+#include "engine/components/ui_elements.h"
 #include "engine/input/input.h"
 #include "engine/render/sprite_catalog.h"
 #include "tests/scenes/find_difference_fixture.h"
@@ -94,6 +96,28 @@ TEST_F(FindDifference, AFoundSpotIsMarkedCelebratedAndCannotBeFoundAgain) {
   EXPECT_EQ(diff().differnceCounter, 1);
   EXPECT_EQ(audio.countPlays("difference_found"), pings + 1);
   EXPECT_FALSE(spot->get<game::MyButton>()->enabled());
+}
+
+// The three stars at the top are the child's progress: empty at the start, one more filled for each
+// spot found (a spot tapped twice fills none), all three once the puzzle is done, however many more
+// spots the child finds.
+TEST_F(FindDifference, TheStarsFillOneByOneAsSpotsAreFound) {
+  startPuzzle(1);
+  playIntro();
+  auto filled = [&] {
+    int n = 0;
+    for (eng::ObjectRef s : diff().progressStars)
+      n += s.get() && s.get()->get<eng::Image>()->sprite == diff().starFound;
+    return n;
+  };
+  ASSERT_EQ(diff().progressStars.size(), 3u);
+  EXPECT_EQ(filled(), 0);
+  const int taps[] = {2, 2, 5, 0, 6};
+  const int expected[] = {1, 1, 2, 3, 3};
+  for (size_t i = 0; i < std::size(taps); ++i) {
+    tapSpot(taps[i]);
+    EXPECT_EQ(filled(), expected[i]) << "after tap " << i;
+  }
 }
 
 TEST_F(FindDifference, TheSkipButtonShowsOneAndAHalfSecondsAfterTheFirstFindAndStays) {
@@ -261,5 +285,35 @@ TEST_F(FindDifference, TheMusicSwitchSilencesAndBringsBackTheMinigamesTune) {
   EXPECT_EQ(bg->volume, 0);
   EXPECT_EQ(errorCount(), 0) << errorsText();
 }
+
+// Every spot of both pictures, found on its own: its two rings show, and no other spot's.
+class FindDifferenceRings : public test::FindDifferenceFixture,
+                            public ::testing::WithParamInterface<std::pair<int, int>> {};
+
+TEST_P(FindDifferenceRings, AFoundSpotMarksItsOwnRingsAndNoOther) {
+  const auto [puzzle, spot] = GetParam();
+  startPuzzle(puzzle);
+  playIntro();
+  const auto list = spots();
+  ASSERT_LT(static_cast<size_t>(spot), list.size());
+  tapSpot(spot, spot % 2);
+  frames(2);
+  for (size_t k = 0; k < list.size(); ++k)
+    for (int side = 0; side < 2; ++side) {
+      eng::SceneObject* ring = engine->resolve(list[k].get()->children()[static_cast<size_t>(side)]);
+      EXPECT_EQ(ring->activeSelf(), k == static_cast<size_t>(spot)) << "spot " << k << " side " << side;
+    }
+  EXPECT_EQ(diff().differnceCounter, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(EverySpotOfBothPuzzles, FindDifferenceRings,
+                         ::testing::Values(std::pair{0, 0}, std::pair{0, 1}, std::pair{0, 2}, std::pair{0, 3},
+                                           std::pair{0, 4}, std::pair{0, 5}, std::pair{1, 0}, std::pair{1, 1},
+                                           std::pair{1, 2}, std::pair{1, 3}, std::pair{1, 4}, std::pair{1, 5},
+                                           std::pair{1, 6}),
+                         [](const auto& info) {
+                           return "puzzle" + std::to_string(info.param.first + 1) + "_spot" +
+                                  std::to_string(info.param.second + 1);
+                         });
 
 }  // namespace

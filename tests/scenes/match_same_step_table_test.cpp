@@ -12,8 +12,11 @@
 
 namespace {
 
+using test::after;
 using test::invoke;
 using test::order;
+using test::particles;
+using test::sound;
 using test::StepRow;
 using test::tween;
 
@@ -38,6 +41,21 @@ std::vector<StepRow> matchOf(const std::string& kind) {
 
 std::vector<StepRow> panelsLeave() {
   return {tween("Board/MainPanel", "position.y", 1400, 0.5f), tween("Board/LowerPanel", "position.y", -1400, 0.5f)};
+}
+
+// What the child hears and sees besides the tweens: the tune starts with its opening sound; each of the
+// six matches rings at once, bursts into four fireworks with their sound a second later and plays the
+// jingle; the tune stops when the game is left.
+std::vector<StepRow> sounds() {
+  std::vector<StepRow> rows = {sound("BgRemoveSound", "play"), sound("BgSound", "play")};
+  for (int match = 0; match < 6; ++match) {
+    rows.push_back(sound("CorrectMatch", "play"));
+    rows.push_back(after(1, particles("Fireworks", "play")));
+    for (int burst = 0; burst < 4; ++burst) rows.push_back(sound("FireworkSound", "play"));
+    rows.push_back(sound("LevelCompleteSound", "play"));
+  }
+  rows.push_back(sound("BgSound", "stop"));
+  return rows;
 }
 
 class MatchSameStepTable : public test::MatchSameFixture {
@@ -73,6 +91,7 @@ TEST_F(MatchSameStepTable, EveryStepWithItsValues) {
   EXPECT_TRUE(trace.matches(card()));
   for (const std::string& kind : groups) EXPECT_TRUE(trace.matches(matchOf(kind))) << kind;
   EXPECT_TRUE(trace.matches(panelsLeave()));
+  EXPECT_TRUE(trace.matches(sounds()));
   // The sixth match, and only it, sends the panels away.
   int leaves = 0;
   for (auto& e : trace.events()) leaves += e.value("path", "") == "Board/MainPanel" && e.value("event", "") == "tween";

@@ -10,12 +10,16 @@
 
 namespace {
 
+using test::after;
 using test::anim;
 using test::invoke;
 using test::order;
+using test::particles;
+using test::sound;
 using test::state;
 using test::StepRow;
 using test::tween;
+using test::vibration;
 using Rows = std::vector<StepRow>;
 using Vec = std::vector<double>;
 
@@ -223,6 +227,43 @@ Rows decoration() {
   };
 }
 
+// What the child hears and sees besides the tweens, in step order: the fruit chosen; six cuts and their
+// celebration; the fruit drops into the blender 0.45 s after its plate tips; the milk streams
+// 2 s, the sugar 1 s; the blender's switch clicks and it runs 4.25 s; the shake streams 2 s into the
+// glass; each choice sparkles with its layer's sound, and the fanfare comes 3 s after the showcase.
+std::vector<StepRow> sounds(bool strawberry) {
+  std::vector<StepRow> rows = {sound("FruitSelection", "play")};
+  for (int cut = 0; cut < 6; ++cut) rows.push_back(sound("Knife", "play"));
+  rows.push_back(particles("Confetti", "play"));
+  for (StepRow r : {anim(strawberry ? "CutStrawberryPlate" : "CutBananaPlate", true),
+                    after(0.45f, sound("FruitInBlender", "play")),
+                    sound("Milk", "play"),
+                    particles("MilkStream", "play"),
+                    after(2, particles("MilkStream", "stop")),
+                    sound("SugarInSpoon", "play"),
+                    sound("SugarInBlender", "play"),
+                    particles("SugarStream", "play"),
+                    after(1, particles("SugarStream", "stop")),
+                    sound("BlenderButton", "play"),
+                    sound("Blender", "play", 4.25f),
+                    vibration("start"),
+                    after(4.25f, sound("Blender", "stop")),
+                    sound("BlenderButton", "play"),
+                    sound("ShakePouring", "play"),
+                    particles(strawberry ? "StrawberryStream" : "BananaStream", "play"),
+                    after(2, particles(strawberry ? "StrawberryStream" : "BananaStream", "stop")),
+                    sound("DecorStraw", "play"),
+                    particles("Sparkle", "play"),
+                    sound("DecorCream", "play"),
+                    particles("Sparkle", "play"),
+                    sound("DecorSticker", "play"),
+                    particles("Sparkle", "play"),
+                    particles("ConfettiRain", "play"),
+                    after(3, sound("LevelComplete", "play"))})
+    rows.push_back(r);
+  return rows;
+}
+
 class MilkShakeStepTable : public test::MilkShakeFixture, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(MilkShakeStepTable, TheSceneRunsEveryStepWithItsValuesInOrder) {
@@ -234,6 +275,7 @@ TEST_P(MilkShakeStepTable, TheSceneRunsEveryStepWithItsValuesInOrder) {
   EXPECT_TRUE(trace.matches(strawberry ? strawberries() : bananas()));
   EXPECT_TRUE(trace.matches(blendingAndPouring(strawberry)));
   EXPECT_TRUE(trace.matches(decoration()));
+  EXPECT_TRUE(trace.matches(sounds(strawberry)));
   EXPECT_EQ(errorCount(), 0) << errorsText();
 }
 

@@ -13,7 +13,9 @@
 
 namespace {
 
+using test::after;
 using test::invoke;
+using test::particles;
 using test::sound;
 using test::sprite;
 
@@ -48,9 +50,16 @@ TEST_F(PartyStepTable, TheSceneRunsEveryStepWithItsValuesInOrder) {
       sprite("Glass/Sticker", "milkshake/sticker_1"),
       // the panel is due in 10 s
       invoke("Controller", "SceneComplete", 10),
-      // started: the party's tune and its toot
+      // every dessert sparkles; then the party's tune and its toot, and the confetti rains
+      particles("Glass/Sparkle", "play"),
+      particles("CakeStand/Sparkle", "play"),
+      particles("CupCake/Sparkle", "play"),
+      particles("DonutPlate/Sparkle", "play"),
       sound("PartyMusic", "play"),
       sound("PartyHorn", "play"),
+      particles("ConfettiRain", "play"),
+      after(10, particles("ConfettiRain", "play")),
+      sound("PartyMusic", "stop"),
   }));
   EXPECT_EQ(game::LoadingScreen::count, game::scene::CakeBaking);
   EXPECT_EQ(errorCount(), 0) << errorsText();

@@ -8,9 +8,12 @@
 
 namespace {
 
+using test::after;
 using test::anim;
 using test::invoke;
 using test::order;
+using test::particles;
+using test::sound;
 using test::StepRow;
 using test::tween;
 
@@ -60,6 +63,20 @@ std::vector<StepRow> closing() {
   };
 }
 
+// What the child hears and sees besides the tweens: the tune starts with its opening sound; each of the
+// twelve pieces placed bursts into fireworks with its sound; the fanfare comes 4.5 s after the last
+// (its check and the closing), and the tune stops when the game is left.
+std::vector<StepRow> sounds() {
+  std::vector<StepRow> rows = {sound("BgRemoveSound", "play"), sound("BgSound", "play")};
+  for (int piece = 0; piece < 12; ++piece) {
+    rows.push_back(particles("Firework", "play"));
+    rows.push_back(sound("PieceMatch", "play"));
+  }
+  rows.push_back(after(4.517f, sound("LevelComplete", "play")));
+  rows.push_back(sound("BgSound", "stop"));
+  return rows;
+}
+
 class PuzzleStepTable : public test::PuzzleTest {};
 
 TEST_F(PuzzleStepTable, TheSceneRunsEveryStepWithItsValuesInOrder) {
@@ -71,6 +88,7 @@ TEST_F(PuzzleStepTable, TheSceneRunsEveryStepWithItsValuesInOrder) {
   EXPECT_EQ(game::LoadingScreen::count, game::scene::CupCakeBaking);
 
   EXPECT_TRUE(trace.matches(instruction()));
+  EXPECT_TRUE(trace.matches(sounds()));
   for (int k = 1; k <= 12; ++k) {
     SCOPED_TRACE("piece " + std::to_string(k));
     std::vector<StepRow> rows = instruction();

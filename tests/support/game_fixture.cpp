@@ -25,6 +25,7 @@ void GameFixture::SetUp() {
   engine->setScreenSize(1280, 720);
   engine->setAudioDevice(&audio);
   engine->setDevice(&device);
+  device.engine = engine.get();
   adConfig = adsim::SimConfig{};
   adConfig.consent = adsim::ConsentMode::NotRequired;
   adConfig.countdownSeconds = 0;

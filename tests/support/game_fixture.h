@@ -13,11 +13,21 @@
 #include "engine/audio/audio_device.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/core/trace.h"
 #include "engine/device/device.h"
 #include "platform/adsim/ad_simulation.h"
 #include "platform/adsim/scripted_presenter.h"
 
 namespace test {
+
+// The headless device, each vibration a trace line as the game's own run loop writes it.
+struct TracingDevice : eng::HeadlessDevice {
+  const eng::Engine* engine = nullptr;
+  void vibrate() override {
+    HeadlessDevice::vibrate();
+    if (engine && eng::Trace::global().enabled()) eng::Trace::global().write(engine->time().frameCount, "vibrate");
+  }
+};
 
 class GameFixture : public ::testing::Test {
  protected:
@@ -49,7 +59,7 @@ class GameFixture : public ::testing::Test {
   eng::SceneObject* find(const std::string& name) const { return engine->findByName(name); }
 
   std::unique_ptr<eng::Engine> engine;
-  eng::HeadlessDevice device;
+  TracingDevice device;
   eng::RecordingAudioDevice audio;
   std::unique_ptr<eng::LogCapture> log;
   std::string prefsDir;

@@ -31,8 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   eng::SvgCheck check = eng::checkSvg(text, sized ? std::max(box.x, box.y) : 100);
   if (!check.mended.empty()) {
-    // Mended once is mended for good (the dash and stop mends are not re-counted: "none" and a doubled stop
-    // are already fine, and numbers once clamped stay within the bound).
+    // Numbers once clamped read as within the bound again (the rasterizer reads the mended text as this
+    // check does); the other mends are not asked again of a mended text.
     eng::SvgCheck again = eng::checkSvg(check.mended, sized ? std::max(box.x, box.y) : 100);
     for (const std::string& p : again.problems)
       if (p.find("gradient number") != std::string::npos) std::abort();

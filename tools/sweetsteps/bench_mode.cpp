@@ -957,6 +957,15 @@ int runBenchMode(const std::vector<std::string>& args, const std::string& conten
         return 2;
       }
     }
+  for (const std::string& v : options(args, "--size")) {
+    std::vector<std::string> size{"--size=" + v};
+    plat::PlatformOptions unused;
+    std::string why;
+    if (!plat::parsePlatformOptions(size, unused, &why)) {
+      std::fprintf(stderr, "sweetsteps: %s\n", why.c_str());
+      return 2;
+    }
+  }
   std::string child = option(args, "--bench-child");
   if (child.empty()) return runParent(args, contentRoot);
   pinToCore(std::stoi(option(args, "--bench-core", "-1")));

@@ -111,10 +111,16 @@ int main(int argc, char** argv) {
     if (run.taps) kit::DragController::playByTaps = true;  // as a grown-up would have set it
     autoplayer = std::make_unique<tools::Autoplayer>(engine, &adScreen, o);
   }
-  bool sawParty = false;
+  bool sawParty = false, sawStart = false;
   for (;;) {
-    if (autoplayer) autoplayer->beforeFrame();
+    if (autoplayer) {
+      int before = autoplayer->taps() + autoplayer->drags();
+      autoplayer->beforeFrame();
+      if (autoplayer->taps() + autoplayer->drags() != before) session.shootNext(autoplayer->lastAction());
+    }
     if (!app.runFrame() || !session.afterFrame()) break;
+    sawStart = sawStart || engine.activeSceneIndex() == run.startScene;
+    if (run.oneScene && sawStart && engine.activeSceneIndex() != run.startScene) break;
     // An unattended autoplay run ends once the story has come round to the start again, or when the
     // autoplayer has found nothing to do for a minute.
     if (autoplayer && platform.headless && run.frames < 0 && run.seconds < 0) {

@@ -40,6 +40,8 @@ const char* runOptionsHelp() {
          "  --seconds S          stop after S seconds on the frame clock\n"
          "  --screenshot FILE    write the last frame as PNG\n"
          "  --screenshot-dir DIR --screenshot-every S   a PNG every S seconds, named by frame number\n"
+         "  --screenshot-actions  with --screenshot-dir and --autoplay: also a PNG as each tap or drag begins\n"
+         "  --one-scene          stop once the start scene has been left\n"
          "  --autoplay[=clumsy|=taps]  let the autoplayer play (taps: without dragging, the setting on)\n"
          "  --ads=PROFILE        simulated ad networks: fill, nofill, slow, flaky\n"
          "  --content DIR        content folder\n"
@@ -89,6 +91,10 @@ bool parseRunOptions(std::vector<std::string>& args, RunOptions& o, std::string*
     } else if (a == "--screenshot-every") {
       if (!take(v) || !positive(v, o.shotEvery))
         return *error = "--screenshot-every takes a positive number of seconds", false;
+    } else if (a == "--screenshot-actions") {
+      o.shotAtActions = true;
+    } else if (a == "--one-scene") {
+      o.oneScene = true;
     } else if (a == "--autoplay") {
       o.autoplay = true;
       if (hasInline) {
@@ -113,7 +119,8 @@ bool parseRunOptions(std::vector<std::string>& args, RunOptions& o, std::string*
   }
   if (!rest.empty()) return *error = "unknown switch " + rest.front(), false;
   if (o.shotEvery > 0 && o.shotsDir.empty()) return *error = "--screenshot-every needs --screenshot-dir", false;
-  if (!o.shotsDir.empty() && o.shotEvery <= 0) o.shotEvery = 1;
+  if (o.shotAtActions && o.shotsDir.empty()) return *error = "--screenshot-actions needs --screenshot-dir", false;
+  if (!o.shotsDir.empty() && o.shotEvery <= 0 && !o.shotAtActions) o.shotEvery = 1;
   args.clear();
   return true;
 }
@@ -142,12 +149,33 @@ Session::~Session() {
   eng::Trace::global().close();
 }
 
+void Session::shootNext(const std::string& label) {
+  if (!options_.shotAtActions) return;
+  // Kept to letters, digits and dashes, so the name is a plain file name whatever the object is called.
+  shotLabel_.clear();
+  for (char c : label) {
+    bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    if (plain)
+      shotLabel_ += c;
+    else if (!shotLabel_.empty() && shotLabel_.back() != '-')
+      shotLabel_ += '-';
+    if (shotLabel_.size() >= 60) break;
+  }
+  if (shotLabel_.empty()) shotLabel_ = "action";
+}
+
 void Session::onRendered() {
-  if (options_.shotEvery <= 0 || options_.shotsDir.empty()) return;
+  if (options_.shotsDir.empty()) return;
+  char name[128];
+  if (!shotLabel_.empty()) {
+    std::snprintf(name, sizeof name, "/frame_%06lld_%s.png", frame_ + 1, shotLabel_.c_str());
+    shotLabel_.clear();
+    if (!app_.savePng(options_.shotsDir + name)) ++failedShots_;
+  }
+  if (options_.shotEvery <= 0) return;
   double now = clock_ + app_.lastDelta();
   if (now + 1e-9 < nextShot_) return;
   nextShot_ += options_.shotEvery;
-  char name[64];
   std::snprintf(name, sizeof name, "/frame_%06lld.png", frame_ + 1);
   if (!app_.savePng(options_.shotsDir + name)) ++failedShots_;
 }

@@ -22,6 +22,8 @@ struct RunOptions {
   std::string screenshot;  // PNG written after the last frame
   std::string shotsDir;    // with shotEvery: a PNG every S seconds of the frame clock, named by frame
   double shotEvery = 0;
+  bool shotAtActions = false;  // with shotsDir and the autoplayer: a PNG as each of its gestures begins
+  bool oneScene = false;       // stop once the start scene has been left
   bool autoplay = false;
   bool clumsy = false;
   bool taps = false;         // --autoplay=taps
@@ -44,6 +46,8 @@ class Session {
   // After each frame; false ends the run.
   bool afterFrame();
   void onRendered();
+  // With --screenshot-actions: the next frame drawn is saved too, its name ending in `label`.
+  void shootNext(const std::string& label);
   // Final screenshot and summary; the process exit code.
   int finish();
 
@@ -54,6 +58,7 @@ class Session {
   long long frame_ = 0;
   double clock_ = 0;  // the frame clock: real deltas windowed, 1/60 s per frame headless
   double nextShot_ = 0;
+  std::string shotLabel_;  // set by shootNext until the next frame is drawn
   int errors_ = 0;
   int failedShots_ = 0;
   int logSink_ = -1;
