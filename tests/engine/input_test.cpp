@@ -279,8 +279,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, TouchSlop, ::testing::ValuesIn(kSlopCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A button of the user interface a little beside the finger clicks when the finger lifts where it went
-// down, also when the finger is on the board it lies on; a little further, with its button not
-// interactable, or with the finger on a dim, nothing does.
+// down, also when the finger is on a board it lies beside; a little further, with its button not
+// interactable, or with the finger on a dim or on the board that holds it (a panel's), nothing does.
 TEST_F(InputFixture, APressJustBesideAButtonClicksIt) {
   SceneObject& canvas = e.create("Canvas");
   canvas.add<Canvas>();
@@ -312,6 +312,13 @@ TEST_F(InputFixture, APressJustBesideAButtonClicksIt) {
   board.get<UiRect>()->size = {4000, 1400};
   tapAt({500 + 100 + 35, 500 - 20});
   EXPECT_EQ(target.calls, 1) << "beside it, on a dim";
+  // On a panel's own board, a press beside the panel's button (its home button) is meant for nothing.
+  board.get<UiRect>()->size = {500, 500};
+  b.setParent(&board, /*keepWorld=*/true);
+  tapAt({500 + 100 + 35, 500 - 20});
+  EXPECT_EQ(target.calls, 1) << "beside it, on its panel's board";
+  tapAt({500 + 90, 500});
+  EXPECT_EQ(target.calls, 2) << "on it";
 }
 
 TEST(Colliders, TouchingBoxesOverlapAndRotatedBoundsGrow) {
