@@ -6,6 +6,7 @@
 #include "app/parental_gate.h"
 #include "base/grown_up_gate.h"
 #include "base/registration.h"
+#include "base/scene_index.h"
 #include "engine/audio/audio_library.h"
 #include "engine/content/scene_loader.h"
 #include "engine/core/engine.h"
@@ -45,6 +46,8 @@ void installGame(eng::Engine& engine, const GameConfig& config) {
     engine.addScene(row.index, row.name, eng::sceneFromFile(row.file, {row.controller}));
     engine.setSceneFile(row.index, row.file);
   }
+  // The loading screen comes between every two scenes: its pictures stay, so its first frames make none.
+  engine.keepPicturesBetweenVisits(scene::Loading);
   engine.loadScene(config.startScene);
 }
 

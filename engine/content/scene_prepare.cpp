@@ -42,12 +42,13 @@ struct Walker {
       for (const json& x : j) findSounds(x);
   }
 
+  // Signed: a negative scale mirrors the picture, which the renderer may prepare mirrored.
   Vec2 scaleOf(const json& o) const {
     if (!o.contains("scale")) return {1, 1};
     const json& s = o["scale"];
-    if (s.is_number()) return {std::fabs(s.get<float>()), std::fabs(s.get<float>())};
+    if (s.is_number()) return {s.get<float>(), s.get<float>()};
     if (s.is_array() && s.size() >= 2 && s[0].is_number() && s[1].is_number())
-      return {std::fabs(s[0].get<float>()), std::fabs(s[1].get<float>())};
+      return {s[0].get<float>(), s[1].get<float>()};
     return {1, 1};
   }
 

@@ -11,8 +11,8 @@ namespace eng {
 class Engine;
 
 struct AssetPrep {
-  int sprite = -1;  // with its pixel size, or -1 for a sound
-  float pixelWidth = 0, pixelHeight = 0;
+  int sprite = -1;                        // with its pixel size, or -1 for a sound
+  float pixelWidth = 0, pixelHeight = 0;  // negative where the picture is drawn mirrored that way
   std::string sound;
 };
 

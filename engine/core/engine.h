@@ -12,6 +12,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -84,6 +85,10 @@ class Engine {
   bool loadPending() const { return pendingScene_ >= 0; }
   // Called after every scene load with the new index (the platform uses it to prepare assets).
   std::function<void(int)> onSceneLoaded;
+  // A scene the game comes back to again and again (a loading screen between the others): the platform
+  // keeps the pictures it draws between its visits, so that its first frames make none of them again.
+  void keepPicturesBetweenVisits(int buildIndex) { keptScenes_.insert(buildIndex); }
+  bool picturesKeptBetweenVisits(int buildIndex) const { return keptScenes_.count(buildIndex) > 0; }
   // Gets a scene's pictures and sounds ready ahead of entering it (the loading screen's wait), a few
   // at a time at the end of each frame so the screen keeps moving. Objects are not created.
   void prepareScene(int buildIndex);
@@ -215,6 +220,7 @@ class Engine {
   std::vector<Prep> prepQueue_;
   bool prepByWallClock_ = false;
   double lastPrepMs_ = 0;                 // what the last preparation item took
+  std::set<int> keptScenes_;              // whose pictures the platform keeps between visits
   double msPerSoundSample_ = 25.0 / 1e6;  // the synthesizer's pace, on the wall clock
   long long releaseSoundsAt_ = -1;
   size_t prepNext_ = 0;

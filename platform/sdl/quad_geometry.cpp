@@ -144,4 +144,17 @@ bool isUprightRect(const Vec2 c[4]) {
          std::fabs(c[1].x - c[2].x) < eps && c[1].x > c[0].x && c[3].y > c[0].y;
 }
 
+int mirroredRect(const Vec2 c[4], Vec2 upright[4]) {
+  constexpr float eps = 0.01f;
+  bool rect = std::fabs(c[0].y - c[1].y) < eps && std::fabs(c[3].y - c[2].y) < eps &&
+              std::fabs(c[0].x - c[3].x) < eps && std::fabs(c[1].x - c[2].x) < eps &&
+              std::fabs(c[1].x - c[0].x) >= eps && std::fabs(c[3].y - c[0].y) >= eps;
+  if (!rect) return 0;
+  int mirror = (c[1].x < c[0].x ? 1 : 0) | (c[3].y < c[0].y ? 2 : 0);
+  // The corner that is the picture's top-left on screen, then round the rectangle as an upright one.
+  static constexpr int kOrder[4][4] = {{0, 1, 2, 3}, {1, 0, 3, 2}, {3, 2, 1, 0}, {2, 3, 0, 1}};
+  for (int i = 0; i < 4; ++i) upright[i] = c[kOrder[mirror][i]];
+  return mirror;
+}
+
 }  // namespace plat

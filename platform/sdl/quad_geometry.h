@@ -45,4 +45,8 @@ bool farOffTarget(const eng::Vec2 corners[4], eng::Vec2 target);
 // True when the quad is an upright, unmirrored screen rectangle (so a plain scaled copy can draw it).
 bool isUprightRect(const eng::Vec2 corners[4]);
 
+// For a screen rectangle mirrored across (bit 1) and/or down (bit 2): the mirror, with `upright` set to its
+// corners as an unmirrored rectangle (a copy of a mirrored picture draws it). 0 for any other quad.
+int mirroredRect(const eng::Vec2 corners[4], eng::Vec2 upright[4]);
+
 }  // namespace plat

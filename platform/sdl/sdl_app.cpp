@@ -28,7 +28,7 @@ SdlApp::SdlApp(const PlatformOptions& options, eng::Engine& engine) : options_(o
   engine_.onPrepareSprite = [this](int sprite, float w, float h, double& pixels) {
     return renderer_->prepareSprite(sprite, w, h, pixels);
   };
-  engine_.onSceneLoaded = [this](int) { renderer_->sceneChanged(); };
+  engine_.onSceneLoaded = [this](int index) { renderer_->sceneChanged(engine_.picturesKeptBetweenVisits(index)); };
   // A window's frames run on the wall clock; a headless run's on the frame clock, so that it repeats.
   engine_.setPreparationByWallClock(!options_.headless);
   renderer_->setBudgetByWallClock(!options_.headless);
@@ -195,13 +195,22 @@ void SdlApp::present() {
 }
 
 bool SdlApp::runFrame() {
+  const double msPerTick = 1000.0 / static_cast<double>(SDL_GetPerformanceFrequency());
+  uint64_t t0 = SDL_GetPerformanceCounter();
+  if (renderer_) renderer_->setFrameStart(t0);
   if (!pumpEvents()) return false;
   lastDelta_ = frameDelta();
   engine_.frame(lastDelta_);
+  uint64_t t1 = SDL_GetPerformanceCounter();
   render();
   if (onRendered) onRendered();
+  uint64_t t2 = SDL_GetPerformanceCounter();
   present();
+  uint64_t t3 = SDL_GetPerformanceCounter();
   if (!options_.headless) pace();
+  uint64_t t4 = SDL_GetPerformanceCounter();
+  timing_ = {static_cast<double>(t1 - t0) * msPerTick, static_cast<double>(t2 - t1) * msPerTick,
+             static_cast<double>(t3 - t2) * msPerTick, static_cast<double>(t4 - t3) * msPerTick};
   ++frames_;
   return true;
 }

@@ -62,6 +62,14 @@ class SdlApp {
   // window's back buffer is undefined once presented.
   std::function<void()> onRendered;
 
+  // What the last runFrame took, on the wall clock: events and the engine frame, drawing, presenting
+  // (its work); and the wait that paces a window to the display after it.
+  struct FrameTiming {
+    double updateMs = 0, drawMs = 0, presentMs = 0, waitMs = 0;
+    double workMs() const { return updateMs + drawMs + presentMs; }
+  };
+  const FrameTiming& lastTiming() const { return timing_; }
+
   // The parts below exist only when ok().
   double lastDelta() const { return lastDelta_; }
   uint64_t frames() const { return frames_; }
@@ -99,6 +107,7 @@ class SdlApp {
   uint64_t lastCounter_ = 0;
   uint64_t frames_ = 0;
   double lastDelta_ = 0;
+  FrameTiming timing_;
   bool ok_ = false;
   bool quit_ = false;
   std::string error_;

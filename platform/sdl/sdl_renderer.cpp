@@ -9,6 +9,7 @@
 
 #include "engine/core/log.h"
 #include "platform/sdl/quad_geometry.h"
+#include "platform/sdl/triangle_raster.h"
 
 #ifndef SWEET_FONT_FILE
 #define SWEET_FONT_FILE "ComicNeue-Bold.otf"
@@ -30,14 +31,29 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, const eng::SpriteCatalog& catal
   SDL_RendererInfo info;
   software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && std::string_view(info.name) == "software";
   sprites_.setExactSizes(software_);
+  sprites_.setReadable(software_);
   texts_.setFontFile(SWEET_FONT_FILE);
 }
 
-SdlRenderer::~SdlRenderer() = default;
+SdlRenderer::~SdlRenderer() {
+  if (scratch_) SDL_DestroyTexture(scratch_);
+  for (Stretch& s : stretch_)
+    if (s.texture) SDL_DestroyTexture(s.texture);
+  // Their pixels were borrowed: only the surfaces themselves go.
+  for (SDL_Surface* w : {wrapSrc_, wrapDst_})
+    if (w) w->pixels = nullptr, SDL_FreeSurface(w);
+}
 
 bool SdlRenderer::setFontFile(const std::string& path) { return texts_.setFontFile(path); }
 
 void SdlRenderer::dropTextures() {
+  for (Stretch& s : stretch_) {
+    if (s.texture) SDL_DestroyTexture(s.texture);
+    s = {};
+  }
+  if (scratch_) SDL_DestroyTexture(scratch_);
+  scratch_ = nullptr;
+  scratchW_ = scratchH_ = 0;
   sprites_.dropTextures();
   texts_.clear();
 }
@@ -61,6 +77,7 @@ void SdlRenderer::render(const eng::DrawList& list) {
     SDL_RenderSetViewport(renderer_, nullptr);
   }
   int ow = view.w, oh = view.h;
+  viewX_ = view.x, viewY_ = view.y;
   float sx = list.screen.x > 0 ? ow / list.screen.x : 1, sy = list.screen.y > 0 ? oh / list.screen.y : 1;
   SDL_RenderSetScale(renderer_, sx, sy);
   sx_ = sx, sy_ = sy;
@@ -97,40 +114,67 @@ void SdlRenderer::render(const eng::DrawList& list) {
         break;
     }
   }
+  // The scratch texture of turned pictures goes a few seconds after the last of them (the splash's title).
+  if (scratch_ && frame_ > scratchUsed_ + 300) {
+    SDL_DestroyTexture(scratch_);
+    scratch_ = nullptr;
+    scratchW_ = scratchH_ = 0;
+  }
   sprites_.trim(frame_);
   if (textSwitchFrame_ && frame_ == textSwitchFrame_ + 1) texts_.releaseUnusedSince(textSwitchFrame_);
 }
 
 bool SdlRenderer::prepareSprite(int sprite, float pixelWidth, float pixelHeight, double& pixels) {
   const eng::SpriteInfo* info = catalog_.info(sprite);
-  if (info && info->solid) return true;                                  // drawn as a fill
+  if (info && info->solid) return true;  // drawn as a fill
+  // A negative size: the sprite is drawn mirrored that way.
+  int mirror = software_
+                   ? (pixelWidth < 0 ? SpriteTextures::kMirrorX : 0) | (pixelHeight < 0 ? SpriteTextures::kMirrorY : 0)
+                   : 0;
+  pixelWidth = std::fabs(pixelWidth), pixelHeight = std::fabs(pixelHeight);
   if (pixelWidth * scale_ < 4 || pixelHeight * scale_ < 4) return true;  // hidden (scaled to nothing) until shown
-  return sprites_.prepare(sprite, info, pixelWidth * scale_, pixelHeight * scale_, frame_, pixels);
+  return sprites_.prepare(sprite, info, pixelWidth * scale_, pixelHeight * scale_, frame_, pixels, mirror);
 }
 
 bool SdlRenderer::coversScreen(const eng::DrawCmd& cmd) {
   if (cmd.kind != eng::DrawCmd::Kind::Sprite || channel(cmd.color.a) != 255) return false;
-  if (!(cmd.fill == eng::FillMethod::None || cmd.fillAmount >= 1) || !isUprightRect(cmd.corners)) return false;
+  if (!(cmd.fill == eng::FillMethod::None || cmd.fillAmount >= 1)) return false;
+  Vec2 buf[4];
+  int mirror = 0;
+  const Vec2* c = drawnCorners(cmd, buf, mirror);
+  if (!isUprightRect(c)) return false;
   const eng::SpriteInfo* info = catalog_.info(cmd.sprite);
   if (!info || !info->ok) return false;
   if (info->solid)
-    return info->solidColor.a >= 1 && cmd.corners[0].x <= 0 && cmd.corners[0].y <= 0 && cmd.corners[2].x >= target_.x &&
-           cmd.corners[2].y >= target_.y;
-  SpriteTexture tex = spriteTexture(cmd, info);
-  if (!tex.opaque || tex.placeholder) return false;
-  SDL_FRect d = destination(tex, cmd.corners);
-  return d.x <= 0 && d.y <= 0 && d.x + d.w >= target_.x && d.y + d.h >= target_.y;
+    return info->solidColor.a >= 1 && c[0].x <= 0 && c[0].y <= 0 && c[2].x >= target_.x && c[2].y >= target_.y;
+  SpriteTexture tex = spriteTexture(cmd, info, c, mirror);
+  if (tex.placeholder || !(tex.opaque || (software_ && fastPaths_ && tex.exact))) return false;
+  SDL_FRect d = destination(tex, c);
+  if (!(d.x <= 0 && d.y <= 0 && d.x + d.w >= target_.x && d.y + d.h >= target_.y)) return false;
+  if (tex.opaque) return true;
+  // Opaque where it is on screen: the texels it shows lie in its opaque core.
+  VisibleTexels v = visibleTexels(tex, d);
+  return v.src.w > 0 && v.src.x >= tex.coreX0 && v.src.y >= tex.coreY0 && v.src.x + v.src.w <= tex.coreX1 &&
+         v.src.y + v.src.h <= tex.coreY1;
 }
 
-SpriteTexture SdlRenderer::spriteTexture(const eng::DrawCmd& cmd, const eng::SpriteInfo* info) {
-  float pw = cmd.pixelWidth > 0 ? cmd.pixelWidth : length(cmd.corners[1] - cmd.corners[0]);
-  float ph = cmd.pixelHeight > 0 ? cmd.pixelHeight : length(cmd.corners[3] - cmd.corners[0]);
+const Vec2* SdlRenderer::drawnCorners(const eng::DrawCmd& cmd, Vec2 buf[4], int& mirror) const {
+  // The software renderer draws a mirrored rectangle as a copy of a mirrored picture, many times faster
+  // than as textured triangles.
+  bool whole = cmd.fill == eng::FillMethod::None || cmd.fillAmount >= 1;
+  mirror = software_ && whole ? mirroredRect(cmd.corners, buf) : 0;
+  return mirror ? buf : cmd.corners;
+}
+
+SpriteTexture SdlRenderer::spriteTexture(const eng::DrawCmd& cmd, const eng::SpriteInfo* info, const Vec2 c[4],
+                                         int mirror) {
+  float pw = cmd.pixelWidth > 0 ? cmd.pixelWidth : length(c[1] - c[0]);
+  float ph = cmd.pixelHeight > 0 ? cmd.pixelHeight : length(c[3] - c[0]);
   // A plain copy at the sprite's own size (not foreshortened by a turn about x or y) can use a texture
   // of exactly that size, on output pixels of the same size across and down.
-  const Vec2* c = cmd.corners;
   bool upright = (cmd.fill == eng::FillMethod::None || cmd.fillAmount >= 1) && isUprightRect(c) &&
                  std::fabs(c[1].x - c[0].x - pw) <= 0.5f && std::fabs(c[3].y - c[0].y - ph) <= 0.5f && sx_ == sy_;
-  return sprites_.get(cmd.sprite, info, pw * scale_, ph * scale_, upright, frame_);
+  return sprites_.get(cmd.sprite, info, pw * scale_, ph * scale_, upright, frame_, mirror);
 }
 
 SDL_FRect SdlRenderer::destination(const SpriteTexture& tex, const Vec2 c[4]) const {
@@ -142,17 +186,20 @@ SDL_FRect SdlRenderer::destination(const SpriteTexture& tex, const Vec2 c[4]) co
 
 void SdlRenderer::drawSprite(const eng::DrawCmd& cmd) {
   const eng::SpriteInfo* info = catalog_.info(cmd.sprite);
+  Vec2 buf[4];
+  int mirror = 0;
+  const Vec2* corners = drawnCorners(cmd, buf, mirror);
   if (info && info->ok && info->solid) {
     // One flat rectangle: a fill of its colour, with no texture to rasterize, keep or copy.
     eng::Color c = info->solidColor;
-    drawQuad(SpriteTexture{}, cmd.corners, cmd.fill, cmd.fillAmount,
+    drawQuad(SpriteTexture{}, corners, cmd.fill, cmd.fillAmount,
              {c.r * cmd.color.r, c.g * cmd.color.g, c.b * cmd.color.b, c.a * cmd.color.a});
     return;
   }
-  SpriteTexture tex = spriteTexture(cmd, info);
+  SpriteTexture tex = spriteTexture(cmd, info, corners, mirror);
   eng::Color color = cmd.color;
   if (tex.placeholder) color = {1, 1, 1, cmd.color.a};  // untinted, so it stays loud
-  drawQuad(tex, cmd.corners, cmd.fill, cmd.fillAmount, color);
+  drawQuad(tex, corners, cmd.fill, cmd.fillAmount, color);
 }
 
 void SdlRenderer::drawSolid(const eng::DrawCmd& cmd) {
@@ -168,6 +215,9 @@ void SdlRenderer::drawQuad(const SpriteTexture& tex, const Vec2 c[4], eng::FillM
   if (whole && isUprightRect(c)) {
     if (!tex.texture) {
       SDL_FRect dst{c[0].x, c[0].y, c[1].x - c[0].x, c[3].y - c[0].y};
+      // A large see-through fill (a dim, a strip behind a banner) is blended by our own tables, pixel for
+      // pixel as SDL blends it, several times faster.
+      if (software_ && fastPaths_ && col.a < 255 && drawBlendedFill(dst, col)) return;
       // An opaque fill needs no blending, which the software renderer fills far faster.
       SDL_SetRenderDrawBlendMode(renderer_, col.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
       SDL_SetRenderDrawColor(renderer_, col.r, col.g, col.b, col.a);
@@ -190,6 +240,7 @@ void SdlRenderer::drawQuad(const SpriteTexture& tex, const Vec2 c[4], eng::FillM
     count = static_cast<int>(split_.size());
   }
   if (count == 0) return;
+  if (software_ && fastPaths_ && tex.texture && drawTurned(tex, verts, count, col)) return;
   vertices_.resize(static_cast<size_t>(count));
   for (int i = 0; i < count; ++i)
     vertices_[i] = {{verts[i].pos.x, verts[i].pos.y}, col, {verts[i].uv.x, verts[i].uv.y}};
@@ -201,6 +252,121 @@ void SdlRenderer::drawQuad(const SpriteTexture& tex, const Vec2 c[4], eng::FillM
     SDL_SetTextureBlendMode(tex.texture, SDL_BLENDMODE_BLEND);
   }
   SDL_RenderGeometry(renderer_, tex.texture, vertices_.data(), count, nullptr, 0);
+}
+
+bool SdlRenderer::drawTurned(const SpriteTexture& tex, const QuadVertex* verts, int count, SDL_Color col) {
+  // The triangles as SDL's software renderer takes them: output half pixels, whole texels.
+  turned_.resize(static_cast<size_t>(count));
+  int clipW = static_cast<int>(std::lround(target_.x * sx_)), clipH = static_cast<int>(std::lround(target_.y * sy_));
+  int x0 = clipW, y0 = clipH, x1 = 0, y1 = 0;
+  for (int i = 0; i < count; ++i) {
+    RasterVertex& r = turned_[static_cast<size_t>(i)];
+    r.x2 = static_cast<int>(verts[i].pos.x * sx_) * 2;
+    r.y2 = static_cast<int>(verts[i].pos.y * sy_) * 2;
+    r.u = static_cast<int>(verts[i].uv.x * static_cast<float>(tex.w));
+    r.v = static_cast<int>(verts[i].uv.y * static_cast<float>(tex.h));
+  }
+  for (int i = 0; i + 2 < count; i += 3) {
+    int a, b, c, d;
+    if (!triangleBounds(&turned_[static_cast<size_t>(i)], clipW, clipH, a, b, c, d)) continue;
+    x0 = std::min(x0, a), y0 = std::min(y0, b), x1 = std::max(x1, c), y1 = std::max(y1, d);
+  }
+  // Small pictures stay on SDL's own path, where the copy's setup would outweigh what is saved.
+  constexpr int kTurnedMinPixels = 64 * 64;
+  if (x0 >= x1 || y0 >= y1 || (x1 - x0) * (y1 - y0) < kTurnedMinPixels) return false;
+  // Only onto a target of 32-bit pixels whose colour bytes lie as in the textures.
+  if (outputFormat_ != SDL_PIXELFORMAT_RGB888 && outputFormat_ != SDL_PIXELFORMAT_ARGB8888) return false;
+  Uint32 format = 0;
+  if (SDL_QueryTexture(tex.texture, &format, nullptr, nullptr, nullptr) != 0 ||
+      (format != SDL_PIXELFORMAT_ARGB8888 && format != SDL_PIXELFORMAT_RGB888))
+    return false;
+  int w = x1 - x0, h = y1 - y0;
+  void* srcPixels = nullptr;
+  int srcPitch = 0;
+  if (SDL_LockTexture(tex.texture, nullptr, &srcPixels, &srcPitch) != 0) return false;  // not readable
+  int pitch = 0;
+  uint32_t* under = readUnder(x0, y0, w, h, pitch);
+  if (under) {
+    PixelTarget out{under, w, h, pitch, x0, y0};
+    TexelStyle style;
+    style.setBits = format == SDL_PIXELFORMAT_RGB888 ? 0xFF000000u : 0;
+    style.modulate = (uint32_t{col.a} << 24) | (uint32_t{col.r} << 16) | (uint32_t{col.g} << 8) | col.b;
+    style.targetAlpha = outputFormat_ == SDL_PIXELFORMAT_ARGB8888;
+    for (int i = 0; i + 2 < count; i += 3)
+      rasterizeTriangle(static_cast<const uint32_t*>(srcPixels), srcPitch / 4, &turned_[static_cast<size_t>(i)], clipW,
+                        clipH, out, style);
+  }
+  SDL_UnlockTexture(tex.texture);
+  if (!under) return false;
+  writeBack(x0, y0, w, h);
+  return true;
+}
+
+uint32_t* SdlRenderer::readUnder(int x, int y, int w, int h, int& pitch) {
+  if (outputFormat_ != SDL_PIXELFORMAT_RGB888 && outputFormat_ != SDL_PIXELFORMAT_ARGB8888) return nullptr;
+  if (!scratch_ || w > scratchW_ || h > scratchH_) {
+    if (scratch_) SDL_DestroyTexture(scratch_);
+    scratchW_ = std::max(w, scratchW_), scratchH_ = std::max(h, scratchH_);
+    scratch_ = SDL_CreateTexture(renderer_, outputFormat_, SDL_TEXTUREACCESS_STREAMING, scratchW_, scratchH_);
+    if (!scratch_) {
+      scratchW_ = scratchH_ = 0;
+      return nullptr;
+    }
+    SDL_SetTextureBlendMode(scratch_, SDL_BLENDMODE_NONE);
+  }
+  void* pixels = nullptr;
+  SDL_Rect region{0, 0, w, h};
+  if (SDL_LockTexture(scratch_, &region, &pixels, &pitch) != 0) return nullptr;
+  // In the target's own format, so reading is a plain copy (the view's offset is the output's).
+  SDL_Rect at{viewX_ + x, viewY_ + y, w, h};
+  if (SDL_RenderReadPixels(renderer_, &at, outputFormat_, pixels, pitch) != 0) {
+    SDL_UnlockTexture(scratch_);
+    return nullptr;
+  }
+  pitch /= 4;
+  return static_cast<uint32_t*>(pixels);
+}
+
+void SdlRenderer::writeBack(int x, int y, int w, int h) {
+  SDL_UnlockTexture(scratch_);
+  // Whole output pixels: copied unblended at scale 1, then the frame's scale again.
+  SDL_RenderSetScale(renderer_, 1, 1);
+  SDL_Rect region{0, 0, w, h}, dst{x, y, w, h};
+  SDL_RenderCopy(renderer_, scratch_, &region, &dst);
+  SDL_RenderSetScale(renderer_, sx_, sy_);
+  scratchUsed_ = frame_;
+}
+
+bool SdlRenderer::drawBlendedFill(const SDL_FRect& r, SDL_Color col) {
+  // The rectangle as SDL's software renderer rounds it, in output pixels within the view.
+  int x0 = static_cast<int>(r.x * sx_), y0 = static_cast<int>(r.y * sy_);
+  int x1 = x0 + std::max(static_cast<int>(r.w * sx_), 1), y1 = y0 + std::max(static_cast<int>(r.h * sy_), 1);
+  int viewW = static_cast<int>(std::lround(target_.x * sx_)), viewH = static_cast<int>(std::lround(target_.y * sy_));
+  x0 = std::max(x0, 0), y0 = std::max(y0, 0), x1 = std::min(x1, viewW), y1 = std::min(y1, viewH);
+  constexpr int kFillMinPixels = 64 * 64;  // smaller fills stay on SDL's own path
+  if (x0 >= x1 || y0 >= y1 || (x1 - x0) * (y1 - y0) < kFillMinPixels) return x0 >= x1 || y0 >= y1 ? true : false;
+  int w = x1 - x0, h = y1 - y0, pitch = 0;
+  uint32_t* px = readUnder(x0, y0, w, h, pitch);
+  if (!px) return false;
+  // SDL blends a colour into each channel as  share * v / 255 + colour * alpha / 255,  whole numbers: one
+  // table per channel gives the same result for every value.
+  uint8_t table[4][256];
+  unsigned a = col.a, keep = 255 - a, channel[4] = {col.b, col.g, col.r, a};
+  for (int c = 0; c < 4; ++c)
+    for (unsigned v = 0; v < 256; ++v)
+      table[c][v] = static_cast<uint8_t>(keep * v / 255 + (c == 3 ? a : channel[c] * a / 255));
+  const bool alpha = outputFormat_ == SDL_PIXELFORMAT_ARGB8888;
+  for (int y = 0; y < h; ++y) {
+    uint32_t* row = px + static_cast<ptrdiff_t>(y) * pitch;
+    for (int x = 0; x < w; ++x) {
+      uint32_t v = row[x];
+      uint32_t out = uint32_t{table[0][v & 0xFF]} | uint32_t{table[1][(v >> 8) & 0xFF]} << 8 |
+                     uint32_t{table[2][(v >> 16) & 0xFF]} << 16;
+      row[x] = out | (alpha ? uint32_t{table[3][v >> 24]} << 24 : v & 0xFF000000u);
+    }
+  }
+  writeBack(x0, y0, w, h);
+  return true;
 }
 
 void SdlRenderer::copyUpright(const SpriteTexture& tex, const Vec2 c[4], Uint8 alpha) {
@@ -215,31 +381,110 @@ void SdlRenderer::copyUpright(const SpriteTexture& tex, const Vec2 c[4], Uint8 a
       alpha = 254;
   }
   SDL_SetTextureAlphaMod(tex.texture, alpha);
-  // An opaque texture drawn fully opaque needs no blending, which the software renderer copies far faster.
-  SDL_SetTextureBlendMode(tex.texture, tex.opaque && alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   SDL_FRect dst = destination(tex, c);
   if (!software_) {
+    // An opaque texture drawn fully opaque needs no blending.
+    SDL_SetTextureBlendMode(tex.texture, tex.opaque && alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_RenderCopyF(renderer_, tex.texture, nullptr, &dst);
     return;
   }
   // The software renderer scales a partly hidden copy through a temporary surface of the whole scaled
   // size (huge for a zoomed sprite), so copy only the visible texels.
+  VisibleTexels v = visibleTexels(tex, dst);
+  if (v.src.w <= 0 || v.src.h <= 0) return;
+  // Texels all opaque drawn fully opaque need no blending, which the software renderer copies far faster:
+  // an opaque picture, or the part on screen of one opaque but for its edges (a background wider than
+  // the screen, its last column antialiased).
+  bool opaque = tex.opaque || (fastPaths_ && tex.exact && v.src.x >= tex.coreX0 && v.src.y >= tex.coreY0 &&
+                               v.src.x + v.src.w <= tex.coreX1 && v.src.y + v.src.h <= tex.coreY1);
+  SDL_SetTextureBlendMode(tex.texture, opaque && alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  if (!(opaque && alpha == 255) && fastPaths_ && stretchBlended(tex, v, alpha)) return;
+  if (v.whole)
+    SDL_RenderCopyF(renderer_, tex.texture, nullptr, &dst);
+  else
+    SDL_RenderCopyF(renderer_, tex.texture, &v.src, &v.dst);
+}
+
+bool SdlRenderer::stretchBlended(const SpriteTexture& tex, const VisibleTexels& v, Uint8 alpha) {
+  // Where SDL's software renderer puts the copy: whole output pixels, truncated.
+  SDL_Rect dst{static_cast<int>(v.dst.x * sx_), static_cast<int>(v.dst.y * sy_), static_cast<int>(v.dst.w * sx_),
+               static_cast<int>(v.dst.h * sy_)};
+  constexpr int kStretchMaxPixels = 640 * 640;  // larger ones (a stand-in a moment) keep SDL's own way
+  int viewW = static_cast<int>(std::lround(target_.x * sx_)), viewH = static_cast<int>(std::lround(target_.y * sy_));
+  if (dst.w <= 0 || dst.h <= 0 || (dst.w == v.src.w && dst.h == v.src.h) || dst.w * dst.h > kStretchMaxPixels ||
+      dst.x < 0 || dst.y < 0 || dst.x + dst.w > viewW || dst.y + dst.h > viewH)
+    return false;
+  Uint32 format = 0;
+  Uint8 r = 255, g = 255, b = 255;
+  if (SDL_QueryTexture(tex.texture, &format, nullptr, nullptr, nullptr) != 0 || format != SDL_PIXELFORMAT_ARGB8888)
+    return false;
+  SDL_GetTextureColorMod(tex.texture, &r, &g, &b);
+  // One scratch texture for each way its copy is modulated, so none of them changes how SDL blits it from
+  // one copy to the next (which would make SDL set its blitter up again, allocating).
+  Stretch& s = stretch_[(r != 255 || g != 255 || b != 255 ? 1 : 0) + (alpha != 255 ? 2 : 0)];
+  if (!s.texture || dst.w > s.w || dst.h > s.h) {
+    if (s.texture) SDL_DestroyTexture(s.texture);
+    s.w = std::max(s.w, dst.w), s.h = std::max(s.h, dst.h);
+    s.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, s.w, s.h);
+    if (!s.texture) {
+      s.w = s.h = 0;
+      return false;
+    }
+    SDL_SetTextureBlendMode(s.texture, SDL_BLENDMODE_BLEND);
+  }
+  if (!wrapSrc_) wrapSrc_ = SDL_CreateRGBSurfaceWithFormatFrom(nullptr, 1, 1, 32, 4, SDL_PIXELFORMAT_ARGB8888);
+  if (!wrapDst_) wrapDst_ = SDL_CreateRGBSurfaceWithFormatFrom(nullptr, 1, 1, 32, 4, SDL_PIXELFORMAT_ARGB8888);
+  if (!wrapSrc_ || !wrapDst_) return false;
+  void* srcPixels = nullptr;
+  void* dstPixels = nullptr;
+  int srcPitch = 0, dstPitch = 0;
+  if (SDL_LockTexture(tex.texture, nullptr, &srcPixels, &srcPitch) != 0) return false;
+  SDL_Rect region{0, 0, dst.w, dst.h};
+  if (SDL_LockTexture(s.texture, &region, &dstPixels, &dstPitch) != 0) {
+    SDL_UnlockTexture(tex.texture);
+    return false;
+  }
+  // The same steps as SDL's own scaled blended copy, into surfaces kept from frame to frame: stretched
+  // linearly into a picture of the copy's size, which is then blitted with the copy's modulation.
+  auto wrap = [](SDL_Surface* w, void* pixels, int width, int height, int pitch) {
+    w->pixels = pixels, w->w = width, w->h = height, w->pitch = pitch;
+    SDL_SetClipRect(w, nullptr);
+  };
+  wrap(wrapSrc_, srcPixels, tex.w, tex.h, srcPitch);
+  wrap(wrapDst_, dstPixels, dst.w, dst.h, dstPitch);
+  SDL_Rect src = v.src;
+  bool ok = SDL_SoftStretchLinear(wrapSrc_, &src, wrapDst_, nullptr) == 0;
+  SDL_UnlockTexture(s.texture);
+  SDL_UnlockTexture(tex.texture);
+  if (!ok) return false;
+  SDL_SetTextureColorMod(s.texture, r, g, b);
+  SDL_SetTextureAlphaMod(s.texture, alpha);
+  SDL_RenderSetScale(renderer_, 1, 1);
+  SDL_RenderCopy(renderer_, s.texture, &region, &dst);
+  SDL_RenderSetScale(renderer_, sx_, sy_);
+  return true;
+}
+
+SdlRenderer::VisibleTexels SdlRenderer::visibleTexels(const SpriteTexture& tex, const SDL_FRect& dst) const {
+  VisibleTexels v;
   float vx0 = std::max(dst.x, 0.0f), vy0 = std::max(dst.y, 0.0f);
   float vx1 = std::min(dst.x + dst.w, target_.x), vy1 = std::min(dst.y + dst.h, target_.y);
-  if (vx0 >= vx1 || vy0 >= vy1) return;
+  if (vx0 >= vx1 || vy0 >= vy1) return v;
   if (vx0 == dst.x && vy0 == dst.y && vx1 == dst.x + dst.w && vy1 == dst.y + dst.h) {
-    SDL_RenderCopyF(renderer_, tex.texture, nullptr, &dst);
-    return;
+    v.whole = true;
+    v.src = {0, 0, tex.w, tex.h};
+    v.dst = dst;
+    return v;
   }
   float kx = tex.w / dst.w, ky = tex.h / dst.h;  // texels per pixel
   int sx0 = std::clamp(static_cast<int>(std::floor((vx0 - dst.x) * kx)), 0, tex.w);
   int sy0 = std::clamp(static_cast<int>(std::floor((vy0 - dst.y) * ky)), 0, tex.h);
   int sx1 = std::clamp(static_cast<int>(std::ceil((vx1 - dst.x) * kx)), sx0, tex.w);
   int sy1 = std::clamp(static_cast<int>(std::ceil((vy1 - dst.y) * ky)), sy0, tex.h);
-  if (sx1 <= sx0 || sy1 <= sy0) return;
-  SDL_Rect src{sx0, sy0, sx1 - sx0, sy1 - sy0};
-  SDL_FRect part{dst.x + sx0 / kx, dst.y + sy0 / ky, src.w / kx, src.h / ky};
-  SDL_RenderCopyF(renderer_, tex.texture, &src, &part);
+  if (sx1 <= sx0 || sy1 <= sy0) return v;
+  v.src = {sx0, sy0, sx1 - sx0, sy1 - sy0};
+  v.dst = {dst.x + sx0 / kx, dst.y + sy0 / ky, v.src.w / kx, v.src.h / ky};
+  return v;
 }
 
 void SdlRenderer::drawText(const eng::DrawCmd& cmd) {

@@ -12,6 +12,7 @@
 #include "platform/sdl/quad_geometry.h"
 #include "platform/sdl/sprite_textures.h"
 #include "platform/sdl/text_textures.h"
+#include "platform/sdl/triangle_raster.h"
 #include "platform/sdl/view_fit.h"
 
 namespace plat {
@@ -36,15 +37,19 @@ class SdlRenderer {
   void render(const eng::DrawList& list);
 
   // Rasterizes a sprite ahead of its first draw (the loading screen prepares the next scene with it), a
-  // band at a time for a large one: true once it is ready; adds the pixels rasterized to `pixels`.
+  // band at a time for a large one: true once it is ready; adds the pixels rasterized to `pixels`. A
+  // negative width or height: it will be drawn mirrored that way.
   bool prepareSprite(int sprite, float pixelWidth, float pixelHeight, double& pixels);
-  // A new scene was entered: what it does not draw in its first frames is released.
-  void sceneChanged() {
-    sprites_.sceneChanged(frame_ + 1);
+  // A new scene was entered: what it does not draw in its first frames is released. `kept`: what this
+  // scene draws is kept between its visits.
+  void sceneChanged(bool kept = false) {
+    sprites_.sceneChanged(frame_ + 1, kept);
     textSwitchFrame_ = frame_ + 1;
   }
   // Rasterizing time per frame on the wall clock (a window) or estimated from pixels (headless).
   void setBudgetByWallClock(bool on) { sprites_.setBudgetByWallClock(on); }
+  // When the frame's work began (SDL_GetPerformanceCounter), so that work that can wait fits around it.
+  void setFrameStart(uint64_t counter) { sprites_.setFrameStart(counter); }
   // Draws the game into this part of the output and the rest dark (a window wider than the game's view);
   // an empty rect, the default, is the whole output.
   void setView(const ViewRect& v) { view_ = v; }
@@ -55,9 +60,14 @@ class SdlRenderer {
   void setTextureBudget(size_t bytes) { sprites_.setBudgetBytes(bytes); }
   // The pixel format of the window or surface drawn into (SDL_PIXELFORMAT_*).
   void setOutputFormat(uint32_t format) {
+    outputFormat_ = format;
     if (software_) sprites_.setOutputFormat(format);
   }
   void setTextCacheLimit(size_t entries) { texts_.setLimit(entries); }
+  // The software renderer's fast paths, on by default: large turned pictures sampled and large see-through
+  // fills blended by our own loops, the opaque part of a picture on screen copied unblended. Off, SDL
+  // draws the same pixels its own slower way.
+  void setFastPaths(bool on) { fastPaths_ = on; }
 
   // Reads what has been drawn (call before presenting a window: its back buffer is undefined after).
   bool readPixels(PixelImage& out) const;
@@ -73,7 +83,10 @@ class SdlRenderer {
 
  private:
   void drawSprite(const eng::DrawCmd& cmd);
-  SpriteTexture spriteTexture(const eng::DrawCmd& cmd, const eng::SpriteInfo* info);
+  // The corners a command is drawn with: a mirrored rectangle's as an upright one, with its mirror.
+  const eng::Vec2* drawnCorners(const eng::DrawCmd& cmd, eng::Vec2 buf[4], int& mirror) const;
+  SpriteTexture spriteTexture(const eng::DrawCmd& cmd, const eng::SpriteInfo* info, const eng::Vec2 corners[4],
+                              int mirror);
   // True when the command paints every pixel of the screen opaquely (so the clear under it is wasted).
   bool coversScreen(const eng::DrawCmd& cmd);
   SDL_FRect destination(const SpriteTexture& tex, const eng::Vec2 corners[4]) const;
@@ -82,6 +95,27 @@ class SdlRenderer {
   void drawQuad(const SpriteTexture& tex, const eng::Vec2 corners[4], eng::FillMethod fill, float amount,
                 eng::Color color);
   void copyUpright(const SpriteTexture& tex, const eng::Vec2 corners[4], unsigned char alpha);
+  // The texels of a copy to `dst` that land on the screen, and where they land (whole: all of them).
+  struct VisibleTexels {
+    SDL_Rect src{0, 0, 0, 0};
+    SDL_FRect dst{0, 0, 0, 0};
+    bool whole = false;
+  };
+  VisibleTexels visibleTexels(const SpriteTexture& tex, const SDL_FRect& dst) const;
+  // A blended copy scaled (a pulse between its sizes, a tween): the same pixels as SDL's scaled copy,
+  // made in scratch textures kept from frame to frame, where SDL would make and free a picture of the
+  // copy's size each time. False when SDL draws it itself.
+  bool stretchBlended(const SpriteTexture& tex, const VisibleTexels& v, unsigned char alpha);
+  // A large textured quad turned (software renderer): its triangles sampled as SDL samples them into a
+  // scratch texture, then blended in one copy. False when it is small or its texture cannot be read.
+  bool drawTurned(const SpriteTexture& tex, const QuadVertex* verts, int count, SDL_Color col);
+  // A see-through fill of a large upright rectangle (software renderer): blended by tables over what is
+  // drawn under it. False when it is small or the target's format is not ours (SDL draws it).
+  bool drawBlendedFill(const SDL_FRect& rect, SDL_Color col);
+  // The pixels drawn so far in w x h output pixels at (x, y) of the view, read into the scratch texture
+  // (locked; `pitch` in pixels), or null; writeBack unlocks it and copies it back over them, unblended.
+  uint32_t* readUnder(int x, int y, int w, int h, int& pitch);
+  void writeBack(int x, int y, int w, int h);
 
   SDL_Renderer* renderer_;
   const eng::SpriteCatalog& catalog_;
@@ -96,6 +130,20 @@ class SdlRenderer {
   bool software_ = false;          // SDL's software renderer: needs the workarounds in quad_geometry.h
   std::vector<QuadVertex> split_;  // reused every frame, so drawing allocates nothing once warm
   std::vector<SDL_Vertex> vertices_;
+  std::vector<RasterVertex> turned_;
+  SDL_Texture* scratch_ = nullptr;  // turned pictures are sampled into it
+  int scratchW_ = 0, scratchH_ = 0;
+  uint64_t scratchUsed_ = 0;
+  struct Stretch {
+    SDL_Texture* texture = nullptr;
+    int w = 0, h = 0;
+  };
+  Stretch stretch_[4];              // by modulation: none, colour, alpha, both
+  SDL_Surface* wrapSrc_ = nullptr;  // surfaces over borrowed pixels, their fields set for each copy
+  SDL_Surface* wrapDst_ = nullptr;
+  bool fastPaths_ = true;
+  uint32_t outputFormat_ = 0;  // of the window or surface (SDL_PIXELFORMAT_*)
+  int viewX_ = 0, viewY_ = 0;  // where the game's view lies in the output
 };
 
 }  // namespace plat

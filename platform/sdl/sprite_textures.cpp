@@ -14,11 +14,12 @@
 namespace plat {
 
 namespace {
-constexpr double kMsPerPixel = 45.0 / 1e6;   // the rasterizer's cost here, for runs on the frame clock
-constexpr int kSettleFrames = 3;             // same size this many frames in a row: settled
-constexpr int kExactMinPixels = 1;           // every size: an unscaled copy is faster, sharper and allocates nothing
-constexpr uint64_t kRecurFrames = 240;       // a size seen again within this many frames recurs
-constexpr int kRecurringPixels = 160 * 160;  // recurring sizes this small each get a texture
+constexpr double kMsPerPixel = 45.0 / 1e6;    // the rasterizer's cost here, for runs on the frame clock
+constexpr int kSettleFrames = 3;              // same size this many frames in a row: settled
+constexpr int kExactMinPixels = 1;            // every size: an unscaled copy is faster, sharper and allocates nothing
+constexpr uint64_t kRecurFrames = 240;        // a size seen again within this many frames recurs
+constexpr uint64_t kStreakKeptFrames = 1800;  // a size not seen for this many frames is forgotten
+constexpr int kRecurringPixels = 160 * 160;   // recurring sizes this small each get a texture
 
 std::string svgText(const eng::SpriteInfo& info) {
   if (!info.mended.empty()) return info.mended;
@@ -44,6 +45,51 @@ bool allOpaque(SDL_Surface* s, int w = -1, int h = -1) {
   }
   if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
   return opaque;
+}
+// Per row of the top-left w x h pixels: how many see-through pixels lead it and trail it (2 bits each, 3
+// meaning more than two) and whether all between are opaque (bit 4). Appended to `out`.
+void rowEdgesOf(SDL_Surface* s, int w, int h, std::vector<uint8_t>& out) {
+  if (s->format->BytesPerPixel != 4 || !s->format->Amask || (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0)) {
+    out.insert(out.end(), static_cast<size_t>(h), s->format->Amask ? 0 : 0x10);
+    return;
+  }
+  const uint32_t mask = s->format->Amask;
+  for (int y = 0; y < h; ++y) {
+    auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
+    int lead = 0, trail = 0;
+    while (lead < 3 && lead < w && (row[lead] & mask) != mask) ++lead;
+    while (trail < 3 && trail < w - lead && (row[w - 1 - trail] & mask) != mask) ++trail;
+    bool ok = lead < 3 && trail < 3;
+    for (int x = lead; ok && x < w - trail; ++x) ok = (row[x] & mask) == mask;
+    out.push_back(static_cast<uint8_t>(lead | trail << 2 | (ok ? 0x10 : 0)));
+  }
+  if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+}
+
+// The opaque inner rectangle from the rows' edges: the see-through rows above and below cut off, then
+// the columns the others' edges reach. Empty when a row inside is not opaque between its edges.
+void opaqueCore(const std::vector<uint8_t>& rows, int w, SpriteTexture& t) {
+  int h = static_cast<int>(rows.size()), top = 0, bottom = h;
+  while (top < h && !(rows[top] & 0x10)) ++top;
+  while (bottom > top && !(rows[bottom - 1] & 0x10)) --bottom;
+  int lead = 0, trail = 0;
+  for (int y = top; y < bottom; ++y) {
+    if (!(rows[y] & 0x10)) return;
+    lead = std::max(lead, rows[y] & 3), trail = std::max(trail, (rows[y] >> 2) & 3);
+  }
+  if (top >= bottom || lead + trail >= w) return;
+  t.coreX0 = lead, t.coreY0 = top, t.coreX1 = w - trail, t.coreY1 = bottom;
+}
+
+// Mirrors the top-left w x h pixels of a 32-bit surface in place: across (kMirrorX) and/or down (kMirrorY).
+void mirrorPixels(SDL_Surface* s, int w, int h, bool across, bool down) {
+  if (s->format->BytesPerPixel != 4 || (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0)) return;
+  auto row = [s](int y) { return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + y * s->pitch); };
+  if (across)
+    for (int y = 0; y < h; ++y) std::reverse(row(y), row(y) + w);
+  if (down)
+    for (int y = 0; y < h / 2; ++y) std::swap_ranges(row(y), row(y) + w, row(h - 1 - y));
+  if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
 }
 }  // namespace
 
@@ -168,13 +214,14 @@ bool SpriteTextures::exactKey(int id, float pxW, float pxH, Key& key) const {
 }
 
 SpriteTexture SpriteTextures::get(int id, const eng::SpriteInfo* info, float pxW, float pxH, bool upright,
-                                  uint64_t frame) {
+                                  uint64_t frame, int mirror) {
   if (id < 0 || !info) {
     reportOnce(id, id < 0 ? "sprite: a sprite is drawn with no picture set; drawing a placeholder"
                           : "sprite: unknown sprite id " + std::to_string(id) + "; drawing a placeholder");
     return placeholderTexture();
   }
-  if (!info->ok || failed_.count(id)) return placeholderTexture();
+  if (!info->ok || failed_.count(id) || id >= (1 << kMirrorShift)) return placeholderTexture();
+  id |= (mirror & 3) << kMirrorShift;
 
   Key exact{};
   if (upright && exactKey(id, pxW, pxH, exact)) {
@@ -199,6 +246,17 @@ SpriteTexture SpriteTextures::get(int id, const eng::SpriteInfo* info, float pxW
         stand.exact = false;
         return stand;
       }
+    } else if (const Entry* kept =
+                   exact.w * exact.h > 2 * kBandPixels ? find({id, kKeptStandIn, 0, 0}, frame) : nullptr) {
+      // A kept scene's large picture at its next visit: its third-size copy stands in while the full size
+      // is made band by band.
+      if (Job* j = startJob(exact, *info, exact.w, exact.h)) {
+        j->upgrade = true;
+        j->lastWanted = frame;
+      }
+      SpriteTexture stand = kept->tex;
+      stand.exact = false;
+      return stand;
     } else if (!hasAny(id)) {
       // First sight of a large picture: its exact size at once (no bucket texture first). A very large one
       // is drawn from a quick texture while its full size is made over the next frames.
@@ -211,7 +269,8 @@ SpriteTexture SpriteTextures::get(int id, const eng::SpriteInfo* info, float pxW
       // textures of its first rounds instead of rasterizing a new size now and then.
       settled(exact, frame);
       return beside->tex;
-    } else if (recurring && !wouldOverrun(frame, static_cast<double>(exact.w) * exact.h)) {
+    } else if (recurring && !wouldOverrun(frame, static_cast<double>(exact.w) * exact.h) &&
+               fitsInFrame(static_cast<double>(exact.w) * exact.h)) {
       // Each size of the pulse gets its own texture once, and from the second round on every frame is an
       // unscaled copy of a texture made.
       settled(exact, frame);
@@ -220,7 +279,9 @@ SpriteTexture SpriteTextures::get(int id, const eng::SpriteInfo* info, float pxW
       // Settled at a new size: a large picture gets it band by band while its current texture stands in;
       // a small one at once, if it fits in what is left of the frame's rasterizing time (else a later frame).
       if (exact.w * exact.h <= kBandPixels) {
-        bool fits = !wouldOverrun(frame, static_cast<double>(exact.w) * exact.h);
+        // Only in a frame with room for it: the bucket texture draws it meanwhile.
+        double px = static_cast<double>(exact.w) * exact.h;
+        bool fits = !wouldOverrun(frame, px) && fitsInFrame(px);
         if (const Entry* e = fits ? rasterizeInto(exact, *info, exact.w, exact.h, frame) : nullptr) return e->tex;
       } else if (Job* j = startJob(exact, *info, exact.w, exact.h)) {
         j->upgrade = true;
@@ -270,9 +331,10 @@ SpriteTexture SpriteTextures::quickStandIn(const Key& key, const eng::SpriteInfo
   return placeholderTexture();
 }
 
-bool SpriteTextures::prepare(int id, const eng::SpriteInfo* info, float pxW, float pxH, uint64_t frame,
-                             double& pixels) {
-  if (id < 0 || !info || !info->ok || failed_.count(id)) return true;
+bool SpriteTextures::prepare(int id, const eng::SpriteInfo* info, float pxW, float pxH, uint64_t frame, double& pixels,
+                             int mirror) {
+  if (id < 0 || !info || !info->ok || failed_.count(id) || id >= (1 << kMirrorShift)) return true;
+  id |= (mirror & 3) << kMirrorShift;
   Key key{};
   int w = 0, h = 0;
   if (exactKey(id, pxW, pxH, key)) {
@@ -365,7 +427,17 @@ bool SpriteTextures::advance(Job& job, uint64_t frame, bool fresh, double& pixel
   bool restart = false;
   if (band) {
     SDL_Rect dst{0, y0, std::min(band->w, job.w), std::min(band->h, rows)};
+    // A mirrored picture: each band mirrored, and from the bottom up when mirrored down.
+    if (int m = mirrorOf(job.key.id)) {
+      mirrorPixels(band, dst.w, dst.h, m & kMirrorX, m & kMirrorY);
+      if (m & kMirrorY) dst.y = job.h - y0 - dst.h;
+    }
     bool opaque = dst.h == rows && dst.w == job.w && allOpaque(band, dst.w, dst.h);
+    if (job.rowEdges.size() != static_cast<size_t>(job.h)) job.rowEdges.assign(static_cast<size_t>(job.h), 0);
+    std::vector<uint8_t> edges;
+    if (dst.w == job.w) rowEdgesOf(band, dst.w, dst.h, edges);
+    for (size_t i = 0; i < edges.size(); ++i)
+      if (dst.y + static_cast<int>(i) < job.h) job.rowEdges[static_cast<size_t>(dst.y) + i] = edges[i];
     if (!opaque && job.outputFormat) {
       // Foreseen opaque wrongly: made again from the top with alpha, and never foreseen opaque again.
       opaqueSeen_[job.key.id] = false;
@@ -376,9 +448,8 @@ bool SpriteTextures::advance(Job& job, uint64_t frame, bool fresh, double& pixel
       job.opaque = job.opaque && opaque;
       if (!job.texture) {
         job.outputFormat = outputFormat_ && foreseenOpaque(job.key.id, opaque);
-        job.texture =
-            SDL_CreateTexture(renderer_, job.outputFormat ? outputFormat_ : uint32_t{SDL_PIXELFORMAT_ARGB8888},
-                              SDL_TEXTUREACCESS_STATIC, job.w, job.h);
+        job.texture = SDL_CreateTexture(
+            renderer_, job.outputFormat ? outputFormat_ : uint32_t{SDL_PIXELFORMAT_ARGB8888}, access(), job.w, job.h);
       }
       // Straight into the texture: no picture-sized surface is held while the bands are made.
       if (!job.texture || SDL_UpdateTexture(job.texture, &dst, band->pixels, band->pitch) != 0) error = SDL_GetError();
@@ -403,9 +474,10 @@ bool SpriteTextures::advance(Job& job, uint64_t frame, bool fresh, double& pixel
   SDL_Texture* texture = job.texture;
   int w = job.w, h = job.h;
   bool opaque = job.opaque;
+  std::vector<uint8_t> rowEdges = std::move(job.rowEdges);
   job.texture = nullptr;
   dropJob(index);
-  storeTexture(key, texture, w, h, opaque, frame, fresh);
+  storeTexture(key, texture, w, h, opaque, frame, fresh, rowEdges);
   return true;
 }
 
@@ -446,6 +518,13 @@ void SpriteTextures::account(uint64_t frame, uint64_t started, double pixels) {
   rasterMs_ += ms;
   // The rasterizer's pace on this machine now (a busy machine is slower), from pictures large enough to time.
   if (pixels >= 16 * 1024) msPerPixel_ = 0.75 * msPerPixel_ + 0.25 * ms / pixels;
+}
+
+bool SpriteTextures::fitsInFrame(double pixels) const {
+  if (!wallClock_ || !frameStart_) return true;
+  double elapsed = 1000.0 * static_cast<double>(SDL_GetPerformanceCounter() - frameStart_) /
+                   static_cast<double>(SDL_GetPerformanceFrequency());
+  return elapsed + pixels * msPerPixel_ <= kFrameWorkMs;
 }
 
 bool SpriteTextures::wouldOverrun(uint64_t frame, double pixels) const {
@@ -494,6 +573,8 @@ const SpriteTextures::Entry* SpriteTextures::rasterizeInto(const Key& key, const
   uint64_t started = SDL_GetPerformanceCounter();
   std::string error;
   SDL_Surface* surface = rasterize(info, w, h, key.w > 0, error);
+  if (surface && mirrorOf(key.id))
+    mirrorPixels(surface, surface->w, surface->h, mirrorOf(key.id) & kMirrorX, mirrorOf(key.id) & kMirrorY);
   account(frame, started, static_cast<double>(w) * h);
   if (!surface) {
     fail(key.id, info, error);
@@ -503,6 +584,7 @@ const SpriteTextures::Entry* SpriteTextures::rasterizeInto(const Key& key, const
 }
 
 void SpriteTextures::fail(int id, const eng::SpriteInfo& info, const std::string& error) {
+  id = spriteOf(id);
   failed_.insert(id);
   reportOnce(id,
              "sprite '" + info.name + "' (" + info.path + "): cannot rasterize: " + error + "; drawing a placeholder");
@@ -512,10 +594,19 @@ const SpriteTextures::Entry* SpriteTextures::store(const Key& key, const eng::Sp
                                                    uint64_t frame, bool fresh) {
   bool opaque = allOpaque(surface);
   int w = surface->w, h = surface->h;
+  std::vector<uint8_t> rowEdges;
+  if (!opaque) rowEdgesOf(surface, w, h, rowEdges);
   SDL_Texture* tex = nullptr;
   if (opaque && outputFormat_ && surface->format->format == SDL_PIXELFORMAT_ARGB8888) {
     // The same layout without alpha: the pixels go in as they are.
-    tex = SDL_CreateTexture(renderer_, outputFormat_, SDL_TEXTUREACCESS_STATIC, w, h);
+    tex = SDL_CreateTexture(renderer_, outputFormat_, access(), w, h);
+    if (tex && SDL_UpdateTexture(tex, nullptr, surface->pixels, surface->pitch) != 0) {
+      SDL_DestroyTexture(tex);
+      tex = nullptr;
+    }
+  }
+  if (!tex && readable_ && surface->format->format == SDL_PIXELFORMAT_ARGB8888) {
+    tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, access(), w, h);
     if (tex && SDL_UpdateTexture(tex, nullptr, surface->pixels, surface->pitch) != 0) {
       SDL_DestroyTexture(tex);
       tex = nullptr;
@@ -527,11 +618,12 @@ const SpriteTextures::Entry* SpriteTextures::store(const Key& key, const eng::Sp
     fail(key.id, info, SDL_GetError());
     return nullptr;
   }
-  return storeTexture(key, tex, w, h, opaque, frame, fresh);
+  return storeTexture(key, tex, w, h, opaque, frame, fresh, rowEdges);
 }
 
 const SpriteTextures::Entry* SpriteTextures::storeTexture(const Key& key, SDL_Texture* tex, int w, int h, bool opaque,
-                                                          uint64_t frame, bool fresh) {
+                                                          uint64_t frame, bool fresh,
+                                                          const std::vector<uint8_t>& rowEdges) {
   ++rasterizations_;
   if (!opaque)
     opaqueSeen_[key.id] = false;
@@ -541,6 +633,10 @@ const SpriteTextures::Entry* SpriteTextures::storeTexture(const Key& key, SDL_Te
   e.tex.opaque = opaque;
   e.tex.w = w;
   e.tex.h = h;
+  if (opaque)
+    e.tex.coreX1 = w, e.tex.coreY1 = h;
+  else if (rowEdges.size() == static_cast<size_t>(h))
+    opaqueCore(rowEdges, w, e.tex);
   SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
   e.tex.texture = tex;
@@ -561,6 +657,8 @@ const SpriteTextures::Entry* SpriteTextures::storeTexture(const Key& key, SDL_Te
   return &stored;
 }
 
+int SpriteTextures::access() const { return readable_ ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC; }
+
 void SpriteTextures::setOutputFormat(uint32_t format) {
   outputFormat_ = format == SDL_PIXELFORMAT_RGB888 ? format : 0;  // ARGB8888 is ours already
 }
@@ -570,8 +668,9 @@ bool SpriteTextures::foreseenOpaque(int id, bool firstBandOpaque) const {
   return firstBandOpaque && (it == opaqueSeen_.end() || it->second);
 }
 
-void SpriteTextures::sceneChanged(uint64_t frame) {
+void SpriteTextures::sceneChanged(uint64_t frame, bool kept) {
   ++epoch_;
+  keptScene_ = kept;
   switchFrame_ = frame;
   // Released once the new scene has drawn its first frame, before the frames that rasterize its pictures
   // and prepare the next scene's: the two scenes' pictures are never held at once.
@@ -588,17 +687,23 @@ void SpriteTextures::trim(uint64_t frame) {
       ++i;
       continue;
     }
-    if (wouldOverrun(frame, static_cast<double>(jobs_[i].w) * jobs_[i].bandRows)) break;
+    double band = static_cast<double>(jobs_[i].w) * jobs_[i].bandRows;
+    // A frame without room for a band waits, but never long: stand-ins drawn scaled are slow themselves.
+    if (wouldOverrun(frame, band) || (!fitsInFrame(band) && frame < lastBandFrame_ + kBandWaitFrames)) break;
+    lastBandFrame_ = frame;
     double pixels = 0;
     size_t before = jobs_.size();
     advance(jobs_[i], frame, false, pixels);
     if (jobs_.size() == before) ++i;
   }
+  if (keptScene_)
+    for (auto& [key, e] : entries_) e.kept = e.kept || e.lastUsed == frame;
   if (frame == releaseFrame_) release(frame);
   evict(frame);
-  // Forget sizes not seen lately, so tweens do not grow the streak table.
+  // Forget sizes not seen for a while, so tweens do not grow the streak table; a while long enough that a
+  // hint pulsing every few seconds finds its sizes still there (a size noted again allocates).
   if (frame % 120 == 0)
-    std::erase_if(streaks_, [frame](const auto& kv) { return kv.second.lastFrame + kRecurFrames < frame; });
+    std::erase_if(streaks_, [frame](const auto& kv) { return kv.second.lastFrame + kStreakKeptFrames < frame; });
 }
 
 namespace {
@@ -606,9 +711,37 @@ bool prepared(int entryEpoch, bool fresh, int epoch) { return fresh && entryEpoc
 }  // namespace
 
 void SpriteTextures::release(uint64_t frame) {
+  // A kept scene's large picture (the loading screen's background) stays as a picture a third of its size
+  // across, which stands in at its next visit while the full size is made again in bands: a ninth of
+  // the memory, and no rasterizing in the first frame.
+  std::vector<Key> shrunk;
+  for (auto& [key, e] : entries_)
+    if (e.kept && e.bytes > kKeptMaxBytes && e.lastUsed < switchFrame_ && e.lastUsed < frame) shrunk.push_back(key);
+  for (const Key& key : shrunk) {
+    Entry& e = entries_[key];
+    e.kept = false;
+    Key small{key.id, kKeptStandIn, 0, 0};
+    if (entries_.count(small)) continue;
+    if (SDL_Texture* t = shrunkCopy(e.tex)) {
+      Entry s;
+      s.tex = e.tex;
+      s.tex.texture = t;
+      s.tex.w = std::max(1, e.tex.w / 3), s.tex.h = std::max(1, e.tex.h / 3);
+      s.tex.exact = false;
+      s.tex.coreX0 = s.tex.coreY0 = s.tex.coreX1 = s.tex.coreY1 = 0;
+      if (s.tex.opaque) s.tex.coreX1 = s.tex.w, s.tex.coreY1 = s.tex.h;
+      s.bytes = static_cast<size_t>(s.tex.w) * s.tex.h * 4;
+      s.lastUsed = frame;
+      s.kept = true;
+      s.epoch = epoch_;
+      bytes_ += s.bytes;
+      Entry& stored = entries_.insert_or_assign(small, s).first->second;
+      stored.tex.seeThrough = &stored.seeThrough;
+    }
+  }
   for (auto it = entries_.begin(); it != entries_.end();) {
     const Entry& e = it->second;
-    if (e.lastUsed < switchFrame_ && e.lastUsed < frame && !prepared(e.epoch, e.fresh, epoch_)) {
+    if (e.lastUsed < switchFrame_ && e.lastUsed < frame && !prepared(e.epoch, e.fresh, epoch_) && !e.kept) {
       SDL_DestroyTexture(e.tex.texture);
       bytes_ -= e.bytes;
       it = entries_.erase(it);
@@ -621,12 +754,39 @@ void SpriteTextures::release(uint64_t frame) {
   releaseFreeHeap();  // with the last scene's objects, gone by now
 }
 
+SDL_Texture* SpriteTextures::shrunkCopy(const SpriteTexture& big) {
+  Uint32 format = 0;
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (!readable_ || SDL_QueryTexture(big.texture, &format, nullptr, nullptr, nullptr) != 0 ||
+      SDL_BYTESPERPIXEL(format) != 4 || SDL_LockTexture(big.texture, nullptr, &pixels, &pitch) != 0)
+    return nullptr;
+  SDL_Texture* out = nullptr;
+  SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(pixels, big.w, big.h, 32, pitch, format);
+  SDL_Surface* to = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, big.w / 3), std::max(1, big.h / 3), 32, format);
+  if (from && to && SDL_SoftStretchLinear(from, nullptr, to, nullptr) == 0) {
+    out = SDL_CreateTexture(renderer_, format, access(), to->w, to->h);
+    if (out && SDL_UpdateTexture(out, nullptr, to->pixels, to->pitch) != 0) {
+      SDL_DestroyTexture(out);
+      out = nullptr;
+    }
+    if (out) {
+      SDL_SetTextureBlendMode(out, SDL_BLENDMODE_BLEND);
+      SDL_SetTextureScaleMode(out, SDL_ScaleModeLinear);
+    }
+  }
+  SDL_FreeSurface(to);
+  SDL_FreeSurface(from);
+  SDL_UnlockTexture(big.texture);
+  return out;
+}
+
 void SpriteTextures::evict(uint64_t frame) {
   while (bytes_ > budget_) {
     auto oldest = entries_.end();
     for (auto it = entries_.begin(); it != entries_.end(); ++it) {
       const Entry& e = it->second;
-      if (e.lastUsed >= frame || prepared(e.epoch, e.fresh, epoch_)) continue;
+      if (e.lastUsed >= frame || prepared(e.epoch, e.fresh, epoch_) || e.kept) continue;
       if (oldest == entries_.end() || e.lastUsed < oldest->second.lastUsed) oldest = it;
     }
     if (oldest == entries_.end()) return;  // everything left is in use this frame or prepared

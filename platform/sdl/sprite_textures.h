@@ -41,6 +41,9 @@ struct SpriteTexture {
   bool opaque = false;       // every pixel has full alpha: may be copied without blending
   bool exact = false;        // rasterized at exactly the requested whole-pixel size
   bool placeholder = false;  // the sprite could not be drawn
+  // Texels [x0, x1) x [y0, y1) are all opaque (a picture opaque but for an antialiased edge or corner):
+  // a copy of them alone needs no blending. Empty when none is known.
+  int coreX0 = 0, coreY0 = 0, coreX1 = 0, coreY1 = 0;
   // The last frame the renderer copied it see-through, kept in its cache entry (null: not cached).
   uint64_t* seeThrough = nullptr;
 };
@@ -57,16 +60,25 @@ class SpriteTextures {
   // Each is logged once, except a file the catalog found unusable (it logged that, naming the file).
   // `upright`: the quad is drawn as a plain copy, so a settled exact size can help.
   // A large sprite seen for the first time gets its exact-size texture at once.
-  SpriteTexture get(int id, const eng::SpriteInfo* info, float pxW, float pxH, bool upright, uint64_t frame);
+  // `mirror` (kMirrorX, kMirrorY): the picture is made mirrored, so that a mirrored sprite is drawn as a
+  // plain copy too (the software renderer's textured triangles cost many times more).
+  SpriteTexture get(int id, const eng::SpriteInfo* info, float pxW, float pxH, bool upright, uint64_t frame,
+                    int mirror = 0);
   // Gets the texture ready ahead of its first draw, a band at a time for a large picture: true when it is
   // ready (or cannot be made); the pixels rasterized are added to `pixels`.
-  bool prepare(int id, const eng::SpriteInfo* info, float pxW, float pxH, uint64_t frame, double& pixels);
-  // A scene was entered: after its first frame what it has not drawn is released.
-  void sceneChanged(uint64_t frame);
+  bool prepare(int id, const eng::SpriteInfo* info, float pxW, float pxH, uint64_t frame, double& pixels,
+               int mirror = 0);
+  static constexpr int kMirrorX = 1, kMirrorY = 2;
+  // A scene was entered: after its first frame what it has not drawn is released. `kept`: the pictures
+  // this scene draws stay between its visits (neither released at a switch nor evicted).
+  void sceneChanged(uint64_t frame, bool kept = false);
   // Magenta and white checks in a dark frame: impossible to mistake for art.
   SDL_Texture* placeholder();
 
   void setExactSizes(bool on) { exactSizes_ = on; }
+  // Textures whose pixels the renderer may read (SDL_LockTexture; the software renderer's own memory):
+  // a large turned picture is sampled from them.
+  void setReadable(bool on) { readable_ = on; }
   // The pixel format drawn into. An opaque picture is kept in it when it has the same layout as ours
   // (a window without alpha): the software renderer then copies it row by row, with no conversion.
   void setOutputFormat(uint32_t format);
@@ -76,6 +88,9 @@ class SpriteTextures {
   // The rasterizing time of a frame measured on the wall clock (a window) or estimated from the pixels
   // (headless, the default: a run then repeats exactly).
   void setBudgetByWallClock(bool on) { wallClock_ = on; }
+  // When the frame's work began (SDL_GetPerformanceCounter; 0: not known). On the wall clock, pictures
+  // being upgraded to full size get a band only while the frame's work stays well within a 60 Hz refresh.
+  void setFrameStart(uint64_t counter) { frameStart_ = counter; }
   // Continues the bands of pictures being upgraded to full size, within what is left of the frame's
   // rasterizing time; then evicts down to the budget, sparing what `frame` used (the renderer calls it
   // after each frame).
@@ -108,6 +123,7 @@ class SpriteTextures {
     bool fresh = false;  // prepared ahead and not drawn yet
     int epoch = 0;       // the scene switches counted when it was prepared
     uint64_t seeThrough = 0;
+    bool kept = false;  // drawn by a scene whose pictures stay between its visits
   };
   struct Streak {
     uint64_t lastFrame = 0;
@@ -120,16 +136,21 @@ class SpriteTextures {
     eng::SpriteInfo info;            // a copy: the catalog may move its entries while the job runs
     SDL_Texture* texture = nullptr;  // filled band by band; made with its first band
     int w = 0, h = 0;
-    bool opaque = true;         // every band so far
-    bool outputFormat = false;  // made in the output's format, foreseeing an opaque picture
-    eng::Vec2 unitsPerPixel;    // of the viewBox, across and down
-    std::string text;           // the SVG
-    eng::Vec2 origin;           // of its viewBox
+    bool opaque = true;             // every band so far
+    std::vector<uint8_t> rowEdges;  // per row: how far its see-through edges reach (rowEdgesOf)
+    bool outputFormat = false;      // made in the output's format, foreseeing an opaque picture
+    eng::Vec2 unitsPerPixel;        // of the viewBox, across and down
+    std::string text;               // the SVG
+    eng::Vec2 origin;               // of its viewBox
     int nextRow = 0, bandRows = 1;
     int epoch = 0;
     uint64_t lastWanted = 0;  // the last frame that drew from a stand-in for it
     bool upgrade = false;     // a stand-in is drawn meanwhile
   };
+  // A mirrored picture is cached as a sprite of its own: its id with the mirror in the high bits.
+  static constexpr int kMirrorShift = 28;
+  static int spriteOf(int id) { return id & ((1 << kMirrorShift) - 1); }
+  static int mirrorOf(int id) { return id >> kMirrorShift; }
   SpriteTexture placeholderTexture();
   const Entry* find(const Key& key, uint64_t frame);
   // An exact texture of the sprite a pixel off the size asked for, or null.
@@ -146,6 +167,12 @@ class SpriteTextures {
   bool wouldOverrun(uint64_t frame, double pixels) const;
   void account(uint64_t frame, uint64_t startedCounter, double pixels);
   static constexpr double kRasterBudgetMs = 5;
+  static constexpr double kFrameWorkMs = 12;  // what a frame may take with an upgrade's band
+  uint64_t frameStart_ = 0;
+  static constexpr uint64_t kBandWaitFrames = 3;  // a band at least every few frames, room or not
+  uint64_t lastBandFrame_ = 0;
+  // Whether a band of `pixels` more still fits in the frame's work (always, off the wall clock).
+  bool fitsInFrame(double pixels) const;
   static constexpr int kBandPixels = 96 * 1024;  // a band: a few milliseconds of rasterizing
   uint64_t rasterFrame_ = ~0ull;
   double rasterMs_ = 0;
@@ -158,7 +185,8 @@ class SpriteTextures {
   SDL_Surface* rasterize(const eng::SpriteInfo& info, int w, int h, bool stretch, std::string& error);
   const Entry* rasterizeInto(const Key& key, const eng::SpriteInfo& info, int w, int h, uint64_t frame);
   const Entry* store(const Key& key, const eng::SpriteInfo& info, SDL_Surface* surface, uint64_t frame, bool fresh);
-  const Entry* storeTexture(const Key& key, SDL_Texture* tex, int w, int h, bool opaque, uint64_t frame, bool fresh);
+  const Entry* storeTexture(const Key& key, SDL_Texture* tex, int w, int h, bool opaque, uint64_t frame, bool fresh,
+                            const std::vector<uint8_t>& rowEdges);
   void fail(int id, const eng::SpriteInfo& info, const std::string& error);
   // Whether a picture of this sprite is foreseen to be opaque, from what was seen of it (its pictures
   // made before, or else the first band of this one).
@@ -189,6 +217,11 @@ class SpriteTextures {
   std::vector<Job> jobs_;
   size_t budget_ = 16u << 20;
   int epoch_ = 0;  // scene switches seen
+  bool keptScene_ = false;
+  static constexpr size_t kKeptMaxBytes = 1u << 20;  // larger kept pictures stay at a third of their size
+  static constexpr int kKeptStandIn = -1000;         // the bucket of such a third-size picture's key
+  // A copy a third of the size across of a readable texture (null when it cannot be made).
+  SDL_Texture* shrunkCopy(const SpriteTexture& big);
   uint64_t switchFrame_ = 0, releaseFrame_ = 0;
   bool wallClock_ = false;
   size_t bytes_ = 0;
@@ -196,6 +229,8 @@ class SpriteTextures {
   int maxTexture_ = 4096;  // what the renderer takes
   int limit_ = 4096;
   bool exactSizes_ = false;
+  bool readable_ = false;
+  int access() const;  // SDL_TEXTUREACCESS_* of the textures made
 };
 
 }  // namespace plat

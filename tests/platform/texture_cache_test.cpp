@@ -164,6 +164,53 @@ TEST(TextureCache, ASceneSwitchReleasesWhatTheNewSceneDoesNotDrawAndKeepsWhatWas
   EXPECT_EQ(t.renderer->stats().spriteTextures, 1u);  // prepared two scenes ago and never shown
 }
 
+// The loading screen comes between every two scenes: what it draws stays through the others, even over
+// the budget, so that coming back makes nothing again; the other scenes' pictures still go.
+TEST(TextureCache, AKeptScenesPicturesStayBetweenItsVisits) {
+  SoftwareTarget t(200, 200);
+  int shown = t.sprite("loading", squareSvg("#ff0000")), other = t.sprite("other", squareSvg("#00ff00"));
+  auto drawOnly = [&](int id) {
+    auto list = listOf(200, 200);
+    list.cmds.push_back(spriteCmd(id, 0, 0, 80, 80));
+    for (int f = 0; f < 3; ++f) t.draw(list);
+  };
+  t.renderer->setTextureBudget(1);
+  for (int visit = 0; visit < 3; ++visit) {
+    t.renderer->sceneChanged(true);
+    drawOnly(shown);
+    t.renderer->sceneChanged(false);
+    drawOnly(other);
+    EXPECT_EQ(t.renderer->stats().spriteTextures, 2u) << "visit " << visit;
+  }
+  EXPECT_EQ(t.renderer->stats().rasterizations, 4);  // the kept one once, the other at each visit
+}
+
+// A kept scene's large picture stays at a third of its size across, which stands in at once when the scene
+// comes back while the full size is made again in bands.
+TEST(TextureCache, AKeptScenesLargePictureStaysSmallAndStandsInAtItsNextVisit) {
+  SoftwareTarget t(600, 450);
+  int big = t.sprite("bg", detailedSvg()), other = t.sprite("other", squareSvg("#00ff00"));
+  auto frame = [&](int id, float w, float h) {
+    auto list = listOf(600, 450);
+    list.cmds.push_back(spriteCmd(id, 0, 0, w, h));
+    return t.draw(list);
+  };
+  t.renderer->sceneChanged(true);
+  for (int f = 0; f < 40; ++f) frame(big, 600, 450);  // made whole, band by band
+  t.renderer->sceneChanged(false);
+  for (int f = 0; f < 3; ++f) frame(other, 80, 80);
+  size_t fullBytes = 600u * 450u * 4u;
+  EXPECT_LT(t.renderer->stats().spriteBytes, fullBytes / 4);
+  t.renderer->sceneChanged(true);
+  int before = t.renderer->stats().rasterizations;
+  PixelImage first = frame(big, 600, 450);
+  EXPECT_EQ(t.renderer->stats().rasterizations, before);  // nothing made in its first frame
+  EXPECT_FALSE(isWhite(first.at(120, 140)));              // the picture is there, from its small copy
+  PixelImage whole;
+  for (int f = 0; f < 40; ++f) whole = frame(big, 600, 450);
+  EXPECT_TRUE(samePicture(whole, wholeRaster(detailedSvg(), 600, 450)));  // and whole again
+}
+
 // A button growing from nothing (the settings panel's close button) was made a few pixels across in its
 // first frames; in a frame whose rasterizing time is used up, that speck must not stand in blown up to
 // the button's size, a blurred square of its colour.

@@ -2,10 +2,9 @@
 // ready to be dragged as the autoplayer plays the scene: a press and a release while the settings panel
 // is open change nothing; with play without dragging on, a press and a release within one frame are one
 // tap like any other (never a tap and a drop at once); and a release short of the target puts the object
-// back where it rests, with its table's release order.
+// back where it rests, drawn as it rested and with its hint.
 #include <algorithm>
 #include <cmath>
-#include <optional>
 #include <sstream>
 
 #include "app/setting_handler.h"
@@ -86,13 +85,13 @@ class InputEdges : public test::GameFixture, public ::testing::WithParamInterfac
       frames(20);
     }
 
-    // The order a release gives it (the table's release row), if any.
+    // Let go, an object is drawn at the order it rested at, but for the cake's full spoon, which stays
+    // above the bowl's rim (15); its hint hides while it is held and shows again when it is let go.
     auto* d = o.get<kit::DragController>();
     if (!d) return out.str();
-    std::optional<int> releaseOrder;
-    for (const kit::PressRow& r : d->table().release)
-      if ((d->table().byName ? o.name() : o.tag()) == r.key && r.order && (!r.guard || r.guard()))
-        if (!releaseOrder) releaseOrder = r.order;
+    const int releaseOrder =
+        s_.index == game::scene::CakeBaking && o.name() == "Spoon" && rest.order == 4 ? 15 : rest.order;
+    const std::vector<std::string> hintsAtRest = shownHints();
 
     // Play without dragging: a press and a release that arrive in the same frame are one tap, as a slower
     // tap is (the object lifts where it rests, waiting for the second tap); the same frame never also
@@ -115,8 +114,9 @@ class InputEdges : public test::GameFixture, public ::testing::WithParamInterfac
       out << "\n  " << name << ": a press and release in one frame left it " << text(quick) << ", a tap " << text(slow);
     kit::DragController::playByTaps = false;
     Look back = lookOf(o);
-    if (apart(back.at, rest.at) > 1e-3f || !back.draggable || back.order != releaseOrder.value_or(rest.order))
-      out << "\n  " << name << ": after two taps on it, it is " << text(back);
+    if (apart(back.at, rest.at) > 1e-3f || !back.draggable || back.order != releaseOrder || shownHints() != hintsAtRest)
+      out << "\n  " << name << ": after two taps on it, it is " << text(back)
+          << (shownHints() != hintsAtRest ? ", its hint gone" : "");
 
     // A release short of the target (away from it, a little): back where it rests, with the release
     // row's order.
@@ -132,22 +132,36 @@ class InputEdges : public test::GameFixture, public ::testing::WithParamInterfac
       move({px.x + away.x * i / 6, px.y + away.y * i / 6});
       frames(1);
     }
+    if (!hintsAtRest.empty() && shownHints() == hintsAtRest)
+      out << "\n  " << name << ": its hint stays on while it is held";
     release({px.x + away.x, px.y + away.y});
     frames(2);
     const Look after = lookOf(o);
     if (apart(after.at, rest.at) > 1e-3f || !after.draggable)
       out << "\n  " << name << ": a release short of its target left it " << text(after);
-    if (releaseOrder && after.order != *releaseOrder)
-      out << "\n  " << name << ": released short, its order is " << after.order << ", not the release row's "
-          << *releaseOrder;
+    if (after.order != releaseOrder)
+      out << "\n  " << name << ": released short, its order is " << after.order << ", not " << releaseOrder;
+    if (shownHints() != hintsAtRest) out << "\n  " << name << ": released short, its hint does not show again";
     ++checked;
     return out.str();
   }
+  // The hints on show, by path.
+  std::vector<std::string> shownHints() const {
+    std::vector<std::string> shown;
+    engine->forEachObject([&](eng::SceneObject& o) {
+      if (o.name().find("Hint") != std::string::npos && o.name() != "Hints" && o.activeInHierarchy())
+        shown.push_back(o.path());
+    });
+    std::sort(shown.begin(), shown.end());
+    return shown;
+  }
   int checked = 0;
+  Scene s_{};
 };
 
 TEST_P(InputEdges, PressesWhileLockedOneFrameTapsAndShortReleasesLeaveEveryDragAtRest) {
   const Scene s = GetParam();
+  s_ = s;
   startAt(s.index);
   ASSERT_TRUE(runUntilScene(s.index));
   test::ScenePlay play(*engine, [this] { frames(1); });

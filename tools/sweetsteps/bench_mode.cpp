@@ -107,22 +107,21 @@ std::map<int, long long> idleTicks() {
   return out;
 }
 
-// The allowed core that was idle longest over half a second (-1: no figures).
-int idlestCore(double* idleShare) {
+// The allowed cores, idlest first over half a second, with the share of it each was idle.
+std::vector<std::pair<int, double>> idlestCores() {
   cpu_set_t set;
   CPU_ZERO(&set);
   sched_getaffinity(0, sizeof set, &set);
   auto a = idleTicks();
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
   auto b = idleTicks();
-  int best = -1;
-  long long most = -1;
-  for (auto& [cpu, ticks] : b)
-    if (cpu < CPU_SETSIZE && CPU_ISSET(cpu, &set) && a.count(cpu) && ticks - a[cpu] > most)
-      most = ticks - a[cpu], best = cpu;
   long hz = ::sysconf(_SC_CLK_TCK);
-  if (idleShare) *idleShare = most >= 0 && hz > 0 ? std::min(1.0, static_cast<double>(most) / (0.5 * hz)) : 0;
-  return best;
+  std::vector<std::pair<int, double>> out;
+  for (auto& [cpu, ticks] : b)
+    if (cpu < CPU_SETSIZE && CPU_ISSET(cpu, &set) && a.count(cpu))
+      out.push_back({cpu, hz > 0 ? std::min(1.0, static_cast<double>(ticks - a[cpu]) / (0.5 * hz)) : 0});
+  std::stable_sort(out.begin(), out.end(), [](auto& x, auto& y) { return x.second > y.second; });
+  return out;
 }
 
 // Allocations counted at malloc by the preloaded counter (bench/alloc_counter.cpp); -1 without it.
@@ -221,29 +220,40 @@ class BenchGame {
     bool preparing = false;  // the engine frame prepared pictures or sounds of a scene to come
   };
   // One frame as the executable runs it: the autoplayer's move (the child's finger, not counted), SDL's
-  // events, the engine frame, drawing, presenting.
-  Step step(bool play = true) {
+  // events, the engine frame, drawing, presenting. Paced (a window as played): the game's own frame, on
+  // the wall clock's deltas and waiting for the display after its work, as the game runs. Unpaced: frames
+  // back to back on a fixed 1/60 s (headless runs, and getting to a scene quickly).
+  Step step(bool play = true, bool paced = false) {
     if (play) player_->beforeFrame();
     Step s;
-    long long a0 = allocationsSoFar();
-    auto t0 = Clock::now();
-    if (app_) app_->pumpEvents();
     s.before = engine_.activeSceneIndex();
     s.paused = engine_.paused();
     s.preparing = engine_.preparationsPending() > 0;
-    engine_.frame(1.0 / 60);
-    s.preparing = s.preparing || engine_.preparationsPending() > 0;
-    auto t1 = Clock::now();
-    if (app_) {
-      app_->render();
-      app_->present();
+    long long a0 = allocationsSoFar();
+    if (paced && app_) {
+      app_->runFrame();
+      long long a1 = allocationsSoFar();
+      s.allocations = a0 < 0 ? -1 : a1 - a0;
+      const plat::SdlApp::FrameTiming& t = app_->lastTiming();
+      s.updateMs = t.updateMs;
+      s.renderMs = t.drawMs + t.presentMs;
+    } else {
+      auto t0 = Clock::now();
+      if (app_) app_->pumpEvents();
+      engine_.frame(1.0 / 60);
+      auto t1 = Clock::now();
+      if (app_) {
+        app_->render();
+        app_->present();
+      }
+      auto t2 = Clock::now();
+      long long a1 = allocationsSoFar();
+      s.allocations = a0 < 0 ? -1 : a1 - a0;
+      s.updateMs = msBetween(t0, t1);
+      s.renderMs = msBetween(t1, t2);
     }
-    auto t2 = Clock::now();
-    long long a1 = allocationsSoFar();
-    s.allocations = a0 < 0 ? -1 : a1 - a0;
+    s.preparing = s.preparing || engine_.preparationsPending() > 0;
     s.after = engine_.activeSceneIndex();
-    s.updateMs = msBetween(t0, t1);
-    s.renderMs = msBetween(t1, t2);
     return s;
   }
   eng::Engine& engine() { return engine_; }
@@ -284,6 +294,8 @@ struct SceneFigures {
 
 // Frames after a switch that count as the switch: what a player sees while the new scene comes in.
 constexpr int kSwitchFrames = 30;
+// One refresh of a 60 Hz display: a frame whose work takes longer is shown late.
+constexpr double kRefreshMs = 1000.0 / 60;
 
 // Plays from the splash through the story (the party leads back to the cake) and stops in the scene
 // after the party, or once `stopAfter` has been left. Every frame is timed whole (events, engine frame with
@@ -294,6 +306,7 @@ int childStory(const std::string& content, const std::vector<std::string>& args,
   int width = 1280, height = 720;
   std::sscanf(option(args, "--size", "1280x720").c_str(), "%dx%d", &width, &height);
   int stopAfter = std::stoi(option(args, "--stop-after-scene", "-1"));
+  const bool paced = mode == Mode::Played && option(args, "--pace", "on") == "on";
   BenchGame g(content, width, height, mode, 0);
   if (!g.error().empty()) {
     std::fprintf(stderr, "bench: %s\n", g.error().c_str());
@@ -308,8 +321,11 @@ int childStory(const std::string& content, const std::vector<std::string>& args,
   double worst = 0;
   long long worstFrame = -1;
   int worstScene = -1;
+  // Every frame whose work takes longer than a refresh at 60 Hz: a frame the child sees dropped.
+  long long overRefresh = 0;
+  json over = json::array();
   for (; frames < maxFrames && !complete; ++frames) {
-    BenchGame::Step s = g.step();
+    BenchGame::Step s = g.step(true, paced);
     eng::Engine& e = g.engine();
     {  // every frame (outside the timing)
       long long kb = residentKb();
@@ -336,6 +352,17 @@ int childStory(const std::string& content, const std::vector<std::string>& args,
     double ms = s.updateMs + s.renderMs;
     // The very first frame is the cold start, a figure of its own.
     if (frames > 0 && ms > worst) worst = ms, worstFrame = frames, worstScene = s.after;
+    if (frames > 0 && ms > kRefreshMs) {
+      ++overRefresh;
+      long long sinceSwitch = switchFrame >= 0 ? frames - switchFrame : -1;
+      if (over.size() < 40)
+        over.push_back({{"scene", s.after},
+                        {"ms", ms},
+                        {"frame", frames},
+                        {"after_switch", sinceSwitch},
+                        {"update_ms", s.updateMs},
+                        {"draw_ms", s.renderMs}});
+    }
     if (s.before != s.after) {
       switches.push_back({{"from", s.before}, {"to", s.after}, {"first", ms}, {"worst", ms}, {"worst_at", 0}});
       switchFrame = frames;
@@ -381,6 +408,9 @@ int childStory(const std::string& content, const std::vector<std::string>& args,
               {"width", width},
               {"height", height},
               {"worst_frame", {{"ms", worst}, {"frame", worstFrame}, {"scene", worstScene}}},
+              {"paced", paced},
+              {"over_refresh", overRefresh},
+              {"over_refresh_frames", over},
               {"at_peak", peakAt}};
   for (auto& [index, f] : scenes)
     out["scenes"].push_back(
@@ -408,37 +438,62 @@ int childStory(const std::string& content, const std::vector<std::string>& args,
   return 0;
 }
 
-// A steady drawn frame: the busiest scene reached as the autoplayer plays it, then left alone (a child
-// looking at the screen) for a minute, every allocation of every frame counted.
-int childIdle(const std::string& content, const std::vector<std::string>& args) {
-  int scene = std::stoi(option(args, "--scene", "3"));
+// Every scene waiting for the child: the story played quickly (unpaced) by the autoplayer, and each scene
+// it enters that waits for a hand (not the splash or the loading screen, which go on by themselves) left
+// alone, paced as the game runs: first until it has played out what it does by itself (an instruction
+// board leaving, the first things sliding in), then `--seconds` more with every allocation of every drawn
+// frame counted.
+int childWaiting(const std::string& content, const std::vector<std::string>& args) {
   int width = 1280, height = 720;
   std::sscanf(option(args, "--size", "1280x720").c_str(), "%dx%d", &width, &height);
+  const int measured = 60 * std::stoi(option(args, "--seconds", "20"));
   BenchGame g(content, width, height, Mode::Played, 0);
   if (!g.error().empty()) return 1;
   eng::Engine& e = g.engine();
-  for (int f = 0; f < 60 * 60 * 5 && (e.activeSceneIndex() != scene || e.loadPending()); ++f) g.step();
   g.closeAdsByThemselves();
-  // The scene settles (buffers reach their size), then plays out what it does by itself (an instruction
-  // board leaving, the first things sliding in) until it only waits for the child's hand.
   auto busy = [&] { return e.paused() || e.scheduler().liveSequences() > 0 || e.scheduler().pendingInvokes() > 0; };
-  for (int f = 0; f < 60 * 6 || (busy() && f < 60 * 60); ++f) g.step(false);
-  long long frames = 0, allocating = 0, count = 0;
-  Samples render;
-  for (int f = 0; f < 60 * 60; ++f) {
-    BenchGame::Step s = g.step(false);
-    if (s.paused || s.allocations < 0) continue;
-    ++frames;
-    allocating += s.allocations > 0;
-    count += s.allocations;
-    render.add(s.renderMs);
+  std::map<int, bool> visited;
+  json out = json::array();
+  bool seenParty = false;
+  for (long long f = 0; f < 60LL * 60 * 15; ++f) {
+    int now = e.activeSceneIndex();
+    seenParty = seenParty || now == game::scene::Party;
+    if (seenParty && now != game::scene::Party && !e.loadPending()) break;  // round the story once
+    bool waits = now != game::scene::Splash && now != game::scene::Loading && now >= 0;
+    if (!waits || visited[now] || e.loadPending()) {
+      g.step(true, false);
+      continue;
+    }
+    visited[now] = true;
+    // Settled: six seconds in, nothing scheduled or paused, and two seconds since (what a last call set
+    // going, a panel growing in, has played out).
+    bool left = false;
+    int quiet = 0;
+    for (int k = 0; (k < 60 * 6 || quiet < 120) && k < 60 * 60; ++k) {
+      g.step(false, true);
+      quiet = busy() ? 0 : quiet + 1;
+      if (e.activeSceneIndex() != now) left = true;
+    }
+    long long frames = 0, allocating = 0, count = 0;
+    Samples render;
+    for (int k = 0; k < measured && !left; ++k) {
+      BenchGame::Step st = g.step(false, true);
+      if (st.after != now) left = true;
+      if (st.paused || st.allocations < 0 || st.before != st.after) continue;
+      ++frames;
+      allocating += st.allocations > 0;
+      count += st.allocations;
+      render.add(st.renderMs);
+    }
+    out.push_back({{"scene", now},
+                   {"name", game::storyRow(now).name},
+                   {"frames", frames},
+                   {"allocating", allocating},
+                   {"count", count},
+                   {"left", left},
+                   {"render", render.summary()}});
   }
-  emit({{"scene", e.activeSceneIndex()},
-        {"frames", frames},
-        {"allocating", allocating},
-        {"count", count},
-        {"counted", allocationsSoFar() >= 0},
-        {"render", render.summary()}});
+  emit({{"scenes", out}, {"counted", allocationsSoFar() >= 0}});
   return 0;
 }
 
@@ -487,12 +542,19 @@ struct ChildSetup {
 };
 ChildSetup g_setup;
 
-ChildResult runChild(const std::string& content, std::vector<std::string> childArgs) {
-  ChildResult r;
+// A child run started; collect() waits for it and reads what it printed.
+struct RunningChild {
+  pid_t pid = -1;
+  int fd = -1;
+  Clock::time_point started;
+};
+
+RunningChild startChild(const std::string& content, std::vector<std::string> childArgs, int core) {
+  RunningChild c;
   std::string exe = selfPath();
   childArgs.insert(childArgs.begin(), exe);
   childArgs.push_back("--bench-content=" + content);
-  childArgs.push_back("--bench-core=" + std::to_string(g_setup.core));
+  childArgs.push_back("--bench-core=" + std::to_string(core));
   std::vector<char*> argv;
   for (auto& a : childArgs) argv.push_back(a.data());
   argv.push_back(nullptr);
@@ -509,36 +571,48 @@ ChildResult runChild(const std::string& content, std::vector<std::string> childA
   for (auto& v : env) envp.push_back(v.data());
   envp.push_back(nullptr);
   int fds[2];
-  if (::pipe(fds) != 0) return r;
+  if (::pipe(fds) != 0) return c;
   posix_spawn_file_actions_t fa;
   posix_spawn_file_actions_init(&fa);
   posix_spawn_file_actions_adddup2(&fa, fds[1], 1);
   posix_spawn_file_actions_addclose(&fa, fds[0]);
   posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
-  pid_t pid = -1;
-  auto t0 = Clock::now();
-  int rc = posix_spawn(&pid, exe.c_str(), &fa, nullptr, argv.data(), envp.data());
+  c.started = Clock::now();
+  int rc = posix_spawn(&c.pid, exe.c_str(), &fa, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&fa);
   ::close(fds[1]);
   if (rc != 0) {
     ::close(fds[0]);
-    return r;
+    c.pid = -1;
+    return c;
   }
+  c.fd = fds[0];
+  return c;
+}
+
+ChildResult collect(RunningChild& c) {
+  ChildResult r;
+  if (c.pid < 0) return r;
   std::string buf;
   char chunk[4096];
   for (;;) {
-    ssize_t n = ::read(fds[0], chunk, sizeof chunk);
+    ssize_t n = ::read(c.fd, chunk, sizeof chunk);
     if (n <= 0) break;
     buf.append(chunk, static_cast<size_t>(n));
-    if (r.msToDrawn < 0 && buf.find("DRAWN\n") != std::string::npos) r.msToDrawn = msBetween(t0, Clock::now());
+    if (r.msToDrawn < 0 && buf.find("DRAWN\n") != std::string::npos) r.msToDrawn = msBetween(c.started, Clock::now());
   }
-  ::close(fds[0]);
+  ::close(c.fd);
   int status = 0;
-  ::waitpid(pid, &status, 0);
+  ::waitpid(c.pid, &status, 0);
   size_t at = buf.find("BENCH ");
   if (at != std::string::npos) r.data = json::parse(buf.substr(at + 6, buf.find('\n', at) - at - 6), nullptr, false);
   r.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0 && r.data.is_object();
   return r;
+}
+
+ChildResult runChild(const std::string& content, std::vector<std::string> childArgs) {
+  RunningChild c = startChild(content, std::move(childArgs), g_setup.core);
+  return collect(c);
 }
 
 double median(std::vector<double> v) {
@@ -574,17 +648,23 @@ struct Row {
 
 std::string verdict(bool met) { return met ? "ok" : "MISSED"; }
 
-// Every repetition's time per iteration (ns) of the Google Benchmark entry named `name`.
+// Every repetition's time per iteration (ns) of the Google Benchmark entry named `name`, in the order of
+// the repetitions (run interleaved, the repetitions of different benchmarks come in random order: the i-th
+// of one ran alongside the i-th of another).
 std::vector<double> benchRuns(const std::vector<json>& files, const std::string& name) {
-  std::vector<double> out;
+  std::vector<std::pair<long long, double>> runs;
   for (auto& f : files)
     if (f.contains("benchmarks"))
       for (auto& b : f["benchmarks"])
         if (b.value("name", "") == name && b.value("run_type", "iteration") == "iteration") {
           double t = b.value("real_time", 0.0);
           std::string unit = b.value("time_unit", "ns");
-          out.push_back(unit == "us" ? t * 1e3 : unit == "ms" ? t * 1e6 : unit == "s" ? t * 1e9 : t);
+          long long rep = b.value("repetition_index", static_cast<long long>(runs.size()));
+          runs.push_back({rep, unit == "us" ? t * 1e3 : unit == "ms" ? t * 1e6 : unit == "s" ? t * 1e9 : t});
         }
+  std::stable_sort(runs.begin(), runs.end(), [](auto& a, auto& b) { return a.first < b.first; });
+  std::vector<double> out;
+  for (auto& r : runs) out.push_back(r.second);
   return out;
 }
 
@@ -668,67 +748,95 @@ const json* sceneOf(const json& run, int index) {
 int runParent(const std::vector<std::string>& args, const std::string& content) {
   std::vector<Row> rows;
   std::vector<std::string> notes;
-  int repeats = std::max(1, std::stoi(option(args, "--repeat", "3")));
+  int repeats = std::max(1, std::stoi(option(args, "--repeat", "1")));
   g_setup.preload = option(args, "--alloc-preload");
-  double idleShare = 0;
-  g_setup.core = idlestCore(&idleShare);
   double load[3] = {0, 0, 0};
   if (std::FILE* f = std::fopen("/proc/loadavg", "r")) {
     if (std::fscanf(f, "%lf %lf %lf", &load[0], &load[1], &load[2]) != 3) load[0] = -1;
     std::fclose(f);
   }
-
-  auto storyRuns = [&](const std::string& mode, const std::string& size, int n, const std::string& extra) {
-    std::vector<json> out;
-    for (int i = 0; i < n; ++i) {
-      std::fprintf(stderr, "bench: the story %s at %s (%d of %d)...\n", mode.c_str(), size.c_str(), i + 1, n);
-      std::vector<std::string> a = {"--bench-child=story", "--mode=" + mode, "--size=" + size};
-      if (!extra.empty()) a.push_back(extra);
-      ChildResult r = runChild(content, a);
-      if (r.ok)
-        out.push_back(r.data);
-      else
-        notes.push_back("a run of the story " + mode + " at " + size + " failed");
-    }
-    return out;
+  // The paced runs take as long as a child takes to play (about ten minutes a story), so they run side by
+  // side, each alone on one of the cores idlest when the bench began: the story at both sizes and every
+  // scene waiting. The other runs follow one at a time on the idlest core.
+  std::vector<std::pair<int, double>> cores = idlestCores();
+  auto coreAt = [&](size_t i) { return cores.empty() ? -1 : cores[std::min(i, cores.size() - 1)].first; };
+  g_setup.core = coreAt(0);
+  const std::vector<std::string> sizes = {"1280x720", "1920x1080"};
+  struct Paced {
+    std::string what, size;
+    RunningChild child;
   };
-  std::vector<json> played = storyRuns("played", "1280x720", repeats, "");
-  if (played.empty()) {
+  std::vector<Paced> started;
+  size_t next = 0;
+  for (int i = 0; i < repeats; ++i)
+    for (const std::string& size : sizes)
+      started.push_back(
+          {"story", size,
+           startChild(content, {"--bench-child=story", "--mode=played", "--size=" + size}, coreAt(next++))});
+  started.push_back({"waiting", "1280x720", startChild(content, {"--bench-child=waiting"}, coreAt(next++))});
+  std::string coreList;
+  for (size_t i = 0; i < next && i < cores.size(); ++i)
+    coreList += (i ? ", " : "") + std::to_string(cores[i].first) + fmt(" (%.0f %% idle)", 100 * cores[i].second);
+  std::fprintf(stderr, "bench: %zu paced runs side by side on cores %s (about ten minutes)...\n", started.size(),
+               coreList.c_str());
+  std::map<std::string, std::vector<json>> played;  // size -> stories
+  json waiting;
+  for (Paced& p : started) {
+    ChildResult r = collect(p.child);
+    if (!r.ok) {
+      notes.push_back("a paced run (" + p.what + " at " + p.size + ") failed");
+      continue;
+    }
+    if (p.what == "story")
+      played[p.size].push_back(r.data);
+    else
+      waiting = r.data;
+  }
+  if (played["1280x720"].empty()) {
     std::printf("bench: the story could not be played\n");
     return 1;
   }
-  const json& first = played.front();
-  if (!first["complete"].get<bool>())
-    notes.push_back("the autoplayer did not get round the story: stuck in scene " +
-                    std::to_string(first["stuck_scene"].get<int>()) + "; figures are for what was played");
-  for (const json& r : played)
-    if (r["errors"].get<int>() > 0)
-      notes.push_back(std::to_string(r["errors"].get<int>()) + " error line(s) logged during a run");
+  const json& first = played["1280x720"].front();
+  for (auto& [size, runs] : played)
+    for (const json& r : runs) {
+      if (!r["complete"].get<bool>())
+        notes.push_back("at " + size + " the autoplayer did not get round the story: stuck in scene " +
+                        std::to_string(r["stuck_scene"].get<int>()) + "; figures are for what was played");
+      if (r["errors"].get<int>() > 0)
+        notes.push_back(std::to_string(r["errors"].get<int>()) + " error line(s) logged during a run at " + size);
+    }
 
-  // The busiest scene: the most objects.
-  int busiest = 3;
-  size_t most = 0;
-  for (auto& sc : first["scenes"])
-    if (sc["objects"].get<size_t>() > most) most = sc["objects"], busiest = sc["index"];
-  std::string busyName = game::storyRow(busiest).name;
-
-  // No hitch: the worst frame of each whole story.
-  {
-    std::vector<double> worst;
+  // No dropped frame: the frames of each whole story whose work is over a 60 Hz refresh, and its worst.
+  for (const std::string& size : sizes) {
+    std::vector<double> worst, over;
     std::string where;
-    for (const json& r : played) {
+    for (const json& r : played[size]) {
       worst.push_back(r["worst_frame"]["ms"].get<double>());
+      over.push_back(r["over_refresh"].get<double>());
       if (worst.back() >= highest(worst))
         where = std::string(game::storyRow(r["worst_frame"]["scene"].get<int>()).name) + ", frame " +
                 std::to_string(r["worst_frame"]["frame"].get<long long>());
+      for (const json& o : r["over_refresh_frames"])
+        if (notes.size() < 60)
+          notes.push_back(size + ": a frame over 16.7 ms in " + game::storyRow(o["scene"].get<int>()).name +
+                          fmt(", %.1f ms", o["ms"].get<double>()) +
+                          fmt(" (update %.1f, ", o["update_ms"].get<double>()) +
+                          fmt("draw %.1f)", o["draw_ms"].get<double>()) +
+                          (o["after_switch"].get<long long>() >= 0 && o["after_switch"].get<long long>() < kSwitchFrames
+                               ? ", frame " + std::to_string(o["after_switch"].get<long long>()) + " after a switch"
+                               : ""));
     }
-    rows.push_back({"Worst frame of the whole story as played, 1280x720 (after the first)",
-                    spread("%.1f ms", worst) + "; the worst in " + where, "33 ms", verdict(highest(worst) <= 33)});
+    if (played[size].empty()) continue;
+    rows.push_back({"Frames over 16.7 ms of work, whole story as played (paced), " + size, spread("%.0f", over), "0",
+                    verdict(highest(over) == 0)});
+    rows.push_back({"Worst frame of the whole story as played (paced), " + size + " (after the first)",
+                    spread("%.1f ms", worst) + "; the worst in " + where, "16.7 ms",
+                    verdict(highest(worst) <= kRefreshMs)});
   }
   // Every frame of a switch: the worst of its first frames, per scene entered.
   {
     std::map<int, std::vector<double>> worst, firstFrame;  // scene -> per run
-    for (const json& r : played) {
+    for (const json& r : played["1280x720"]) {
       std::map<int, double> w, f1;
       for (auto& sw : r["switches"]) {
         int to = sw["to"];
@@ -743,21 +851,22 @@ int runParent(const std::vector<std::string>& args, const std::string& content) 
     }
     for (auto& [to, v] : worst) {
       rows.push_back({std::string("Switch into ") + game::storyRow(to).name + ": worst of its first " +
-                          std::to_string(kSwitchFrames) + " frames",
-                      spread("%.1f ms", v) + fmt(", first frame %.1f ms", median(firstFrame[to])), "50 ms",
-                      verdict(highest(v) <= 50)});
+                          std::to_string(kSwitchFrames) + " frames, 1280x720",
+                      spread("%.1f ms", v) + fmt(", first frame %.1f ms", median(firstFrame[to])), "16.7 ms",
+                      verdict(highest(v) <= kRefreshMs)});
     }
   }
   // Engine update, scene preparation included, every built scene. The splash and the loading screen
   // prepare the scene to come in their own frames, a few milliseconds a frame by design (their frames
-  // answer to the worst-frame budget above): the update budget holds for their frames that prepare nothing.
+  // answer to the frame budget above): the update budget holds for their frames that prepare nothing.
   for (auto& sc : first["scenes"]) {
     int index = sc["index"];
     bool preparer = index == game::scene::Splash || index == game::scene::Loading;
     std::vector<double> med, p99, worst, bareMed, bareP99;
     long long preparing = 0;
-    for (const json& r : played)
+    for (const json& r : played["1280x720"])
       if (const json* x = sceneOf(r, index)) {
+        if ((*x)["update"]["frames"].get<long long>() == 0) continue;
         med.push_back((*x)["update"]["median"]);
         p99.push_back((*x)["update"]["p99"]);
         worst.push_back((*x)["update"]["max"]);
@@ -765,6 +874,7 @@ int runParent(const std::vector<std::string>& args, const std::string& content) 
         bareP99.push_back((*x)["update_unprepared"]["p99"]);
         preparing = std::max(preparing, (*x)["preparing_frames"].get<long long>());
       }
+    if (med.empty()) continue;
     std::string value = "median " + spread("%.3f ms", med) + ", p99 " + fmt("%.3f ms", median(p99)) +
                         fmt(", worst %.2f ms", highest(worst));
     if (preparer)
@@ -777,44 +887,63 @@ int runParent(const std::vector<std::string>& args, const std::string& content) 
                     preparer ? verdict(highest(bareMed) <= 0.1 && highest(bareP99) <= 0.3)
                              : verdict(highest(med) <= 0.1 && highest(p99) <= 0.3)});
   }
-  // The busiest scene drawn, as played, at both sizes.
-  std::vector<json> big =
-      storyRuns("played", "1920x1080", std::max(1, repeats - 1), "--stop-after-scene=" + std::to_string(busiest));
-  for (auto* runs : {&played, &big}) {
-    std::vector<double> med, p99;
-    int w = 0, h = 0;
-    for (const json& r : *runs)
-      if (const json* x = sceneOf(r, busiest)) {
+  // Drawing (the frame's draw and present, software renderer), every scene at both sizes; the costliest
+  // scene is the one whose drawing costs most at 1920x1080 as measured, whatever its object count.
+  auto drawing = [&](const std::string& size, int index, std::vector<double>& med, std::vector<double>& p99) {
+    for (const json& r : played[size])
+      if (const json* x = sceneOf(r, index); x && (*x)["render"]["frames"].get<long long>() > 0) {
         med.push_back((*x)["render"]["median"]);
         p99.push_back((*x)["render"]["p99"]);
-        w = r["width"], h = r["height"];
       }
-    if (med.empty()) continue;
-    double budget = w >= 1920 ? 4 : 2.5;
-    rows.push_back(
-        {"Software-rendered frame " + std::to_string(w) + "x" + std::to_string(h) + ", " + busyName + " as played",
-         "median " + spread("%.2f ms", med) + fmt(", p99 %.2f ms", median(p99)), fmt("%.1f ms", budget),
-         verdict(highest(med) <= budget)});
+  };
+  int costliest = -1;
+  double most = -1;
+  for (auto& sc : first["scenes"]) {
+    std::vector<double> med, p99;
+    drawing(played["1920x1080"].empty() ? "1280x720" : "1920x1080", sc["index"].get<int>(), med, p99);
+    if (!med.empty() && median(med) > most) most = median(med), costliest = sc["index"];
   }
-  // Allocations over drawn frames, at malloc.
-  if (const json* x = sceneOf(first, busiest); x && !g_setup.preload.empty()) {
-    const json& a = (*x)["allocations"];
-    double frames = std::max(1.0, a["frames"].get<double>());
-    rows.push_back({"Heap allocations while playing " + busyName + " (drawn frames, at malloc)",
-                    fmt("%.1f %% of frames allocate", 100.0 * a["allocating"].get<double>() / frames) +
-                        fmt(", %.2f per frame", a["count"].get<double>() / frames),
-                    "", ""});
-    std::fprintf(stderr, "bench: %s left alone for a minute (allocations)...\n", busyName.c_str());
-    ChildResult idle = runChild(content, {"--bench-child=idle", "--scene=" + std::to_string(busiest)});
-    if (idle.ok && idle.data["counted"].get<bool>()) {
-      double n = std::max(1.0, idle.data["frames"].get<double>()), c = idle.data["count"];
-      rows.push_back({"Heap allocations per steady drawn frame, " + busyName + " waiting (renderer included)",
-                      fmt("%.3f", c / n) + fmt(" (%.0f of ", idle.data["allocating"].get<double>()) +
-                          fmt("%.0f frames allocate)", n),
-                      "0", verdict(c == 0)});
-    }
-  } else if (g_setup.preload.empty()) {
+  auto drawRow = [&](const std::string& label, const std::string& size, int index) {
+    std::vector<double> med, p99;
+    drawing(size, index, med, p99);
+    if (med.empty()) return;
+    double budget = size == "1920x1080" ? 4 : 2.5;
+    rows.push_back({label, "median " + spread("%.2f ms", med) + fmt(", p99 %.2f ms", highest(p99)),
+                    fmt("%.1f ms, p99 8 ms", budget), verdict(highest(med) <= budget && highest(p99) < 8)});
+  };
+  if (costliest >= 0)
+    for (const std::string& size : sizes)
+      drawRow("Software-rendered frame of the costliest scene (" + std::string(game::storyRow(costliest).name) +
+                  "), as played, " + size,
+              size, costliest);
+  for (auto& sc : first["scenes"])
+    for (const std::string& size : sizes)
+      if (sc["index"].get<int>() != costliest)
+        drawRow("Software-rendered frame, scene " + std::to_string(sc["index"].get<int>()) + " " +
+                    sc["name"].get<std::string>() + ", " + size,
+                size, sc["index"]);
+  // Allocations over drawn frames, at malloc: while playing the costliest scene, and every scene waiting.
+  if (g_setup.preload.empty()) {
     notes.push_back("no allocation counter given (--alloc-preload): drawn frames' allocations not counted");
+  } else {
+    if (const json* x = sceneOf(first, costliest)) {
+      const json& a = (*x)["allocations"];
+      double frames = std::max(1.0, a["frames"].get<double>());
+      rows.push_back({"Heap allocations while playing " + std::string(game::storyRow(costliest).name) +
+                          " (drawn frames, at malloc, paced)",
+                      fmt("%.1f %% of frames allocate", 100.0 * a["allocating"].get<double>() / frames) +
+                          fmt(", %.2f per frame", a["count"].get<double>() / frames),
+                      "", ""});
+    }
+    if (waiting.is_object() && waiting["counted"].get<bool>())
+      for (const json& w : waiting["scenes"]) {
+        double n = w["frames"].get<double>(), c = w["count"];
+        rows.push_back({"Heap allocations per drawn frame, scene " + std::to_string(w["scene"].get<int>()) + " " +
+                            w["name"].get<std::string>() + " waiting for the child (paced, renderer included)",
+                        fmt("%.3f", c / std::max(1.0, n)) + fmt(" (%.0f of ", w["allocating"].get<double>()) +
+                            fmt("%.0f frames allocate)", n) + (w["left"].get<bool>() ? "; it moved on by itself" : ""),
+                        "0", verdict(c == 0)});
+      }
   }
 
   int coldRuns = std::stoi(option(args, "--cold-runs", "5"));
@@ -834,26 +963,33 @@ int runParent(const std::vector<std::string>& args, const std::string& content) 
                         fmt("%.1f ms of it the first draw", median(firstDraw)),
                     "100 ms", verdict(median(cold) <= 100)});
 
-  {
+  for (const std::string& size : sizes) {
+    if (played[size].empty()) continue;
     std::vector<double> peaks;
     double sprites = 0;
-    for (const json& r : played) {
+    for (const json& r : played[size]) {
       peaks.push_back(mbOfKb(r["peak_rss_kb"].get<double>()));
       if (r.contains("textures")) sprites = r["textures"]["sprite_bytes"].get<double>() / 1e6;
     }
-    const json& at = first["at_peak"];
+    const json& run = played[size].front();
+    const json& at = run["at_peak"];
     std::string held;
     if (at.contains("sprite_mb"))
       held = "; at its highest (" + std::string(game::storyRow(at["scene"].get<int>()).name) + ") " +
              fmt("sprite textures %.1f MB, ", at["sprite_mb"].get<double>()) +
              fmt("texts %.1f MB, ", at["text_mb"].get<double>()) + fmt("sounds %.1f MB", at["sound_mb"].get<double>());
-    rows.push_back({std::string("Peak resident memory, ") + (first["complete"].get<bool>() ? "whole" : "partial") +
-                        " story as played (window and sound), 1280x720",
+    rows.push_back({std::string("Peak resident memory, ") + (run["complete"].get<bool>() ? "whole" : "partial") +
+                        " story as played (window and sound), " + size,
                     spread("%.1f MB", peaks) + held + fmt("; sprite textures %.1f MB at the end", sprites), "60 MB",
                     verdict(highest(peaks) <= 60)});
   }
   {
-    std::vector<json> headless = storyRuns("headless", "1280x720", 2, "");
+    std::fprintf(stderr, "bench: the story headless, twice...\n");
+    std::vector<json> headless;
+    for (int i = 0; i < 2; ++i) {
+      ChildResult r = runChild(content, {"--bench-child=story", "--mode=headless", "--size=1280x720"});
+      if (r.ok) headless.push_back(r.data);
+    }
     if (headless.size() == 2) {
       const json &a = headless[0], &b = headless[1];
       bool same = a["frames"] == b["frames"] && a["textures"]["rasterizations"] == b["textures"]["rasterizations"] &&
@@ -865,6 +1001,8 @@ int runParent(const std::vector<std::string>& args, const std::string& content) 
                std::to_string(a["textures"]["rasterizations"].get<int>()) + " / " +
                std::to_string(b["textures"]["rasterizations"].get<int>()) + fmt(", %.1f", pa) + fmt(" / %.1f MB", pb),
            "repeats", verdict(same && std::fabs(pa - pb) <= 1.0)});
+    } else {
+      notes.push_back("a headless run of the story failed");
     }
   }
 
@@ -920,11 +1058,11 @@ int runParent(const std::vector<std::string>& args, const std::string& content) 
     rows.push_back({std::string("Heap allocations per steady frame, ") + label, fmt("%.3f", n), "0", verdict(n == 0)});
   }
 
-  unsigned cores = std::thread::hardware_concurrency();
   std::printf(
-      "Sweet Steps benchmarks on %s, %u cores; every timing run pinned to core %d (%.0f %% idle when chosen), "
-      "load average %.2f %.2f %.2f at the start; %d runs of the story as played\n\n",
-      cpuModel().c_str(), cores, g_setup.core, 100 * idleShare, load[0], load[1], load[2], repeats);
+      "Sweet Steps benchmarks on %s, %u cores; the paced runs side by side on cores %s when chosen, the "
+      "others on core %d; load average %.2f %.2f %.2f at the start; %d paced run(s) of the story at each size\n\n",
+      cpuModel().c_str(), std::thread::hardware_concurrency(), coreList.c_str(), g_setup.core, load[0], load[1],
+      load[2], repeats);
   printTable(rows);
   for (auto& n : notes) std::printf("\nnote: %s", n.c_str());
   std::printf("\n");
@@ -972,7 +1110,7 @@ int runBenchMode(const std::vector<std::string>& args, const std::string& conten
   eng::Log::setConsole(false);
   std::string content = option(args, "--bench-content", contentRoot);
   if (child == "story") return childStory(content, args, modeOf(option(args, "--mode", "played")));
-  if (child == "idle") return childIdle(content, args);
+  if (child == "waiting") return childWaiting(content, args);
   if (child == "first-frame") return childFirstFrame(content, args);
   std::fprintf(stderr, "sweetsteps: unknown --bench-child=%s\n", child.c_str());
   return 2;

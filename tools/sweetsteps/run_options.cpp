@@ -45,7 +45,8 @@ const char* runOptionsHelp() {
          "  --autoplay[=clumsy|=taps]  let the autoplayer play (taps: without dragging, the setting on)\n"
          "  --ads=PROFILE        simulated ad networks: fill, nofill, slow, flaky\n"
          "  --content DIR        content folder\n"
-         "  --trace FILE         write a JSON-lines trace of the run\n";
+         "  --trace FILE         write a JSON-lines trace of the run\n"
+         "  --trace-frames       with --trace: each frame's work (update, draw, present, in ms) as a \"frame\" line\n";
 }
 
 bool parseRunOptions(std::vector<std::string>& args, RunOptions& o, std::string* error) {
@@ -113,6 +114,8 @@ bool parseRunOptions(std::vector<std::string>& args, RunOptions& o, std::string*
       if (!take(o.contentDir)) return false;
     } else if (a == "--trace") {
       if (!take(o.trace)) return false;
+    } else if (a == "--trace-frames" && !hasInline) {
+      o.traceFrames = true;
     } else {
       rest.push_back(args[i]);
     }
@@ -184,6 +187,16 @@ bool Session::afterFrame() {
   ++frame_;
   clock_ += app_.lastDelta();
   eng::Trace::global().setTime(clock_, engine_.time().frameCount);
+  if (options_.traceFrames) {
+    // The frame's work as the game paced itself (the wait for the display left out): measured outside
+    // the bench, from the trace.
+    const plat::SdlApp::FrameTiming& t = app_.lastTiming();
+    eng::Trace::global().write(engine_.time().frameCount, "frame",
+                               {{"scene", engine_.activeSceneIndex()},
+                                {"update_ms", t.updateMs},
+                                {"draw_ms", t.drawMs + t.presentMs},
+                                {"work_ms", t.workMs()}});
+  }
   if (engine_.activeSceneIndex() != lastScene_) {
     lastScene_ = engine_.activeSceneIndex();
     eng::Trace::global().write(engine_.time().frameCount, "scene",

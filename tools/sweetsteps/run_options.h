@@ -29,7 +29,8 @@ struct RunOptions {
   bool taps = false;         // --autoplay=taps
   std::string ads = "fill";  // fill | nofill | slow | flaky
   std::string contentDir;
-  std::string trace;  // JSON-lines trace file
+  std::string trace;         // JSON-lines trace file
+  bool traceFrames = false;  // --trace-frames: every frame's work in the trace too
   bool help = false;
 };
 

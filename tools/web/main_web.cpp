@@ -4,6 +4,7 @@
 // The page (pre.js) turns the URL's known parameters into the same switches the desktop build takes,
 // mounts the browser's persistent storage at /prefs and loads it before main() runs, and saves it again
 // whenever a frame has changed a file in that folder.
+#include <SDL.h>
 #include <SDL_hints.h>
 #include <SDL_video.h>
 #include <dirent.h>
@@ -53,7 +54,9 @@ struct WebGame {
   std::string autoplayLast;
   bool ready = false;
   bool firstFrameReported = false;
-  bool covered = false;  // the portrait "turn your device" cover is showing
+  bool paused = false;   // under the portrait cover, or hidden (pre.js says which)
+  int hides = 0;         // how often the page has been hidden (pre.js counts)
+  bool adsOffline = false;
   std::string prefsSignature;
 };
 WebGame* g_game = nullptr;
@@ -82,19 +85,25 @@ std::string folderSignature(const char* dir) {
 void frame() {
   WebGame& w = *g_game;
   if (!w.ready) return;
-  // Under the portrait cover the game is paused, as a covered app would be: no frame runs (game time and
-  // advertisement countdowns stand still), the sound is suspended, and the clock restarts afterwards so
-  // the game does not jump.
-  bool covered = EM_ASM_INT({ return window.matchMedia('(orientation: portrait)').matches ? 1 : 0; }) != 0;
-  if (covered != w.covered) {
-    w.covered = covered;
-    EM_ASM({
-      var audio = Module['SDL2'] && Module['SDL2'].audioContext;
-      if (audio) { if ($0) audio.suspend(); else audio.resume(); }
-    }, covered ? 1 : 0);
-    if (!covered) w.app->restartClock();
+  // Under the portrait cover, in a hidden tab or behind a locked screen the game is paused, as a covered
+  // app would be: no frame runs (game time and advertisement countdowns stand still), the sound is
+  // suspended, and the clock restarts afterwards so the game does not jump. A hidden tab gets no frames
+  // at all: the count of hidings tells the first frame back.
+  bool paused = EM_ASM_INT({ return Module.sweetPaused() ? 1 : 0; }) != 0;
+  int hides = EM_ASM_INT({ return Module.sweetHides(); });
+  if (paused != w.paused || hides != w.hides) {
+    w.paused = paused;
+    w.hides = hides;
+    EM_ASM({ Module.sweetQuiet($0); }, paused ? 1 : 0);
+    if (!paused) w.app->restartClock();
   }
-  if (covered && w.firstFrameReported) return;  // the first frame is drawn, so the page has loaded
+  if (paused && w.firstFrameReported) return;  // the first frame is drawn, so the page has loaded
+  // With the network gone the simulated networks behave as with --offline, and come back with it.
+  bool offline = !w.device->networkReachable();
+  if (offline != w.adsOffline) {
+    w.adsOffline = offline;
+    w.adSim->setOffline(offline);
+  }
   if (w.autoplayer) {
     w.autoplayer->beforeFrame();
     if (w.autoplayer->lastAction() != w.autoplayLast) {  // for the page's tests: what it is doing
@@ -195,6 +204,10 @@ int main(int argc, char** argv) {
 
   // Keys go to the game only while its canvas has the focus, so the browser's own shortcuts keep working.
   SDL_SetHint(SDL_HINT_EMSCRIPTEN_KEYBOARD_ELEMENT, "#canvas");
+  // The game draws in 2D and needs no depth buffer, which SDL asks of WebGL by default: without it a
+  // phone's GPU (or Chromium's software GL) keeps and clears one screen-sized buffer fewer per frame.
+  // Video is started here (the app starts it again, counted) because GL attributes need it.
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
   w.app = std::make_unique<plat::SdlApp>(platform, w.engine);
   if (!w.app->ok()) {
     reportError(w.app->error());
@@ -222,7 +235,8 @@ int main(int argc, char** argv) {
   // The simulated ad networks, drawn on screen, ticked at the start of every frame (as on desktop). Made
   // after installGame (their sprites need the content folder), before the first frame builds scene 0.
   ads.profile = adsim::parseProfile(run.ads).value_or(adsim::Profile::Fill);
-  ads.offline = platform.offline;
+  ads.offline = !w.device->networkReachable();  // --offline, or a start without the network
+  w.adsOffline = ads.offline;
   if (!adSeeded) ads.seed = run.seed;
   ads.preferenceDir = w.app->device().prefsDir();
   eng::Log::info("random seed " + std::to_string(run.seed) + " (replay with ?seed=" + std::to_string(run.seed) + ")");

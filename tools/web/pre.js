@@ -4,7 +4,7 @@
 //      ?adseed=N  ?offline  ?autoplay[=clumsy|=taps]
 //  * /prefs is the browser's persistent storage (IndexedDB): read before main() runs, written back
 //    whenever the game has changed a file there (main_web.cpp notices and calls sweetSavePrefs).
-//  * Sound starts at the first tap or key, as browsers require.
+//  * Sound starts at the first tap or key, as browsers require, and stops while the game is hidden.
 
 // Without GPU help the frame rate falls with the pixel count, and past 2x a phone's screen shows no
 // sharper sprites: the canvas is drawn at most at twice its CSS size. SDL reads the ratio from here.
@@ -81,6 +81,39 @@ Module['preRun'].push(function () {
   }
   ['pointerup', 'touchend', 'click', 'keydown'].forEach(function (e) { window.addEventListener(e, resume, true); });
 })();
+
+// The game stands still and silent while it cannot be seen: under the portrait cover, in a hidden tab,
+// behind a locked screen or a call. The browser stops calling frames in a hidden tab but the sound would
+// play on, so it is suspended at once here; the first frame back (main_web.cpp) resumes it and restarts
+// the game's clock, so the game comes back where it was.
+(function () {
+  var hides = 0, portrait = window.matchMedia('(orientation: portrait)');  // asked every frame
+  Module['sweetPaused'] = function () { return document.hidden || portrait.matches; };
+  Module['sweetHides'] = function () { return hides; };
+  Module['sweetQuiet'] = function (quiet) {
+    var ctx = Module['SDL2'] && Module['SDL2'].audioContext;
+    if (!ctx || ctx.state === 'closed') return;
+    if (quiet) ctx.suspend();
+    else ctx.resume();
+  };
+  function hidden() {
+    hides++;
+    Module['sweetQuiet'](true);
+  }
+  document.addEventListener('visibilitychange', function () { if (document.hidden) hidden(); });
+  window.addEventListener('pagehide', hidden);  // leaving, or kept in the back-forward cache
+})();
+
+// The page's own words (the rotate hint, a failure) in the game's font, read from the packed files
+// (tools/web/CMakeLists.txt packs it at this path) rather than downloaded a second time.
+Module['postRun'] = [].concat(Module['postRun'] || []);
+Module['postRun'].push(function () {
+  try {
+    var face = new FontFace('Comic Neue', FS.readFile('/fonts/ComicNeue-Bold.otf'), {weight: 'bold'});
+    document.fonts.add(face);
+    face.load().catch(function () {});
+  } catch (e) { /* the device's own font is used */ }
+});
 
 // Test and page hooks over the game's exported functions.
 Module['sweetScene'] = function () { return Module['calledRun'] ? Module['_sweet_web_scene']() : -1; };

@@ -1,0 +1,40 @@
+# Writes the page's service worker (run with cmake -P after every build of the page):
+#   cmake -DSITE=<folder> -DFILES=a,b,... -DTEMPLATE=<service_worker.js> -P offline.cmake
+# The worker lists FILES (names inside SITE, all of which must exist) and carries a digest of their
+# contents as its build name: a build that changes any of them changes the worker, which is how the
+# browser learns that there is a new build. sw.js is written only when it changes.
+cmake_minimum_required(VERSION 3.22)
+foreach(var SITE FILES TEMPLATE)
+  if(NOT DEFINED ${var})
+    message(FATAL_ERROR "offline.cmake needs -D${var}=...")
+  endif()
+endforeach()
+
+string(REPLACE "," ";" FILES "${FILES}")
+set(digests "")
+set(names "")
+foreach(name ${FILES})
+  if(NOT EXISTS ${SITE}/${name})
+    message(FATAL_ERROR "offline.cmake: ${SITE}/${name} is missing: the page cannot be kept for offline play")
+  endif()
+  file(SHA256 ${SITE}/${name} digest)
+  string(APPEND digests "${name} ${digest}\n")
+  list(APPEND names "\"${name}\"")
+endforeach()
+file(READ ${TEMPLATE} worker)
+string(APPEND digests "${worker}")
+string(SHA256 build "${digests}")
+string(SUBSTRING ${build} 0 16 build)
+list(JOIN names ", " names)
+
+string(REPLACE "@BUILD@" "${build}" worker "${worker}")
+string(REPLACE "@FILES@" "[${names}]" worker "${worker}")
+set(out ${SITE}/sw.js)
+set(old "")
+if(EXISTS ${out})
+  file(READ ${out} old)
+endif()
+if(NOT old STREQUAL worker)
+  file(WRITE ${out} "${worker}")
+  message(STATUS "service worker: build ${build}")
+endif()
