@@ -26,4 +26,10 @@ void MyButton::onPointerDown(const eng::PointerEvent&) {
                    parameterInt == -1 ? eng::MethodArg::none() : eng::MethodArg::integer(parameterInt));
 }
 
+void MyButton::update(float) {
+  if (!pressSoon_) return;
+  pressSoon_ = false;
+  onPointerDown({});
+}
+
 }  // namespace game

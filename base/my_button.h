@@ -15,8 +15,16 @@ class MyButton : public eng::Component {
   int parameterInt = -1;
 
   void onPointerDown(const eng::PointerEvent&) override;
+  bool takesPresses() const override { return true; }
+  // Takes a press that came a moment before it was switched on, in its next frame (if still on then).
+  void pressSoon() { pressSoon_ = true; }
+  void update(float) override;
+  void onDisable() override { pressSoon_ = false; }
   void bindFields(eng::FieldBinder& b) override;
   const char* typeName() const override { return "MyButton"; }
+
+ private:
+  bool pressSoon_ = false;
 };
 
 }  // namespace game

@@ -51,7 +51,19 @@ cmake_language(DEFER CALL sweet_reliability_extras)
 
 # Whole-game benchmarks (a real scene's frames) link the game; the engine's own are in CMakeLists.txt.
 if(SWEET_BENCH)
-  # Preloaded into the game's own benchmark runs (sweetsteps --bench) to count allocations at malloc.
+  # The bench, apart from the shipped game: sweetsteps-bench prints the table, each of its figures a run of
+  # sweetsteps-bench-child, the game measured as a player meets it.
+  if(TARGET platform_sdl AND TARGET autoplay)
+    set(BENCH_ARGS ${CMAKE_SOURCE_DIR}/tools/bench/bench_args.cpp ${CMAKE_SOURCE_DIR}/tools/sweetsteps/run_options.cpp)
+    add_executable(sweetsteps-bench-child ${CMAKE_SOURCE_DIR}/tools/bench/child/main.cpp ${BENCH_ARGS})
+    sweet_for_size(sweetsteps-bench-child)
+    target_link_libraries(sweetsteps-bench-child PRIVATE game autoplay platform_sdl)
+    file(GLOB BENCH_TOOL CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/bench/*.cpp)
+    add_executable(sweetsteps-bench ${BENCH_TOOL} ${CMAKE_SOURCE_DIR}/tools/sweetsteps/run_options.cpp)
+    target_link_libraries(sweetsteps-bench PRIVATE game platform_sdl)
+    add_dependencies(sweetsteps-bench sweetsteps-bench-child)
+  endif()
+  # Preloaded into the bench's child runs to count allocations at malloc.
   add_library(sweet_alloc_count SHARED ${CMAKE_SOURCE_DIR}/bench/alloc_counter.cpp)
   target_include_directories(sweet_alloc_count PRIVATE ${CMAKE_SOURCE_DIR})
   find_package(benchmark QUIET)

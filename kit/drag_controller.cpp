@@ -157,19 +157,44 @@ void DragController::lift() {
   liftFrame_ = engine().time().frameCount;
   restScale_ = object().localScale();
   pulseT_ = 0;
+  guide_.lift(object());
 }
 
 void DragController::settle() {
   object().setLocalScale(restScale_);
   tap_ = TapState::Resting;
+  guide_.land();
+}
+
+void DragController::onDestroy() {
+  guide_.land();
+  guide_.release();
+}
+
+eng::SceneObject* DragController::hintNow() const {
+  for (const PressRow& row : table().press)
+    if (row.hint && matches(row.key) && holds(row.guard)) return row.hint().get();
+  return nullptr;
 }
 
 void DragController::update(float dt) {
+  if (playByTaps) {
+    eng::SceneObject* target = nullptr;
+    if (tap_ == TapState::Lifted)
+      if (std::string tag = targetTagNow(); !tag.empty()) target = engine().findByTag(tag);
+    guide_.update(object(), hintNow(), target,
+                  tap_ == TapState::Resting  ? TapGuide::Phase::Waiting
+                  : tap_ == TapState::Lifted ? TapGuide::Phase::Lifted
+                                             : TapGuide::Phase::Travelling,
+                  dt);
+  }
   if (tap_ == TapState::Lifted) {
-    // Lifted: it grows a little and pulses, so the child sees it is waiting for a second tap.
+    // Lifted: it rises above where it rests, grows and bobs a little, so the child sees it is waiting
+    // for a second tap.
     pulseT_ += dt;
-    float s = 1.12f + 0.04f * std::sin(pulseT_ * 6.0f);
+    float s = TapGuide::kLiftScale + 0.03f * std::sin(pulseT_ * 5.0f);
     object().setLocalScale({restScale_.x * s, restScale_.y * s, restScale_.z});
+    object().setPosition({Pos.x, Pos.y + TapGuide::kLift * std::min(1.0f, pulseT_ * 8), Pos.z});
     eng::Vec2 px;
     bool onUi = false;
     if (!game::InputLock::held() && engine().time().frameCount != liftFrame_ &&

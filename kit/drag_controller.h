@@ -17,6 +17,7 @@
 
 #include "engine/core/component.h"
 #include "kit/notification.h"
+#include "kit/tap_guide.h"
 
 namespace kit {
 
@@ -91,6 +92,7 @@ class Drag : public DragMechanics {
   void onPointerDown(const eng::PointerEvent& e) override;
   void onPointerDrag(const eng::PointerEvent& e) override;
   void onPointerUp(const eng::PointerEvent& e) override;
+  bool takesPresses() const override { return true; }
   const char* typeName() const override { return "Drag"; }
 };
 
@@ -98,9 +100,10 @@ class Drag : public DragMechanics {
 // settings panel (or the recipe selection) holds the input lock.
 //
 // Play without dragging (a stored setting for children who cannot drag yet): a tap lifts the object
-// (it grows a little and pulses), a second tap elsewhere sends it there along a short arc, where it is
-// tested exactly as a drag frame would test it, then let go as a drag would be; a tap on the lifted
-// object puts it back. Dragging still works with the setting on.
+// (it rises, grows and glows, and its hint hand taps on where it should go; see kit/tap_guide.h), a
+// second tap elsewhere sends it there along a short arc, where it is tested exactly as a drag frame would
+// test it, then let go as a drag would be; a tap on the lifted object puts it back. Dragging still works
+// with the setting on.
 class DragController : public DragMechanics {
  public:
   static inline bool playByTaps = false;
@@ -110,11 +113,16 @@ class DragController : public DragMechanics {
   void onPointerDrag(const eng::PointerEvent& e) override;
   void onPointerUp(const eng::PointerEvent& e) override;
   void update(float dt) override;
+  void onDestroy() override;
+  // Once lifted (play without dragging), a press near it says where it goes: it is not pressed then.
+  bool takesPresses() const override { return tap_ == TapState::Resting; }
   bool lifted() const { return tap_ != TapState::Resting; }
 
   // The tag of the target the object would hit now (the first drag row of this object whose guard
   // holds), or empty. The autoplayer drags the object to the first active object with this tag.
   std::string targetTagNow() const;
+  // The hint of the object's step now (the first press row of this object whose guard holds), or null.
+  eng::SceneObject* hintNow() const;
 
   virtual const DragTable& table() const = 0;
 
@@ -137,6 +145,7 @@ class DragController : public DragMechanics {
   float travelT_ = 0, pulseT_ = 0;
   long long liftFrame_ = -1;
   bool swallowUp_ = false;
+  TapGuide guide_;
 };
 
 // Every drag controller of the running scene that can take a press now, in hierarchy order.

@@ -7,6 +7,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/device/device.h"
+#include "kit/decoration_guidance.h"
 #include "kit/recipe_frame.h"
 
 namespace kit {
@@ -140,7 +141,7 @@ std::vector<DecorationStage*>& stages() {
 }  // namespace
 
 DecorationStage::DecorationStage(const LayerNames (&names)[3], float settleSeconds)
-    : layers{{names[0], {}, {}}, {names[1], {}, {}}, {names[2], {}, {}}}, settleSeconds_(settleSeconds) {
+    : layers{{names[0], {}, {}, {}}, {names[1], {}, {}, {}}, {names[2], {}, {}, {}}}, settleSeconds_(settleSeconds) {
   stages().push_back(this);
 }
 
@@ -160,6 +161,11 @@ void DecorationStage::bind(eng::Component& owner, eng::FieldBinder& b, const cha
     // its ring says it is the one.
     for (auto& button : l.buttons)
       if (eng::Button* btn = button.get()) btn->disabledTint = {1, 1, 1, 1};
+    // Until a strip's options react they look so, whenever the strip is seen.
+    showSettling(l.buttons);
+    eng::SceneObject* strip = l.scroller.get();
+    eng::SceneObject* hint = strip ? strip->findChild("Hint") : nullptr;
+    l.hint = hint ? hint->ref() : eng::ObjectRef{};
   }
   b.object("nextButton", nextButton);
   b.integer("decorationActivityCounter", decorationActivityCounter);
@@ -213,8 +219,9 @@ eng::ObjectRef childOf(eng::SceneObject* o, const char* name) {
 void DecorationStage::endLayerAnimation(int layer) {
   if (layer < 0 || layer > 2) return;
   kit::endLayerAnimation(layers[layer].scroller, layers[layer].buttons);
-  // The options react now: a hint says so.
-  setActive(childOf(layers[layer].scroller.get(), "Hint"), true);
+  // The options react now: they come to full colour, and the hand points at one that is not locked.
+  showReacting(layers[layer].buttons);
+  pointAtFreeOption(layers[layer].hint, layers[layer].buttons);
 }
 
 void DecorationStage::chosen(int layer, int index) {
@@ -227,13 +234,17 @@ void DecorationStage::showChosen(int layer, int index) {
   if (layer < 0 || layer > 2) return;
   Layer& l = layers[layer];
   markChosen(l.buttons, index);
-  setActive(childOf(l.scroller.get(), "Hint"), false);
+  // The hand leaves the options (once it has moved on to the next button it stays there).
+  if (eng::SceneObject* h = l.hint.get(); h && h->parent() == l.scroller.get()) h->setActive(false);
   for (size_t i = 0; i < l.buttons.size(); ++i)
     if (eng::Button* b = l.buttons[i].get()) setActive(childOf(&b->object(), "Chosen"), static_cast<int>(i) == index);
 }
 
 void DecorationStage::showNextAfter(Moment m) {
-  if (m.layer == decorationActivityCounter && m.presses == nextPresses_ && !finished_) setActive(nextButton, true);
+  if (m.layer != decorationActivityCounter || m.presses != nextPresses_ || finished_) return;
+  setActive(nextButton, true);
+  // The hand moves on to it.
+  if (m.layer >= 0 && m.layer <= 2) pointAtNext(layers[m.layer].hint, nextButton);
 }
 
 bool DecorationStage::validOption(int index, size_t count, const char* what) const {

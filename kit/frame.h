@@ -123,6 +123,7 @@ class DecorationStage {
     LayerNames names;
     eng::ObjectRef scroller;
     std::vector<eng::Ref<eng::Button>> buttons;
+    eng::ObjectRef hint;  // the strip's hand; after a choice it points at the next button
   };
   static constexpr float kShownY = -51;
   static constexpr float kAwayY = -1300;
@@ -145,7 +146,8 @@ class DecorationStage {
   // OnClick_DecorationNext: the next button hides (and clicks); the layer on show goes, the next comes
   // (layers 1 and 2), or layer 3 goes and the showcase follows.
   void next();
-  // A layer's animation-off: the scroller stops bouncing and its options can be chosen.
+  // A layer's animation-off: the scroller stops bouncing and its options can be chosen (until then they
+  // look greyed; now they pop to full colour and the hand points at one that is not locked).
   void endLayerAnimation(int layer);
   // A choice in `layer`: the chosen option shows as chosen and cannot be chosen again while it is the
   // choice, and the next button shows (not for an option of a strip on its way out: the layer it would

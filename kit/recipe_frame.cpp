@@ -13,6 +13,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/trace.h"
 #include "engine/device/device.h"
+#include "engine/input/input.h"
 #include "engine/render/sprite_catalog.h"
 #include "engine/tween/tween_manager.h"
 
@@ -179,8 +180,18 @@ void hideBanner() {
 void enableApplianceButton(eng::ObjectRef button, bool on) {
   eng::SceneObject* b = button.get();
   if (!b) return;
-  if (auto* tap = b->get<game::MyButton>()) tap->setEnabled(on);
-  if (auto* box = b->get<eng::BoxCollider>()) box->setEnabled(on);
+  auto* tap = b->get<game::MyButton>();
+  auto* box = b->get<eng::BoxCollider>();
+  if (tap) tap->setEnabled(on);
+  if (box) box->setEnabled(on);
+  // A child who tapped it a moment before it answers is not ignored: that tap is taken now.
+  eng::Input& input = b->engine().input();
+  eng::Vec2 px;
+  if (on && tap && box && input.recentMiss(kEarlyTapSeconds, &px) &&
+      box->containsWorld(b->engine().screenToWorld(px))) {
+    input.forgetMiss();
+    tap->pressSoon();
+  }
 }
 
 void celebrate(const eng::Ref<eng::ParticleSystem>& confetti, const eng::Ref<eng::AudioSource>& confettiSound) {

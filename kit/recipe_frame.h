@@ -65,6 +65,9 @@ void showBanner();
 void hideBanner();
 
 // --- appliance buttons: a sprite with a tap button and a box collider; both switched together.
+// Switched on, it takes a tap on it that came up to kEarlyTapSeconds before (which nothing else took),
+// in its next frame.
+constexpr float kEarlyTapSeconds = 0.8f;
 void enableApplianceButton(eng::ObjectRef button, bool on);
 
 // --- celebration at the end of a step
@@ -81,7 +84,8 @@ void countDown(float dt, bool timeCheck, float& remainingTime, const eng::Ref<en
 void enableButtons(std::vector<eng::Ref<eng::Button>>& buttons);
 // A layer's animation-off: the scroller stops bouncing and its options can be chosen.
 void endLayerAnimation(eng::ObjectRef scroller, std::vector<eng::Ref<eng::Button>>& buttons);
-// The chosen option shows as chosen and cannot be chosen again while it is the choice.
+// Option i is the layer's choice: not interactable while it is (every other option is again). Scenes
+// mark a choice through DecorationStage::showChosen, which also shows its ring and tick.
 void markChosen(std::vector<eng::Ref<eng::Button>>& buttons, int index);
 
 // --- level end

@@ -2,6 +2,7 @@
 #include "base/registration.h"
 #include "engine/content/component_registry.h"
 #include "kit/drag_controller.h"
+#include "kit/idle_tap.h"
 
 namespace game {
 
@@ -9,6 +10,7 @@ void registerKitComponents() {
   // The scene variants of the drag controller are added at run time by their scenes; only the plain one
   // may be laid out in a scene.
   eng::ComponentRegistry::global().addController<kit::Drag>("Drag");
+  eng::ComponentRegistry::global().addController<kit::IdleTap>("IdleTap");
 }
 
 }  // namespace game

@@ -54,6 +54,7 @@ class Button : public Component {
   void onPointerDrag(const PointerEvent& e) override;
   void onPointerUp(const PointerEvent& e) override;
   void onDisable() override { pressed_ = false; }
+  bool takesPresses() const override { return interactable; }
   // "target" in the scene file; the button's own object when not given.
   void bindFields(FieldBinder& b) override;
   const char* typeName() const override { return "Button"; }

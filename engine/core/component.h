@@ -38,6 +38,9 @@ class Component {
   virtual void onPointerDown(const PointerEvent&) {}
   virtual void onPointerDrag(const PointerEvent&) {}
   virtual void onPointerUp(const PointerEvent&) {}
+  // Whether a press meant for this object does something now (a button, a thing to drag): a press that
+  // misses every such object by a little is given to the nearest one (Input's touch slop).
+  virtual bool takesPresses() const { return false; }
 
   // The operations this component offers by name (nullptr: none).
   virtual const MethodTable* methods() const { return nullptr; }

@@ -1,6 +1,7 @@
 #include "engine/input/input.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/components/canvas_layers.h"
 #include "engine/components/colliders.h"
@@ -46,6 +47,23 @@ int Input::fingersDown() const {
   return n;
 }
 
+bool Input::recentMiss(float seconds, Vec2* px) const {
+  if (!missKept_ || engine_.time().realTime - missTime_ > seconds) return false;
+  if (px) *px = missPx_;
+  return true;
+}
+
+bool Input::missedThisFrame(Vec2* px) const {
+  if (!missKept_ || missFrame_ != engine_.time().frameCount) return false;
+  if (px) *px = missPx_;
+  return true;
+}
+
+SceneObject* Input::pressedObject(int finger) const {
+  if (finger < 0 || finger >= kFingers || !presses_[finger].down) return nullptr;
+  return engine_.resolve(presses_[finger].target);
+}
+
 void Input::forget(ObjectRef o) {
   for (auto& p : presses_)
     if (p.target == o) p.target = {};
@@ -81,22 +99,39 @@ void Input::deliver(const Event& e) {
         p.ignored = true;
         return;
       }
+      SceneObject* hit = pick(e.px);
+      // A press on a prop that takes no presses, or on a board laid under buttons beside it (a strip
+      // under its options), may still be meant for one of them; a dim or dialog over buttons hides them
+      // from the slop, and a press on a dim (over the whole screen) or on a panel's own board is never
+      // taken to a button of the panel (its home button).
+      const SceneObject* board = hit && Engine::onCanvas(*hit) ? hit : nullptr;
+      if (!hit || (!takesPresses(*hit) && !coversScreen(*hit))) {
+        Vec2 at;
+        if (SceneObject* nearby = nearestPressable(e.px, at, board)) {
+          hit = nearby;
+          p.shift = at - e.px;
+        }
+      }
       if (pressFrame_ != engine_.time().frameCount) {
         pressFrame_ = engine_.time().frameCount;
         pressPx_ = e.px;
-        pressOnUi_ = pickUi(e.px) != nullptr;
+        pressOnUi_ = hit && Engine::onCanvas(*hit);
       }
-      SceneObject* hit = pick(e.px);
+      missKept_ = !hit || (!Engine::onCanvas(*hit) && !takesPresses(*hit));
+      missPx_ = e.px;
+      missTime_ = engine_.time().realTime;
+      missFrame_ = engine_.time().frameCount;
       if (!hit) return;
       p.target = hit->ref();
-      send(*hit, e.phase, e.finger, e.px);
+      send(*hit, e.phase, e.finger, e.px + p.shift);
       return;
     }
     case Phase::Move: {
       if (!p.down || p.ignored) return;
       p.last = e.px;
       p.moved = true;
-      if (SceneObject* t = engine_.resolve(p.target); t && !t->destroyPending()) send(*t, e.phase, e.finger, e.px);
+      if (SceneObject* t = engine_.resolve(p.target); t && !t->destroyPending())
+        send(*t, e.phase, e.finger, e.px + p.shift);
       return;
     }
     case Phase::Up: {
@@ -104,7 +139,8 @@ void Input::deliver(const Event& e) {
       Press was = p;
       p = Press{};
       if (was.ignored) return;
-      if (SceneObject* t = engine_.resolve(was.target); t && !t->destroyPending()) send(*t, e.phase, e.finger, e.px);
+      if (SceneObject* t = engine_.resolve(was.target); t && !t->destroyPending())
+        send(*t, e.phase, e.finger, e.px + was.shift);
       return;
     }
   }
@@ -164,7 +200,14 @@ SceneObject* Input::pickUi(Vec2 px) const {
   return nullptr;
 }
 
-SceneObject* Input::pickWorld(Vec2 px) const {
+// Props that take no presses (an egg beside the one to drag, a bowl) hide nothing from the slop; the
+// user interface does (dims, dialogs, panels, boards).
+SceneObject* Input::pickPressable(Vec2 px) const {
+  if (SceneObject* ui = pickUi(px)) return ui;
+  return pickWorld(px, /*pressableOnly=*/true);
+}
+
+SceneObject* Input::pickWorld(Vec2 px, bool pressableOnly) const {
   Vec2 w = engine_.screenToWorld(px);
   std::vector<SceneObject*> list;
   for (ObjectRef r : engine_.roots()) {
@@ -178,7 +221,7 @@ SceneObject* Input::pickWorld(Vec2 px) const {
     bool hit = false;
     for (auto& c : o->components())
       if (auto* col = dynamic_cast<Collider*>(c.get()); col && col->effective() && col->containsWorld(w)) hit = true;
-    if (!hit) continue;
+    if (!hit || (pressableOnly && !takesPresses(*o))) continue;
     auto* sr = o->get<SpriteRenderer>();
     int so = sr ? sr->sortingOrder : 0;
     if (!best || so >= bestOrder) {
@@ -186,6 +229,96 @@ SceneObject* Input::pickWorld(Vec2 px) const {
       bestOrder = so;
     }
   }
+  return best;
+}
+
+bool Input::coversScreen(const SceneObject& o) const {
+  auto* rect = o.get<UiRect>();
+  if (!rect || !Engine::onCanvas(o)) return false;
+  Vec3 s = o.world().scale;
+  Vec2 canvas = engine_.canvasSize();
+  return std::fabs(rect->size.x * s.x) >= canvas.x - 1 && std::fabs(rect->size.y * s.y) >= canvas.y - 1;
+}
+
+bool Input::takesPresses(const SceneObject& o) const {
+  for (auto& c : o.components())
+    if (c->effective() && c->takesPresses()) return true;
+  return false;
+}
+
+namespace {
+float clampTo(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
+float distance(Vec2 a, Vec2 b) { return std::hypot(a.x - b.x, a.y - b.y); }
+}  // namespace
+
+SceneObject* Input::nearestPressable(Vec2 px, Vec2& at, const SceneObject* board) const {
+  const float ppu = engine_.pixelsPerWorldUnit();
+  const float reach = kSlopUnits * ppu;
+  SceneObject* best = nullptr;
+  float bestD = 0, secondD = INFINITY;
+  auto consider = [&](SceneObject& o, Vec2 point) {
+    float d = distance(point, px);
+    // Nearest point off the screen, or covered there: not within reach of this finger.
+    if (d > reach || offScreen(point) || pickPressable(point) != &o) return;
+    if (&o == best) {
+      if (d < bestD) bestD = d, at = point;
+      return;
+    }
+    if (!best || d < bestD) {
+      secondD = best ? bestD : secondD;
+      best = &o;
+      bestD = d;
+      at = point;
+    } else if (d < secondD) {
+      secondD = d;
+    }
+  };
+
+  // Buttons of the user interface: the point of the rectangle nearest to the finger.
+  std::vector<std::pair<long long, SceneObject*>> canvases;
+  std::vector<SceneObject*> list;
+  collectCanvasLayers(engine_, canvases, list);
+  Vec2 ui = engine_.screenToUi(px);
+  for (auto& [key, root] : canvases) {
+    list.clear();
+    order(engine_, *root, list);
+    for (SceneObject* o : list) {
+      auto* rect = o->get<UiRect>();
+      auto* b = o->get<Button>();
+      Vec2 l;
+      if (!rect || !b || !b->effective() || !b->takesPresses() || !worldToLocal2D(*o, ui, l)) continue;
+      if (board && o->parent() != board->parent()) continue;  // only the buttons laid beside the board
+      // Just inside the edge, so the hit test of that point surely finds the rectangle.
+      float hx = rect->size.x * 0.499f, hy = rect->size.y * 0.499f;
+      Vec3 q = o->world().apply({clampTo(l.x, -hx, hx), clampTo(l.y, -hy, hy), 0});
+      consider(*o, engine_.uiToScreen({q.x, q.y}));
+    }
+  }
+
+  // World objects: the point of the collider's box nearest to the finger, moved towards the box's middle
+  // until it lies in the collider (a polygon need not fill its box).
+  list.clear();
+  for (ObjectRef r : engine_.roots()) {
+    SceneObject* o = engine_.resolve(r);
+    if (o && !o->get<Canvas>()) order(engine_, *o, list);
+  }
+  Vec2 w = engine_.screenToWorld(px);
+  for (SceneObject* o : list) {
+    if (!takesPresses(*o)) continue;
+    for (auto& c : o->components()) {
+      auto* col = dynamic_cast<Collider*>(c.get());
+      if (!col || !col->effective()) continue;
+      Aabb b = col->worldBounds();
+      const float e = 1e-3f;
+      Vec2 q{clampTo(w.x, b.min.x + e, b.max.x - e), clampTo(w.y, b.min.y + e, b.max.y - e)};
+      Vec2 mid{(b.min.x + b.max.x) / 2, (b.min.y + b.max.y) / 2};
+      for (int step = 0; step <= 8 && !col->containsWorld(q); ++step)
+        q = {q.x + (mid.x - q.x) * 0.25f, q.y + (mid.y - q.y) * 0.25f};
+      if (col->containsWorld(q)) consider(*o, engine_.worldToScreen(q));
+    }
+  }
+  // Two equally near: the finger says neither.
+  if (best && secondD - bestD < kTieUnits * ppu) return nullptr;
   return best;
 }
 

@@ -24,6 +24,7 @@ class DragAndClamp : public eng::Component {
   void onPointerDown(const eng::PointerEvent& e) override;
   void onPointerDrag(const eng::PointerEvent& e) override;
   void onPointerUp(const eng::PointerEvent& e) override;
+  bool takesPresses() const override { return true; }
   void update(float dt) override;
   void bindFields(eng::FieldBinder& b) override;
   const char* typeName() const override { return "DragAndClamp"; }

@@ -18,12 +18,12 @@ void MilkShakeScene::DecorScene() {
       .invoke(kDecorationLayers[0].animationOff, kLayerSettles);
 }
 
-// A layer's choice, in this order: its sound, the chosen look moved to option i, the final choice, and
+// A layer's choice, in this order: its sound, the chosen look (ring and tick) moved to option i, the final choice, and
 // variant i shown on the glass. The next button shows with the sparkle, once the squash is over.
 bool MilkShakeScene::choose(int i, Layer layer) {
   if (!decoration.validOption(i, layer.sprites.size(), layer.what)) return false;
   play(layer.sound);
-  markChosen(decoration.layers[layer.index].buttons, i);
+  decoration.showChosen(layer.index, i);
   layer.finalChoice = i;
   setSprite(layer.decoration, layer.sprites[static_cast<size_t>(i)]);
   setActive(layer.decoration, true);

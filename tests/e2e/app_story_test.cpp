@@ -2,7 +2,8 @@
 // menu, Play, every recipe and minigame in the story's order, the party, and back to the cake by its
 // replay button. Checks the order of the scenes, the one-in-three interstitial rotation of the passes
 // through the loading screen, and that the party shows exactly what the autoplayer chose on the way.
-// The clumsy player (misses, early releases) must get through as well, whatever the seed.
+// The clumsy player (misses, early releases, a coarse finger) must get through as well, whatever the
+// seed, with no press lost.
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
@@ -183,6 +184,8 @@ TEST_P(ClumsyStory, CompletesWhateverTheSeed) {
   ASSERT_TRUE(playTheStory()) << "seed " << GetParam() << ": stuck in scene " << engine->activeSceneIndex() << " after "
                               << autoplayer().lastAction() << "; scenes: " << enteredText();
   EXPECT_EQ(entriesOf(scene::MiniGameDifference), 2);
+  // Its finger lands up to a third of a unit off every mark: each press still reaches what it meant.
+  EXPECT_EQ(autoplayer().lostPresses(), 0) << "seed " << GetParam();
   EXPECT_EQ(errorsText(), "");
   RecordProperty("longestQuietSeconds", std::to_string(longestQuiet));
 }

@@ -195,6 +195,132 @@ TEST_F(InputFixture, CornerAnchoredUiStaysInTheCornerOnEveryAspect) {
   }
 }
 
+// Something a child presses on purpose (a thing to drag): it takes presses, and writes down where.
+class Grip : public test::Recorder {
+ public:
+  using Recorder::Recorder;
+  bool takesPresses() const override { return true; }
+  void onPointerDown(const PointerEvent& ev) override {
+    Recorder::onPointerDown(ev);
+    down = ev.world;
+  }
+  void onPointerDrag(const PointerEvent& ev) override {
+    Recorder::onPointerDrag(ev);
+    dragged = ev.world;
+  }
+  Vec2 down{}, dragged{};
+};
+
+// The touch slop over world objects, 100 px to the unit: who gets a press that misses.
+struct SlopCase {
+  const char* name;
+  friend void PrintTo(const SlopCase& c, std::ostream* os) { *os << c.name; }
+  std::vector<std::pair<Vec2, float>> grips;  // place and size of each grip, named g0, g1, ...
+  bool plainBoxUnderFinger;                   // a prop that takes no presses (a bowl) lies under the press
+  bool dimOverRightHalf;                      // a dim over x > 0.9
+  Vec2 press;
+  const char* taker;  // nullptr: nothing is pressed
+};
+
+const SlopCase kSlopCases[] = {
+    {"AThirdOfAUnitOffTakesIt", {{{0, 0}, 1}}, false, false, {0.83f, 0.1f}, "g0"},
+    {"BeyondHalfAUnitTakesNothing", {{{0, 0}, 1}}, false, false, {1.05f, 0}, nullptr},
+    {"TheNearerOfTwo", {{{-1, 0}, 1.2f}, {{1, 0}, 1.2f}}, false, false, {0.1f, 0}, "g1"},
+    {"TwoEquallyNearTakeNeither", {{{-1, 0}, 1.2f}, {{1, 0}, 1.2f}}, false, false, {0, 0.2f}, nullptr},
+    {"APropThatTakesNoPressesHidesNoNeighbour", {{{2.2f, 0}, 1}}, true, false, {1.3f, 0}, "g0"},
+    {"NothingUnderADim", {{{1.6f, 0}, 1}}, false, true, {0.8f, 0}, nullptr},
+    {"NothingWhoseNearestPointIsOffTheScreen", {{{5.4f, 0}, 0.6f}}, false, false, {4.8f, 0}, nullptr},
+};
+
+class TouchSlop : public InputFixture, public ::testing::WithParamInterface<SlopCase> {};
+
+TEST_P(TouchSlop, APressThatMissesGoesToTheOneNearObjectThatTakesPresses) {
+  const SlopCase& c = GetParam();
+  // Drawn over the grips, and over the near edge of the one beside it.
+  if (c.plainBoxUnderFinger) box("bowl", c.press, 1.4f, 5);
+  std::vector<Grip*> grips;
+  for (size_t i = 0; i < c.grips.size(); ++i) {
+    SceneObject& o = e.create("g" + std::to_string(i));
+    o.setLocalPosition({c.grips[i].first.x, c.grips[i].first.y, 0});
+    o.add<BoxCollider>().size = {c.grips[i].second, c.grips[i].second};
+    grips.push_back(&o.add<Grip>(o.name()));
+  }
+  if (c.dimOverRightHalf) {
+    SceneObject& canvas = e.create("Canvas");
+    canvas.add<Canvas>();
+    SceneObject& dim = e.create("Dim", &canvas);
+    auto& r = dim.add<UiRect>();
+    r.size = {1000, 1080};
+    dim.setLocalPosition({r.size.x / 2 + 0.9f * 108, 0, 0});
+    dim.add<Image>().raycastTarget = true;
+  }
+  e.frame(0.016);
+  journal().clear();
+  e.pointerDown(0, px(c.press));
+  e.pointerMove(0, px({c.press.x - 1, c.press.y + 1}));
+  e.pointerUp(0, px({c.press.x - 1, c.press.y + 1}));
+  e.frame(0.016);
+  for (Grip* g : grips) {
+    bool taker = c.taker && g->name == c.taker;
+    EXPECT_EQ(test::count(g->name + ".down"), taker ? 1 : 0) << g->name;
+    if (!taker) continue;
+    EXPECT_EQ(test::count(g->name + ".up"), 1);
+    // Taken at its nearest point, and moved exactly as the finger moved from there.
+    EXPECT_TRUE(g->object().get<BoxCollider>()->containsWorld(g->down));
+    EXPECT_NEAR(g->dragged.x - g->down.x, -1, 1e-3);
+    EXPECT_NEAR(g->dragged.y - g->down.y, 1, 1e-3);
+  }
+  if (c.plainBoxUnderFinger) {
+    EXPECT_EQ(test::count("bowl.down"), c.taker ? 0 : 1);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TouchSlop, ::testing::ValuesIn(kSlopCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A button of the user interface a little beside the finger clicks when the finger lifts where it went
+// down, also when the finger is on a board it lies beside; a little further, with its button not
+// interactable, or with the finger on a dim or on the board that holds it (a panel's), nothing does.
+TEST_F(InputFixture, APressJustBesideAButtonClicksIt) {
+  SceneObject& canvas = e.create("Canvas");
+  canvas.add<Canvas>();
+  SceneObject& board = e.create("Board", &canvas);
+  board.add<UiRect>().size = {500, 500};
+  board.add<Image>().raycastTarget = true;
+  SceneObject& b = e.create("Button", &canvas);
+  b.add<UiRect>().size = {216, 216};  // two units across, its edge 100 px from the middle of the screen
+  auto& button = b.add<Button>();
+  auto& target = b.add<test::Recorder>("btn");
+  button.target = b.ref();
+  button.method = "Ping";
+  e.frame(0.016);
+  auto tapAt = [&](Vec2 at) {
+    e.pointerDown(0, at);
+    e.frame(0.016);
+    e.pointerUp(0, at);
+    e.frame(0.016);
+  };
+  tapAt({500 + 100 + 35, 500 - 20});
+  EXPECT_EQ(target.calls, 1) << "a third of a unit off its edge";
+  tapAt({500 + 100 + 60, 500});
+  EXPECT_EQ(target.calls, 1) << "more than half a unit off";
+  button.interactable = false;
+  tapAt({500 + 100 + 35, 500});
+  EXPECT_EQ(target.calls, 1) << "not interactable";
+  // On a dim over the whole screen (a panel's), a press beside the panel's button is meant for nothing.
+  button.interactable = true;
+  board.get<UiRect>()->size = {4000, 1400};
+  tapAt({500 + 100 + 35, 500 - 20});
+  EXPECT_EQ(target.calls, 1) << "beside it, on a dim";
+  // On a panel's own board, a press beside the panel's button (its home button) is meant for nothing.
+  board.get<UiRect>()->size = {500, 500};
+  b.setParent(&board, /*keepWorld=*/true);
+  tapAt({500 + 100 + 35, 500 - 20});
+  EXPECT_EQ(target.calls, 1) << "beside it, on its panel's board";
+  tapAt({500 + 90, 500});
+  EXPECT_EQ(target.calls, 2) << "on it";
+}
+
 TEST(Colliders, TouchingBoxesOverlapAndRotatedBoundsGrow) {
   Engine e;
   SceneObject& a = e.create("A");

@@ -161,7 +161,9 @@ TEST_F(CakeFrame, ChoosingAgainFreesTheOldOptionAndNextShowsOnlyAfterAChoice) {
   tapOption(1, 2);
   seconds(0.5f);
   tapOption(1, 0);
-  EXPECT_FALSE(shown(hint->ref()));
+  // The hand has moved on from the options to the next button.
+  EXPECT_TRUE(shown(hint->ref()));
+  EXPECT_EQ(hint->parent(), cake().decoration.nextButton.get());
   EXPECT_TRUE(chosenRing(0));
   EXPECT_FALSE(chosenRing(2));
   EXPECT_EQ(options(1)[0]->disabledTint.r, 1);

@@ -1,8 +1,13 @@
-// Play without dragging, on the real cake: a tap lifts the milk, a tap beside the bowl's reach puts it
-// back with its hint, a tap on the lifted milk puts it back too, and a tap on the bowl pours it, exactly
-// as the drag would. Dragging still works with the setting on.
+// Play without dragging, on the real cake: the hint taps on the milk; a tap lifts the milk (it rises and
+// glows, and the hint taps on the bowl), a tap beside the bowl's reach puts it back with its hint, a tap on the lifted
+// milk puts it back too, and a tap on the bowl pours it, exactly as the drag would. Dragging still works with the
+// setting on.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
+#include "engine/components/colliders.h"
 #include "tests/scenes/cake_fixture.h"
 
 namespace {
@@ -19,6 +24,10 @@ class PlayByTaps : public test::CakeFixture {
     CakeFixture::TearDown();
   }
   eng::Vec3 milkAt() const { return of(cake().milk)->position(); }
+  bool glowing() const {
+    eng::SceneObject* g = engine->findByName("LiftGlow");
+    return g && g->activeInHierarchy() && !g->destroyPending();
+  }
   bool lifted() const {
     auto* d = of(cake().milk)->get<game::DragCakeBakingScene>();
     return d && d->lifted();
@@ -31,11 +40,31 @@ TEST_F(PlayByTaps, TwoTapsMoveTheMilkAndATapElsewherePutsItBack) {
   float restScale = of(cake().milk)->localScale().x;
   eng::Vec2 milkPx = screenOf(*of(cake().milk));
 
+  // Waiting, the hand taps on the milk: it does not show the drag over to the bowl.
+  eng::SceneObject* hand = of(cake().milkIndicator);
+  eng::Vec3 handAt = hand->position();
+  float wandered = 0;
+  for (int f = 0; f < 180; ++f) {
+    frames(1);
+    eng::Vec3 d = hand->position() - handAt;
+    wandered = std::max(wandered, std::hypot(d.x, d.y));
+  }
+  EXPECT_TRUE(shown(cake().milkIndicator));
+  EXPECT_LT(wandered, 0.3f);
+
   tap(milkPx);
   frames(10);
   EXPECT_TRUE(lifted());
-  EXPECT_GT(of(cake().milk)->localScale().x, restScale * 1.05f) << "a lifted object shows it is waiting";
-  EXPECT_FALSE(shown(cake().milkIndicator));
+  // Lifted, unmistakably: it rises, grows and glows; the hand taps on the bowl.
+  EXPECT_GT(of(cake().milk)->localScale().x, restScale * 1.1f);
+  EXPECT_GT(milkAt().y, rest.y + 0.2f);
+  EXPECT_TRUE(glowing());
+  ASSERT_TRUE(shown(cake().milkIndicator));
+  eng::Vec3 h = hand->position();
+  float s = hand->world().scale.x;
+  eng::Vec2 fingertip{h.x - 0.694f * s, h.y + 0.772f * s};  // ui/hand_hint's fingertip
+  EXPECT_TRUE(of(cake().bowl)->get<eng::BoxCollider>()->containsWorld(fingertip))
+      << "the hand points at the bowl: " << fingertip.x << ", " << fingertip.y;
   tap({100, 600});  // far from the bowl
   frames(40);
   EXPECT_FALSE(lifted());
@@ -43,6 +72,8 @@ TEST_F(PlayByTaps, TwoTapsMoveTheMilkAndATapElsewherePutsItBack) {
   EXPECT_NEAR(milkAt().y, rest.y, 1e-4);
   EXPECT_FLOAT_EQ(of(cake().milk)->localScale().x, restScale);
   EXPECT_TRUE(shown(cake().milkIndicator)) << "its hint shows again";
+  EXPECT_FALSE(glowing());
+  EXPECT_LT(std::hypot(hand->position().x - handAt.x, hand->position().y - handAt.y), 0.3f) << "on the milk";
   EXPECT_TRUE(draggable(cake().milk));
 
   tap(milkPx);

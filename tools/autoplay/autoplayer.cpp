@@ -57,27 +57,44 @@ Autoplayer::Autoplayer(eng::Engine& engine, adsim::ScreenPresenter* presenter, O
 eng::Vec2 Autoplayer::screenOf(const eng::SceneObject& o) const { return engine_.screenOf(o); }
 
 bool Autoplayer::reachable(const eng::SceneObject& o, eng::Vec2& px) const {
-  px = screenOf(o);
   auto at = [&](eng::Vec2 p) {
     eng::Vec2 s = engine_.screenSize();
     if (p.x < 0 || p.y < 0 || p.x >= s.x || p.y >= s.y) return false;
     return engine_.input().pick(p) == &o;
   };
+  // The middle of a world object's collider, as a finger would go.
+  auto middle = [&](eng::Vec2& m) {
+    for (auto& c : o.components())
+      if (auto* col = dynamic_cast<eng::Collider*>(c.get()); col && col->effective()) {
+        eng::Aabb b = col->worldBounds();
+        m = engine_.worldToScreen({(b.min.x + b.max.x) / 2, (b.min.y + b.max.y) / 2});
+        return true;
+      }
+    return false;
+  };
+  bool world = !eng::Engine::onCanvas(o);
+  // A coarse finger aims at the middle of what it presses (a pivot may lie at an object's foot).
+  if (options_.clumsy && world && middle(px) && at(px)) return true;
+  px = screenOf(o);
   if (at(px)) return true;
   // An object whose pivot lies outside what can be touched (a tray held by its foot, below the banner):
-  // the middle of its collider, as a finger would go.
-  if (eng::Engine::onCanvas(o)) return false;
-  for (auto& c : o.components())
-    if (auto* col = dynamic_cast<eng::Collider*>(c.get()); col && col->effective()) {
-      eng::Aabb b = col->worldBounds();
-      px = engine_.worldToScreen({(b.min.x + b.max.x) / 2, (b.min.y + b.max.y) / 2});
-      return at(px);
-    }
-  return false;
+  // the middle of its collider.
+  return world && middle(px) && at(px);
 }
 
-void Autoplayer::queueTap(eng::Vec2 px, const std::string& what) {
-  gesture_.push_back({Step::Down, px});
+eng::Vec2 Autoplayer::coarse(eng::Vec2 px) {
+  if (!options_.clumsy) return px;
+  // Uniform over the disc of that radius.
+  float r = kCoarseUnits * engine_.pixelsPerWorldUnit() * std::sqrt(random_.rangef(0, 1));
+  float a = random_.rangef(0, 6.2831853f);
+  // A finger on a touch screen lands on the screen, at worst on its last row or column.
+  eng::Vec2 s = engine_.screenSize();
+  return {std::clamp(px.x + r * std::cos(a), 0.0f, s.x - 1), std::clamp(px.y + r * std::sin(a), 0.0f, s.y - 1)};
+}
+
+void Autoplayer::queueTap(eng::Vec2 px, const std::string& what, const eng::SceneObject* aim, bool exact) {
+  if (!exact) px = coarse(px);
+  gesture_.push_back({Step::Down, px, aim ? aim->ref() : eng::ObjectRef{}});
   gesture_.push_back({Step::Wait, px});
   gesture_.push_back({Step::Wait, px});
   gesture_.push_back({Step::Up, px});
@@ -86,19 +103,22 @@ void Autoplayer::queueTap(eng::Vec2 px, const std::string& what) {
   eng::Trace::global().write(engine_.time().frameCount, "tap", {{"x", px.x}, {"y", px.y}, {"what", what}});
 }
 
-void Autoplayer::queueDrag(eng::Vec2 from, eng::Vec2 to, const std::string& what, bool letGoEarly) {
+void Autoplayer::queueDrag(eng::Vec2 from, eng::Vec2 to, const std::string& what, bool letGoEarly,
+                           const eng::SceneObject* aim) {
   if (options_.taps) {
     // Two taps: the object lifts, then travels to the second tap. Letting go early taps short of it.
     if (letGoEarly) to = {(from.x + to.x) / 2, (from.y + to.y) / 2};
-    queueTap(from, "lift " + what);
+    queueTap(from, "lift " + what, aim);
     for (int i = 0; i < 8; ++i) gesture_.push_back({Step::Wait, from});
-    queueTap(to, what);
+    queueTap(to, what, nullptr);
     for (int i = 0; i < 30; ++i) gesture_.push_back({Step::Wait, to});
     ++drags_;
     last_ = "taps " + what;
     return;
   }
-  gesture_.push_back({Step::Down, from});
+  from = coarse(from);
+  to = coarse(to);
+  gesture_.push_back({Step::Down, from, aim ? aim->ref() : eng::ObjectRef{}});
   gesture_.push_back({Step::Wait, from});
   int steps = 24;
   int stop = letGoEarly ? steps / 2 : steps;
@@ -120,11 +140,11 @@ void Autoplayer::queueDrag(eng::Vec2 from, eng::Vec2 to, const std::string& what
 bool Autoplayer::handleAds() {
   if (!presenter_) return false;
   if (auto agree = presenter_->consentButton(adsim::ConsentAnswer::Agree)) {
-    queueTap(*agree, "consent agree");
+    queueTap(*agree, "consent agree", nullptr, true);
     return true;
   }
   if (auto close = presenter_->closeButton(); close && adUpFrames_ >= options_.adPatienceFrames) {
-    queueTap(*close, "close advertisement");
+    queueTap(*close, "close advertisement", nullptr, true);
     return true;
   }
   if (presenter_->fullScreenUp()) return true;  // letting it run
@@ -147,7 +167,7 @@ bool Autoplayer::dragSomething() {
       to = {to.x + static_cast<float>(random_.range(-400, 400)), to.y + static_cast<float>(random_.range(150, 300))};
       to.y = std::min(to.y, engine_.screenSize().y - 5);
     }
-    queueDrag(from, to, d->object().name() + " -> " + tag, clumsy);
+    queueDrag(from, to, d->object().name() + " -> " + tag, clumsy, &d->object());
     return true;
   }
   return false;
@@ -167,7 +187,7 @@ bool Autoplayer::tapApplianceOrWrapper() {
   for (eng::SceneObject* o : candidates) {
     eng::Vec2 px;
     if (!o->activeInHierarchy() || !reachable(*o, px)) continue;
-    queueTap(px, o->name());
+    queueTap(px, o->name(), o);
     return true;
   }
   return false;
@@ -190,7 +210,7 @@ bool Autoplayer::tapUiButton() {
     }
     if (ok.empty()) return nullptr;
     auto& chosen = randomly ? ok[static_cast<size_t>(random_.range(0, static_cast<int>(ok.size())))] : ok.front();
-    queueTap(chosen.second, chosen.first->name());
+    queueTap(chosen.second, chosen.first->name(), chosen.first);
     return chosen.first;
   };
   // A watch-advertisement dialog that is open: watch it (that is how a lock opens).
@@ -253,12 +273,24 @@ bool Autoplayer::decide() {
 
 void Autoplayer::beforeFrame() {
   adUpFrames_ = presenter_ && presenter_->fullScreenUp() ? adUpFrames_ + 1 : 0;
+  if (checkAim_) {
+    // The press went down in the last frame: did it reach what it was meant for?
+    checkAim_ = false;
+    if (engine_.input().pressedObject(0) != aimed_.get()) {
+      ++lost_;
+      eng::Trace::global().write(engine_.time().frameCount, "lost press", {{"what", aimedWhat_}});
+    }
+    aimed_ = {};
+  }
   if (!gesture_.empty()) {
     Step s = gesture_.front();
     gesture_.pop_front();
     switch (s.kind) {
       case Step::Down:
         engine_.pointerDown(0, s.px);
+        aimed_ = s.aim;
+        checkAim_ = s.aim.generation != 0;
+        aimedWhat_ = last_;
         break;
       case Step::Move:
         engine_.pointerMove(0, s.px);

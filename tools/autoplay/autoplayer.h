@@ -9,7 +9,10 @@
 // changing its mind) and then the next button; tap Play and level-complete buttons; in a
 // watch-advertisement dialog say yes once, then no. It never taps settings, home, links or sound
 // switches. It only acts on what a press would really reach (the engine's own hit test), so it cannot
-// cheat past a covering panel. Clumsy mode also misses targets and lets go early.
+// cheat past a covering panel. Clumsy mode also misses targets and lets go early, and presses with a
+// coarse finger: every tap, and the start and end of every drag, lands off its mark by up to a third of
+// a world unit in any direction (seeded), as a small child's finger does; the game's touch slop must
+// take them.
 #include <cstdint>
 #include <deque>
 #include <map>
@@ -63,14 +66,19 @@ class Autoplayer {
   eng::Engine& engine() const { return engine_; }
   eng::Random& random() { return random_; }
   bool clumsy() const { return options_.clumsy; }
+  static constexpr float kCoarseUnits = 1.0f / 3;  // how far off its mark a clumsy press may land
   // Where the object is on screen, and whether a press there reaches it (nothing covers it).
   eng::Vec2 screenOf(const eng::SceneObject& o) const;
   bool reachable(const eng::SceneObject& o, eng::Vec2& px) const;
   // Queues a tap, or a drag that moves in small steps as a finger does (letGoEarly: lifts halfway).
-  void tap(eng::Vec2 px, const std::string& what) { queueTap(px, what); }
-  void drag(eng::Vec2 from, eng::Vec2 to, const std::string& what, bool letGoEarly = false) {
-    queueDrag(from, to, what, letGoEarly);
+  // `aim`: the object the press is meant for; a press that reaches anything else is a lost press.
+  void tap(eng::Vec2 px, const std::string& what, const eng::SceneObject* aim = nullptr) { queueTap(px, what, aim); }
+  void drag(eng::Vec2 from, eng::Vec2 to, const std::string& what, bool letGoEarly = false,
+            const eng::SceneObject* aim = nullptr) {
+    queueDrag(from, to, what, letGoEarly, aim);
   }
+  // Presses meant for an object that reached another one or nothing (each is in the trace, "lost press").
+  int lostPresses() const { return lost_; }
   // Remembers an option chosen (by the operation it calls and its index), as choices() reports.
   void rememberChoice(const std::string& method, int index) { choices_[method] = index; }
 
@@ -78,14 +86,18 @@ class Autoplayer {
   struct Step {
     enum Kind { Down, Move, Up, Wait } kind;
     eng::Vec2 px;
+    eng::ObjectRef aim{};  // a Down's object
   };
   bool decide();
   bool handleAds();
   bool dragSomething();
   bool tapApplianceOrWrapper();
   bool tapUiButton();
-  void queueTap(eng::Vec2 px, const std::string& what);
-  void queueDrag(eng::Vec2 from, eng::Vec2 to, const std::string& what, bool letGoEarly);
+  // `exact`: the press is the simulated advertisement's, outside the game (no coarse finger there).
+  void queueTap(eng::Vec2 px, const std::string& what, const eng::SceneObject* aim, bool exact = false);
+  void queueDrag(eng::Vec2 from, eng::Vec2 to, const std::string& what, bool letGoEarly, const eng::SceneObject* aim);
+  // Where a coarse finger lands when it aims at px (clumsy mode; otherwise px).
+  eng::Vec2 coarse(eng::Vec2 px);
 
   eng::Engine& engine_;
   adsim::ScreenPresenter* presenter_;
@@ -95,6 +107,10 @@ class Autoplayer {
   int cooldown_ = 0;
   int idle_ = 0;
   int taps_ = 0, drags_ = 0;
+  int lost_ = 0;
+  eng::ObjectRef aimed_;  // the object the press just made was meant for, checked on the next frame
+  bool checkAim_ = false;
+  std::string aimedWhat_;
   int optionTaps_ = 0;  // options tapped since the last "next" of a decoration layer
   int sceneSeen_ = -1;
   bool saidYes_ = false;    // yes was tapped in the watch-advertisement dialog that is still open

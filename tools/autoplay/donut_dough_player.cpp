@@ -32,7 +32,7 @@ class DonutDoughPlayer : public ScenePlayer {
     // Up from the lower half of the range, down from the upper half.
     float to = (y - clamp->minY < clamp->maxY - y) ? clamp->maxY : clamp->minY;
     bool early = a.clumsy() && a.random().range(0, 4) == 0;
-    a.drag(from, e.worldToScreen({mid.x, mid.y + to - y}), "roll " + pin->name(), early);
+    a.drag(from, e.worldToScreen({mid.x, mid.y + to - y}), "roll " + pin->name(), early, pin);
     return true;
   }
 };

@@ -84,7 +84,7 @@ bool tapPanel(Autoplayer& a, const game::MinigameDiffernce& c) {
     if (tapped || !b || !b->effective() || b->method != "OnTap" || !within(o, *panel)) return;
     eng::Vec2 px = engine.screenOf(o);
     if (onScreen(engine, px) && engine.input().pick(px) == &o) {
-      a.tap(px, "level complete " + o.name());
+      a.tap(px, "level complete " + o.name(), &o);
       tapped = true;
     }
   });
@@ -133,7 +133,7 @@ bool FindDifferencePlayer::decide(Autoplayer& a) {
       return true;
     }
   }
-  a.tap(px, spot->name() + (side == 0 ? " (left picture)" : " (right picture)"));
+  a.tap(px, spot->name() + (side == 0 ? " (left picture)" : " (right picture)"), spot);
   return true;
 }
 

@@ -44,7 +44,7 @@ class MatchSamePlayer : public ScenePlayer {
 
     auto tapOneOf = [&a](const std::vector<Tappable>& list) {
       const Tappable& t = list[static_cast<size_t>(a.random().range(0, static_cast<int>(list.size())))];
-      a.tap(t.px, t.object->tag());
+      a.tap(t.px, t.object->tag(), t.object);
       return true;
     };
     eng::SceneObject* first = game->counter > 0 ? game->lowerBarObjects[0].get() : nullptr;

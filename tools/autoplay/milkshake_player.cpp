@@ -44,12 +44,12 @@ class MilkShakePlayer : public ScenePlayer {
     if (eng::SceneObject* fruit = buttonWith(scene->fruitPanel.get(), "OnClick_Fruit", strawberry_);
         fruit && a.reachable(*fruit, px)) {
       a.rememberChoice("OnClick_Fruit", strawberry_);
-      a.tap(px, strawberry_ ? "strawberry" : "banana");
+      a.tap(px, strawberry_ ? "strawberry" : "banana", fruit);
       return true;
     }
     if (eng::SceneObject* tap = buttonWith(scene->levelEnd.levelCompletePanel.get(), "OnClick_Tap");
         tap && a.reachable(*tap, px)) {
-      a.tap(px, tap->name());
+      a.tap(px, tap->name(), tap);
       return true;
     }
     return false;

@@ -35,7 +35,7 @@ class PuzzlePlayer : public ScenePlayer {
     if (ready.empty()) return false;
     const Ready& r = ready[static_cast<size_t>(a.random().range(0, static_cast<int>(ready.size())))];
     bool letGoEarly = a.clumsy() && a.random().range(0, 4) == 0;
-    a.drag(r.px, a.screenOf(*r.outline), r.piece->name() + " -> " + r.outline->name(), letGoEarly);
+    a.drag(r.px, a.screenOf(*r.outline), r.piece->name() + " -> " + r.outline->name(), letGoEarly, r.piece);
     return true;
   }
 };

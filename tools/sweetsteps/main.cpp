@@ -21,7 +21,6 @@
 #include "platform/sdl/sdl_device.h"
 #include "tools/autoplay/autoplayer.h"
 #include "tools/sweetsteps/ad_trace.h"
-#include "tools/sweetsteps/bench_mode.h"
 #include "tools/sweetsteps/run_options.h"
 
 namespace {
@@ -40,7 +39,6 @@ std::string findContent(const char* argv0) {
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
-  if (tools::wantsBenchMode(args)) return tools::runBenchMode(args, findContent(argv[0]));
   plat::PlatformOptions platform;
   tools::RunOptions run;
   std::string error;
