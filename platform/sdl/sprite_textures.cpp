@@ -1,54 +1,41 @@
 #include "platform/sdl/sprite_textures.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
-
 #include <algorithm>
 #include <cmath>
 
-#include "engine/content/files.h"
 #include "engine/core/log.h"
-#include "platform/sdl/heap_release.h"
+#include "platform/sdl/sdl_texture_backend.h"
 #include "platform/sdl/svg_view.h"
 
 namespace plat {
 
 namespace {
-std::string svgText(const eng::SpriteInfo& info) {
-  if (!info.mended.empty()) return info.mended;
-  std::string error;
-  auto text = eng::readTextFile(info.path, &error, 4u << 20);
-  return text ? *text : std::string();
-}
-
 // Whether the top-left w x h pixels of `s` (all of it by default) have full alpha.
-bool allOpaque(SDL_Surface* s, int w = -1, int h = -1) {
-  if (s->format->BytesPerPixel != 4 || !s->format->Amask) return !s->format->Amask;
-  if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return false;
-  w = w < 0 ? s->w : std::min(w, s->w);
-  h = h < 0 ? s->h : std::min(h, s->h);
+bool allOpaque(const Raster& s, int w = -1, int h = -1) {
+  if (s.bytesPerPixel != 4 || !s.alphaMask) return !s.alphaMask;
+  w = w < 0 ? s.w : std::min(w, s.w);
+  h = h < 0 ? s.h : std::min(h, s.h);
   bool opaque = true;
   for (int y = 0; y < h && opaque; ++y) {
-    auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
+    const uint32_t* row = s.row(y);
     for (int x = 0; x < w; ++x)
-      if ((row[x] & s->format->Amask) != s->format->Amask) {
+      if ((row[x] & s.alphaMask) != s.alphaMask) {
         opaque = false;
         break;
       }
   }
-  if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
   return opaque;
 }
 // Per row of the top-left w x h pixels: how many see-through pixels lead it and trail it (2 bits each, 3
 // meaning more than two) and whether all between are opaque (bit 4). Appended to `out`.
-void rowEdgesOf(SDL_Surface* s, int w, int h, std::vector<uint8_t>& out) {
-  if (s->format->BytesPerPixel != 4 || !s->format->Amask || (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0)) {
-    out.insert(out.end(), static_cast<size_t>(h), s->format->Amask ? 0 : 0x10);
+void rowEdgesOf(const Raster& s, int w, int h, std::vector<uint8_t>& out) {
+  if (s.bytesPerPixel != 4 || !s.alphaMask) {
+    out.insert(out.end(), static_cast<size_t>(h), s.alphaMask ? 0 : 0x10);
     return;
   }
-  const uint32_t mask = s->format->Amask;
+  const uint32_t mask = s.alphaMask;
   for (int y = 0; y < h; ++y) {
-    auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
+    const uint32_t* row = s.row(y);
     int lead = 0, trail = 0;
     while (lead < 3 && lead < w && (row[lead] & mask) != mask) ++lead;
     while (trail < 3 && trail < w - lead && (row[w - 1 - trail] & mask) != mask) ++trail;
@@ -56,7 +43,6 @@ void rowEdgesOf(SDL_Surface* s, int w, int h, std::vector<uint8_t>& out) {
     for (int x = lead; ok && x < w - trail; ++x) ok = (row[x] & mask) == mask;
     out.push_back(static_cast<uint8_t>(lead | trail << 2 | (ok ? 0x10 : 0)));
   }
-  if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
 }
 
 // The opaque inner rectangle from the rows' edges: the see-through rows above and below cut off, then
@@ -75,35 +61,31 @@ void opaqueCore(const std::vector<uint8_t>& rows, int w, SpriteTexture& t) {
 }
 
 // Mirrors the top-left w x h pixels of a 32-bit surface in place: across (kMirrorX) and/or down (kMirrorY).
-void mirrorPixels(SDL_Surface* s, int w, int h, bool across, bool down) {
-  if (s->format->BytesPerPixel != 4 || (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0)) return;
-  auto row = [s](int y) { return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + y * s->pitch); };
+void mirrorPixels(const Raster& s, int w, int h, bool across, bool down) {
+  if (s.bytesPerPixel != 4) return;
+  auto row = [&s](int y) { return s.row(y); };
   if (across)
     for (int y = 0; y < h; ++y) std::reverse(row(y), row(y) + w);
   if (down)
     for (int y = 0; y < h / 2; ++y) std::swap_ranges(row(y), row(y) + w, row(h - 1 - y));
-  if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
 }
 }  // namespace
 
-SpriteTextures::SpriteTextures(SDL_Renderer* renderer) : renderer_(renderer) {
-  SDL_RendererInfo ri;
-  if (SDL_GetRendererInfo(renderer_, &ri) == 0) {
-    int limit = std::min(ri.max_texture_width, ri.max_texture_height);
-    if (limit > 0) maxTexture_ = std::min(maxTexture_, limit);
-  }
+SpriteTextures::SpriteTextures(SDL_Renderer* renderer) : backend_(std::make_unique<SdlTextureBackend>(renderer)) {
+  int limit = backend_->maxTextureSide();
+  if (limit > 0) maxTexture_ = std::min(maxTexture_, limit);
   limit_ = maxTexture_;
 }
 
 SpriteTextures::~SpriteTextures() { dropTextures(); }
 
 void SpriteTextures::dropTextures() {
-  for (auto& [key, e] : entries_) SDL_DestroyTexture(e.tex.texture);
+  for (auto& [key, e] : entries_) backend_->destroy(e.tex.texture);
   entries_.clear();
   while (!jobs_.empty()) dropJob(jobs_.size() - 1);
   streaks_.clear();
   bytes_ = 0;
-  if (placeholder_) SDL_DestroyTexture(placeholder_);
+  backend_->destroy(placeholder_);
   placeholder_ = nullptr;
 }
 
@@ -395,7 +377,7 @@ SpriteTextures::Job* SpriteTextures::startJob(const Key& key, const eng::SpriteI
     float perPixel = 1 / std::min(w / vbW, h / vbH);  // as the rasterizer fits it
     j.unitsPerPixel = {perPixel, perPixel};
   }
-  j.text = svgText(info);
+  j.text = svgTextOf(info);
   j.origin = svgViewOrigin(j.text);
   j.bandRows = std::max(16, budgets_.bandPixels / std::max(fullW, 1));
   j.epoch = epoch_;
@@ -404,28 +386,18 @@ SpriteTextures::Job* SpriteTextures::startJob(const Key& key, const eng::SpriteI
 }
 
 bool SpriteTextures::advance(Job& job, uint64_t frame, bool fresh, double& pixels) {
-  uint64_t started = SDL_GetPerformanceCounter();
+  uint64_t started = backend_->counter();
   int y0 = job.nextRow, rows = std::min(job.bandRows, job.h - y0);
   std::string error;
   eng::Vec2 u = job.unitsPerPixel;
-  std::string text = svgWithView(job.text, job.origin.x, job.origin.y + y0 * u.y, job.w * u.x, rows * u.y, job.w, rows);
-  SDL_Surface* band = nullptr;
-  if (SDL_RWops* rw = SDL_RWFromConstMem(text.data(), static_cast<int>(text.size()))) {
-    band = IMG_LoadSizedSVG_RW(rw, job.w, rows);
-    SDL_RWclose(rw);
-    if (!band) error = IMG_GetError();
-  } else {
-    error = SDL_GetError();
-  }
-  if (band && band->format->format != SDL_PIXELFORMAT_ARGB8888) {
-    SDL_Surface* converted = SDL_ConvertSurfaceFormat(band, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(band);
-    band = converted;
-    if (!band) error = SDL_GetError();
-  }
+  Raster band = backend_->rasterizeBand(job.text, job.origin.x, job.origin.y + y0 * u.y, job.w * u.x, rows * u.y, job.w,
+                                        rows, error);
   bool restart = false;
+  bool made = static_cast<bool>(band);
   if (band) {
-    SDL_Rect dst{0, y0, std::min(band->w, job.w), std::min(band->h, rows)};
+    struct {
+      int x, y, w, h;
+    } dst{0, y0, std::min(band.w, job.w), std::min(band.h, rows)};
     // A mirrored picture: each band mirrored, and from the bottom up when mirrored down.
     if (int m = mirrorOf(job.key.id)) {
       mirrorPixels(band, dst.w, dst.h, m & kMirrorX, m & kMirrorY);
@@ -440,21 +412,20 @@ bool SpriteTextures::advance(Job& job, uint64_t frame, bool fresh, double& pixel
     if (!opaque && job.outputFormat) {
       // Foreseen opaque wrongly: made again from the top with alpha, and never foreseen opaque again.
       opaqueSeen_[job.key.id] = false;
-      SDL_DestroyTexture(job.texture);
+      backend_->destroy(job.texture);
       job.texture = nullptr;
       restart = true;
     } else {
       job.opaque = job.opaque && opaque;
       if (!job.texture) {
-        job.outputFormat = outputFormat_ && foreseenOpaque(job.key.id, opaque);
-        job.texture = SDL_CreateTexture(
-            renderer_, job.outputFormat ? outputFormat_ : uint32_t{SDL_PIXELFORMAT_ARGB8888}, access(), job.w, job.h);
+        job.outputFormat = backend_->hasOutputFormat() && foreseenOpaque(job.key.id, opaque);
+        job.texture = backend_->create(job.w, job.h, job.outputFormat);
       }
       // Straight into the texture: no picture-sized surface is held while the bands are made.
-      if (!job.texture || SDL_UpdateTexture(job.texture, &dst, band->pixels, band->pitch) != 0) error = SDL_GetError();
+      backend_->update(job.texture, dst.x, dst.y, dst.w, dst.h, band, error);
     }
-    SDL_FreeSurface(band);
-    if (!error.empty()) band = nullptr;
+    backend_->free(band);
+    if (!error.empty()) made = false;
   }
   job.nextRow = restart ? 0 : job.nextRow + rows;
   if (restart) job.outputFormat = false, job.opaque = true;
@@ -464,7 +435,7 @@ bool SpriteTextures::advance(Job& job, uint64_t frame, bool fresh, double& pixel
   Key key = job.key;
   eng::SpriteInfo info = job.info;
   size_t index = static_cast<size_t>(&job - jobs_.data());
-  if (!band) {
+  if (!made) {
     dropJob(index);
     fail(key.id, info, error);
     return true;
@@ -487,7 +458,7 @@ void SpriteTextures::finishJob(const Key& key, uint64_t frame) {
 }
 
 void SpriteTextures::dropJob(size_t index) {
-  if (jobs_[index].texture) SDL_DestroyTexture(jobs_[index].texture);
+  backend_->destroy(jobs_[index].texture);
   jobs_.erase(jobs_.begin() + static_cast<std::ptrdiff_t>(index));
 }
 
@@ -507,64 +478,23 @@ const SpriteTextures::Entry* SpriteTextures::nearest(int id, int w, int h, uint6
 }
 
 void SpriteTextures::account(uint64_t frame, uint64_t started, double pixels) {
-  double ms = 0;
-  if (meter_.wallClock())
-    ms = 1000.0 * static_cast<double>(SDL_GetPerformanceCounter() - started) /
-         static_cast<double>(SDL_GetPerformanceFrequency());
-  meter_.account(frame, pixels, ms);
+  meter_.account(frame, pixels, meter_.wallClock() ? backend_->msSince(started) : 0);
 }
 
 bool SpriteTextures::fitsInFrame(double pixels) const {
   if (!meter_.wallClock() || !frameStart_) return true;
-  double elapsed = 1000.0 * static_cast<double>(SDL_GetPerformanceCounter() - frameStart_) /
-                   static_cast<double>(SDL_GetPerformanceFrequency());
-  return meter_.fitsInFrame(elapsed, pixels);
+  return meter_.fitsInFrame(backend_->msSince(frameStart_), pixels);
 }
 
 bool SpriteTextures::wouldOverrun(uint64_t frame, double pixels) const { return meter_.wouldOverrun(frame, pixels); }
 
-SDL_Surface* SpriteTextures::rasterize(const eng::SpriteInfo& info, int w, int h, bool stretch, std::string& error) {
-  SDL_Surface* surface = nullptr;
-  bool stretched = false;
-  eng::rasterizedSize(info.size, w, h, stretch, stretched);
-  std::string text;
-  if (stretched) {
-    text = svgText(info);
-    eng::Vec2 o = svgViewOrigin(text);
-    text = svgWithView(text, o.x, o.y, std::max(info.size.x, 1e-3f), std::max(info.size.y, 1e-3f), w, h);
-  }
-  SDL_RWops* rw = stretched             ? SDL_RWFromConstMem(text.data(), static_cast<int>(text.size()))
-                  : info.mended.empty() ? SDL_RWFromFile(info.path.c_str(), "rb")
-                                        : SDL_RWFromConstMem(info.mended.data(), static_cast<int>(info.mended.size()));
-  if (rw) {
-    surface = IMG_LoadSizedSVG_RW(rw, w, h);
-    SDL_RWclose(rw);
-    if (!surface) error = IMG_GetError();
-  } else {
-    error = SDL_GetError();
-  }
-  if (!surface) return nullptr;
-  // Into the format the software renderer draws into (a copy without conversion is the fast one).
-  // Float rounding in SDL_image can also add a mostly transparent extra column or row: cut it off, so
-  // an opaque background stays opaque and the size is the one asked for.
-  SDL_Surface* cut =
-      SDL_CreateRGBSurfaceWithFormat(0, std::min(w, surface->w), std::min(h, surface->h), 32, SDL_PIXELFORMAT_ARGB8888);
-  if (cut) {
-    SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_NONE);
-    SDL_BlitSurface(surface, nullptr, cut, nullptr);
-    SDL_FreeSurface(surface);
-    surface = cut;
-  }
-  return surface;
-}
-
 const SpriteTextures::Entry* SpriteTextures::rasterizeInto(const Key& key, const eng::SpriteInfo& info, int w, int h,
                                                            uint64_t frame) {
-  uint64_t started = SDL_GetPerformanceCounter();
+  uint64_t started = backend_->counter();
   std::string error;
-  SDL_Surface* surface = rasterize(info, w, h, key.w > 0, error);
+  Raster surface = backend_->rasterizePicture(info, w, h, key.w > 0, error);
   if (surface && mirrorOf(key.id))
-    mirrorPixels(surface, surface->w, surface->h, mirrorOf(key.id) & kMirrorX, mirrorOf(key.id) & kMirrorY);
+    mirrorPixels(surface, surface.w, surface.h, mirrorOf(key.id) & kMirrorX, mirrorOf(key.id) & kMirrorY);
   account(frame, started, static_cast<double>(w) * h);
   if (!surface) {
     fail(key.id, info, error);
@@ -580,32 +510,17 @@ void SpriteTextures::fail(int id, const eng::SpriteInfo& info, const std::string
              "sprite '" + info.name + "' (" + info.path + "): cannot rasterize: " + error + "; drawing a placeholder");
 }
 
-const SpriteTextures::Entry* SpriteTextures::store(const Key& key, const eng::SpriteInfo& info, SDL_Surface* surface,
+const SpriteTextures::Entry* SpriteTextures::store(const Key& key, const eng::SpriteInfo& info, Raster& surface,
                                                    uint64_t frame, bool fresh) {
   bool opaque = allOpaque(surface);
-  int w = surface->w, h = surface->h;
+  int w = surface.w, h = surface.h;
   std::vector<uint8_t> rowEdges;
   if (!opaque) rowEdgesOf(surface, w, h, rowEdges);
-  SDL_Texture* tex = nullptr;
-  if (opaque && outputFormat_ && surface->format->format == SDL_PIXELFORMAT_ARGB8888) {
-    // The same layout without alpha: the pixels go in as they are.
-    tex = SDL_CreateTexture(renderer_, outputFormat_, access(), w, h);
-    if (tex && SDL_UpdateTexture(tex, nullptr, surface->pixels, surface->pitch) != 0) {
-      SDL_DestroyTexture(tex);
-      tex = nullptr;
-    }
-  }
-  if (!tex && readable_ && surface->format->format == SDL_PIXELFORMAT_ARGB8888) {
-    tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, access(), w, h);
-    if (tex && SDL_UpdateTexture(tex, nullptr, surface->pixels, surface->pitch) != 0) {
-      SDL_DestroyTexture(tex);
-      tex = nullptr;
-    }
-  }
-  if (!tex) tex = SDL_CreateTextureFromSurface(renderer_, surface);
-  SDL_FreeSurface(surface);
+  std::string error;
+  SDL_Texture* tex = backend_->createFrom(surface, opaque, error);
+  backend_->free(surface);
   if (!tex) {
-    fail(key.id, info, SDL_GetError());
+    fail(key.id, info, error);
     return nullptr;
   }
   return storeTexture(key, tex, w, h, opaque, frame, fresh, rowEdges);
@@ -627,8 +542,7 @@ const SpriteTextures::Entry* SpriteTextures::storeTexture(const Key& key, SDL_Te
     e.tex.coreX1 = w, e.tex.coreY1 = h;
   else if (rowEdges.size() == static_cast<size_t>(h))
     opaqueCore(rowEdges, w, e.tex);
-  SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-  SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+  backend_->ready(tex);
   e.tex.texture = tex;
   // SDL_image keeps the viewBox's aspect, so an exact request may come back a pixel short: close enough.
   e.tex.exact = key.w > 0 && std::abs(e.tex.w - key.w) <= 1 && std::abs(e.tex.h - key.h) <= 1;
@@ -638,7 +552,7 @@ const SpriteTextures::Entry* SpriteTextures::storeTexture(const Key& key, SDL_Te
   e.epoch = epoch_;
   auto old = entries_.find(key);
   if (old != entries_.end()) {
-    SDL_DestroyTexture(old->second.tex.texture);
+    backend_->destroy(old->second.tex.texture);
     bytes_ -= old->second.bytes;
   }
   bytes_ += e.bytes;
@@ -647,11 +561,9 @@ const SpriteTextures::Entry* SpriteTextures::storeTexture(const Key& key, SDL_Te
   return &stored;
 }
 
-int SpriteTextures::access() const { return readable_ ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC; }
+void SpriteTextures::setOutputFormat(uint32_t format) { backend_->setOutputFormat(format); }
 
-void SpriteTextures::setOutputFormat(uint32_t format) {
-  outputFormat_ = format == SDL_PIXELFORMAT_RGB888 ? format : 0;  // ARGB8888 is ours already
-}
+void SpriteTextures::setReadable(bool on) { backend_->setReadable(on); }
 
 bool SpriteTextures::foreseenOpaque(int id, bool firstBandOpaque) const {
   auto it = opaqueSeen_.find(id);
@@ -710,7 +622,7 @@ void SpriteTextures::release(uint64_t frame) {
     e.kept = false;
     Key small{key.id, kKeptStandIn, 0, 0};
     if (entries_.count(small)) continue;
-    if (SDL_Texture* t = shrunkCopy(e.tex)) {
+    if (SDL_Texture* t = backend_->shrunkCopy(e.tex.texture, e.tex.w, e.tex.h)) {
       Entry s;
       s.tex = e.tex;
       s.tex.texture = t;
@@ -730,7 +642,7 @@ void SpriteTextures::release(uint64_t frame) {
   for (auto it = entries_.begin(); it != entries_.end();) {
     const Entry& e = it->second;
     if (e.lastUsed < switchFrame_ && e.lastUsed < frame && !prepared(e.epoch, e.fresh, epoch_) && !e.kept) {
-      SDL_DestroyTexture(e.tex.texture);
+      backend_->destroy(e.tex.texture);
       bytes_ -= e.bytes;
       it = entries_.erase(it);
     } else {
@@ -739,34 +651,7 @@ void SpriteTextures::release(uint64_t frame) {
   }
   for (size_t i = jobs_.size(); i-- > 0;)
     if (jobs_[i].epoch < epoch_ - 1) dropJob(i);
-  releaseFreeHeap();  // with the last scene's objects, gone by now
-}
-
-SDL_Texture* SpriteTextures::shrunkCopy(const SpriteTexture& big) {
-  Uint32 format = 0;
-  void* pixels = nullptr;
-  int pitch = 0;
-  if (!readable_ || SDL_QueryTexture(big.texture, &format, nullptr, nullptr, nullptr) != 0 ||
-      SDL_BYTESPERPIXEL(format) != 4 || SDL_LockTexture(big.texture, nullptr, &pixels, &pitch) != 0)
-    return nullptr;
-  SDL_Texture* out = nullptr;
-  SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(pixels, big.w, big.h, 32, pitch, format);
-  SDL_Surface* to = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, big.w / 3), std::max(1, big.h / 3), 32, format);
-  if (from && to && SDL_SoftStretchLinear(from, nullptr, to, nullptr) == 0) {
-    out = SDL_CreateTexture(renderer_, format, access(), to->w, to->h);
-    if (out && SDL_UpdateTexture(out, nullptr, to->pixels, to->pitch) != 0) {
-      SDL_DestroyTexture(out);
-      out = nullptr;
-    }
-    if (out) {
-      SDL_SetTextureBlendMode(out, SDL_BLENDMODE_BLEND);
-      SDL_SetTextureScaleMode(out, SDL_ScaleModeLinear);
-    }
-  }
-  SDL_FreeSurface(to);
-  SDL_FreeSurface(from);
-  SDL_UnlockTexture(big.texture);
-  return out;
+  backend_->releaseHeap();  // with the last scene's objects, gone by now
 }
 
 void SpriteTextures::evict(uint64_t frame) {
@@ -778,30 +663,14 @@ void SpriteTextures::evict(uint64_t frame) {
       if (oldest == entries_.end() || e.lastUsed < oldest->second.lastUsed) oldest = it;
     }
     if (oldest == entries_.end()) return;  // everything left is in use this frame or prepared
-    SDL_DestroyTexture(oldest->second.tex.texture);
+    backend_->destroy(oldest->second.tex.texture);
     bytes_ -= oldest->second.bytes;
     entries_.erase(oldest);
   }
 }
 
 SDL_Texture* SpriteTextures::placeholder() {
-  if (placeholder_) return placeholder_;
-  constexpr int n = 32, cell = 4, border = 2;
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, n, n, 32, SDL_PIXELFORMAT_ARGB8888);
-  if (!s) return nullptr;
-  auto* px = static_cast<uint32_t*>(s->pixels);
-  for (int y = 0; y < n; ++y)
-    for (int x = 0; x < n; ++x) {
-      bool edge = x < border || y < border || x >= n - border || y >= n - border;
-      bool magenta = ((x / cell) + (y / cell)) % 2 == 0;
-      px[y * (s->pitch / 4) + x] = edge ? 0xFF302020u : magenta ? 0xFFFF00FFu : 0xFFFFFFFFu;
-    }
-  placeholder_ = SDL_CreateTextureFromSurface(renderer_, s);
-  SDL_FreeSurface(s);
-  if (placeholder_) {
-    SDL_SetTextureBlendMode(placeholder_, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(placeholder_, SDL_ScaleModeNearest);
-  }
+  if (!placeholder_) placeholder_ = backend_->makePlaceholder(32);
   return placeholder_;
 }
 

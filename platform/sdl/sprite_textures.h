@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -29,9 +30,9 @@
 
 #include "engine/render/sprite_catalog.h"
 #include "engine/render/texture_policy.h"
+#include "platform/sdl/texture_backend.h"
 
 struct SDL_Renderer;
-struct SDL_Surface;
 struct SDL_Texture;
 
 namespace plat {
@@ -79,7 +80,7 @@ class SpriteTextures {
   void setExactSizes(bool on) { exactSizes_ = on; }
   // Textures whose pixels the renderer may read (SDL_LockTexture; the software renderer's own memory):
   // a large turned picture is sampled from them.
-  void setReadable(bool on) { readable_ = on; }
+  void setReadable(bool on);
   // The pixel format drawn into. An opaque picture is kept in it when it has the same layout as ours
   // (a window without alpha): the software renderer then copies it row by row, with no conversion.
   void setOutputFormat(uint32_t format);
@@ -161,10 +162,8 @@ class SpriteTextures {
   uint64_t lastBandFrame_ = 0;
   // Whether a band of `pixels` more still fits in the frame's work (always, off the wall clock).
   bool fitsInFrame(double pixels) const;
-  // The SVG rasterized at w x h, in the renderer's pixel format, cut to at most that size.
-  SDL_Surface* rasterize(const eng::SpriteInfo& info, int w, int h, bool stretch, std::string& error);
   const Entry* rasterizeInto(const Key& key, const eng::SpriteInfo& info, int w, int h, uint64_t frame);
-  const Entry* store(const Key& key, const eng::SpriteInfo& info, SDL_Surface* surface, uint64_t frame, bool fresh);
+  const Entry* store(const Key& key, const eng::SpriteInfo& info, Raster& surface, uint64_t frame, bool fresh);
   const Entry* storeTexture(const Key& key, SDL_Texture* tex, int w, int h, bool opaque, uint64_t frame, bool fresh,
                             const std::vector<uint8_t>& rowEdges);
   void fail(int id, const eng::SpriteInfo& info, const std::string& error);
@@ -183,7 +182,7 @@ class SpriteTextures {
   void release(uint64_t frame);
   void reportOnce(int id, const std::string& text);
 
-  SDL_Renderer* renderer_;
+  std::unique_ptr<TextureBackend> backend_;
   eng::TextureBudgets budgets_;
   eng::SizeStreaks streaks_{budgets_};  // exact sizes seen lately
   eng::RasterMeter meter_{budgets_};
@@ -192,21 +191,16 @@ class SpriteTextures {
   std::unordered_set<int> failed_;            // sprite ids that draw the placeholder
   std::unordered_set<int> reported_;          // sprite ids already logged
   std::unordered_map<int, bool> opaqueSeen_;  // sprite id -> its pictures were opaque so far
-  uint32_t outputFormat_ = 0;                 // an opaque picture's format (0: ours)
   std::vector<Job> jobs_;
   int epoch_ = 0;  // scene switches seen
   bool keptScene_ = false;
   static constexpr int kKeptStandIn = -1000;  // the bucket of such a third-size picture's key
-  // A copy a third of the size across of a readable texture (null when it cannot be made).
-  SDL_Texture* shrunkCopy(const SpriteTexture& big);
   uint64_t switchFrame_ = 0, releaseFrame_ = 0;
   size_t bytes_ = 0;
   int rasterizations_ = 0;
   int maxTexture_ = 4096;  // what the renderer takes
   int limit_ = 4096;
   bool exactSizes_ = false;
-  bool readable_ = false;
-  int access() const;  // SDL_TEXTUREACCESS_* of the textures made
 };
 
 }  // namespace plat
