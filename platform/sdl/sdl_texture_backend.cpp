@@ -5,14 +5,18 @@
 
 #include <algorithm>
 
-#include "engine/content/files.h"
 #include "engine/render/texture_policy.h"
 #include "platform/sdl/heap_release.h"
 #include "platform/sdl/svg_view.h"
 
 namespace plat {
 
+using eng::Raster;
+using eng::TextureHandle;
+
 namespace {
+SDL_Texture* sdl(TextureHandle t) { return static_cast<SDL_Texture*>(t); }
+
 Raster rasterOf(SDL_Surface* s) {
   Raster r;
   if (!s) return r;
@@ -26,12 +30,7 @@ Raster rasterOf(SDL_Surface* s) {
 }
 }  // namespace
 
-std::string svgTextOf(const eng::SpriteInfo& info) {
-  if (!info.mended.empty()) return info.mended;
-  std::string error;
-  auto text = eng::readTextFile(info.path, &error, 4u << 20);
-  return text ? *text : std::string();
-}
+eng::Vec2 SdlTextureBackend::viewOrigin(const std::string& svg) const { return svgViewOrigin(svg); }
 
 int SdlTextureBackend::maxTextureSide() const {
   SDL_RendererInfo ri;
@@ -43,9 +42,7 @@ void SdlTextureBackend::setOutputFormat(uint32_t format) {
   outputFormat_ = format == SDL_PIXELFORMAT_RGB888 ? format : 0;  // ARGB8888 is ours already
 }
 
-int SdlTextureBackend::access() const {
-  return readable_ ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC;
-}
+int SdlTextureBackend::access() const { return readable_ ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC; }
 
 Raster SdlTextureBackend::rasterizePicture(const eng::SpriteInfo& info, int w, int h, bool stretch,
                                            std::string& error) {
@@ -54,7 +51,7 @@ Raster SdlTextureBackend::rasterizePicture(const eng::SpriteInfo& info, int w, i
   eng::rasterizedSize(info.size, w, h, stretch, stretched);
   std::string text;
   if (stretched) {
-    text = svgTextOf(info);
+    text = eng::svgTextOf(info);
     eng::Vec2 o = svgViewOrigin(text);
     text = svgWithView(text, o.x, o.y, std::max(info.size.x, 1e-3f), std::max(info.size.y, 1e-3f), w, h);
   }
@@ -108,7 +105,7 @@ void SdlTextureBackend::free(Raster& raster) {
   raster = {};
 }
 
-SDL_Texture* SdlTextureBackend::createFrom(const Raster& raster, bool opaque, std::string& error) {
+TextureHandle SdlTextureBackend::createFrom(const Raster& raster, bool opaque, std::string& error) {
   auto* surface = static_cast<SDL_Surface*>(raster.owner);
   int w = surface->w, h = surface->h;
   SDL_Texture* tex = nullptr;
@@ -132,13 +129,14 @@ SDL_Texture* SdlTextureBackend::createFrom(const Raster& raster, bool opaque, st
   return tex;
 }
 
-SDL_Texture* SdlTextureBackend::create(int w, int h, bool outputFormat) {
+TextureHandle SdlTextureBackend::create(int w, int h, bool outputFormat) {
   return SDL_CreateTexture(renderer_, outputFormat ? outputFormat_ : uint32_t{SDL_PIXELFORMAT_ARGB8888}, access(), w,
                            h);
 }
 
-bool SdlTextureBackend::update(SDL_Texture* texture, int x, int y, int w, int h, const Raster& raster,
+bool SdlTextureBackend::update(TextureHandle handle, int x, int y, int w, int h, const Raster& raster,
                                std::string& error) {
+  SDL_Texture* texture = sdl(handle);
   SDL_Rect dst{x, y, w, h};
   if (!texture || SDL_UpdateTexture(texture, &dst, raster.pixels, raster.pitch) != 0) {
     error = SDL_GetError();
@@ -147,16 +145,18 @@ bool SdlTextureBackend::update(SDL_Texture* texture, int x, int y, int w, int h,
   return true;
 }
 
-void SdlTextureBackend::ready(SDL_Texture* texture) {
+void SdlTextureBackend::ready(TextureHandle handle) {
+  SDL_Texture* texture = sdl(handle);
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
 }
 
-void SdlTextureBackend::destroy(SDL_Texture* texture) {
-  if (texture) SDL_DestroyTexture(texture);
+void SdlTextureBackend::destroy(TextureHandle texture) {
+  if (texture) SDL_DestroyTexture(sdl(texture));
 }
 
-SDL_Texture* SdlTextureBackend::shrunkCopy(SDL_Texture* big, int w, int h) {
+TextureHandle SdlTextureBackend::shrunkCopy(TextureHandle handle, int w, int h) {
+  SDL_Texture* big = sdl(handle);
   Uint32 format = 0;
   void* pixels = nullptr;
   int pitch = 0;
@@ -180,7 +180,7 @@ SDL_Texture* SdlTextureBackend::shrunkCopy(SDL_Texture* big, int w, int h) {
   return out;
 }
 
-SDL_Texture* SdlTextureBackend::makePlaceholder(int n) {
+TextureHandle SdlTextureBackend::makePlaceholder(int n) {
   constexpr int cell = 4, border = 2;
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, n, n, 32, SDL_PIXELFORMAT_ARGB8888);
   if (!s) return nullptr;

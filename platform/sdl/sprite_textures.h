@@ -1,36 +1,11 @@
 #pragma once
-// SVG sprites rasterized through SDL2_image and kept as textures.
-//
-// Size buckets: a sprite is rasterized at its viewBox size times a scale rounded *up* to the next step of
-// 2^(1/4) (about 19 %), so a window resize or a scale tween reuses a texture instead of rasterizing every
-// frame, and a texture is never drawn more than 19 % smaller than it was rasterized (the software
-// renderer samples nearest, which shows outlines breaking up when shrinking much more).
-//
-// Settled sizes (software renderer only): a large upright sprite drawn at the same whole-pixel size for a
-// few frames in a row also gets a texture of exactly that size, because the software renderer copies an
-// unscaled texture about twice as fast as a scaled one. Tweens keep using the buckets.
-//
-// Memory: textures are evicted least recently used once their bytes pass the budget, but never one
-// that was used in the current frame (a frame that needs more than the budget goes over it instead of
-// rasterizing in a loop), nor one prepared ahead that has not been drawn yet. Once a new scene
-// has drawn its first frame, what it has not drawn and nobody prepared goes.
-//
-// Large pictures (backgrounds) are rasterized in bands of rows, one band per call, when prepared ahead;
-// one first needed while drawing, with nothing to stand in for it, is drawn from a texture a third of its
-// size across for the few frames its full-size texture takes to rasterize band by band. No frame rasterizes a whole
-// background at once.
-#include <algorithm>
+// SVG sprites as SDL textures: the picture cache (engine/render/texture_cache.h, which decides what to
+// rasterize, keep and give up) over its SDL backend, handing the renderer SDL textures.
 #include <cstddef>
 #include <cstdint>
-#include <memory>
-#include <string>
-#include <unordered_map>
-#include <unordered_set>
-#include <vector>
 
-#include "engine/render/sprite_catalog.h"
-#include "engine/render/texture_policy.h"
-#include "platform/sdl/texture_backend.h"
+#include "engine/render/texture_cache.h"
+#include "platform/sdl/sdl_texture_backend.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -50,157 +25,43 @@ struct SpriteTexture {
   uint64_t* seeThrough = nullptr;
 };
 
+// What each call does is told in engine/render/texture_cache.h.
 class SpriteTextures {
  public:
-  explicit SpriteTextures(SDL_Renderer* renderer);
-  ~SpriteTextures();
-  SpriteTextures(const SpriteTextures&) = delete;
-  SpriteTextures& operator=(const SpriteTextures&) = delete;
+  explicit SpriteTextures(SDL_Renderer* renderer) : backend_(renderer), cache_(backend_) {}
 
-  // The texture to draw sprite `id` at about pxW x pxH screen pixels; rasterizes on a miss. A sprite that
-  // cannot be drawn (id -1, info null or not ok, the rasterizer fails) gives the placeholder texture.
-  // Each is logged once, except a file the catalog found unusable (it logged that, naming the file).
-  // `upright`: the quad is drawn as a plain copy, so a settled exact size can help.
-  // A large sprite seen for the first time gets its exact-size texture at once.
-  // `mirror` (kMirrorX, kMirrorY): the picture is made mirrored, so that a mirrored sprite is drawn as a
-  // plain copy too (the software renderer's textured triangles cost many times more).
   SpriteTexture get(int id, const eng::SpriteInfo* info, float pxW, float pxH, bool upright, uint64_t frame,
-                    int mirror = 0);
-  // Gets the texture ready ahead of its first draw, a band at a time for a large picture: true when it is
-  // ready (or cannot be made); the pixels rasterized are added to `pixels`.
+                    int mirror = 0) {
+    return sdl(cache_.get(id, info, pxW, pxH, upright, frame, mirror));
+  }
   bool prepare(int id, const eng::SpriteInfo* info, float pxW, float pxH, uint64_t frame, double& pixels,
-               int mirror = 0);
-  static constexpr int kMirrorX = 1, kMirrorY = 2;
-  // A scene was entered: after its first frame what it has not drawn is released. `kept`: the pictures
-  // this scene draws stay between its visits (neither released at a switch nor evicted).
-  void sceneChanged(uint64_t frame, bool kept = false);
-  // Magenta and white checks in a dark frame: impossible to mistake for art.
-  SDL_Texture* placeholder();
-
-  void setExactSizes(bool on) { exactSizes_ = on; }
-  // Textures whose pixels the renderer may read (SDL_LockTexture; the software renderer's own memory):
-  // a large turned picture is sampled from them.
-  void setReadable(bool on);
-  // The pixel format drawn into. An opaque picture is kept in it when it has the same layout as ours
-  // (a window without alpha): the software renderer then copies it row by row, with no conversion.
-  void setOutputFormat(uint32_t format);
-  // Largest texture side to make, whatever the zoom: more texels than the screen shows waste memory.
-  void setSizeLimit(int px) { limit_ = std::max(64, std::min(px, maxTexture_)); }
-  void setBudgetBytes(size_t bytes) { budgets_.cacheBytes = bytes; }
-  // The rasterizing time of a frame measured on the wall clock (a window) or estimated from the pixels
-  // (headless, the default: a run then repeats exactly).
-  void setBudgetByWallClock(bool on) { meter_.setWallClock(on); }
-  // When the frame's work began (SDL_GetPerformanceCounter; 0: not known). On the wall clock, pictures
-  // being upgraded to full size get a band only while the frame's work stays well within a 60 Hz refresh.
-  void setFrameStart(uint64_t counter) { frameStart_ = counter; }
-  // Continues the bands of pictures being upgraded to full size, within what is left of the frame's
-  // rasterizing time; then evicts down to the budget, sparing what `frame` used (the renderer calls it
-  // after each frame).
-  void trim(uint64_t frame);
-  size_t bytes() const { return bytes_; }
-  size_t textures() const { return entries_.size(); }
-  int rasterizations() const { return rasterizations_; }
-  // Forgets everything, including which sprites failed (so a fixed file is read again).
-  void clear();
-  // Destroys every texture (the renderer lost them) but remembers which sprites failed.
-  void dropTextures();
-
-  // The bucket step for a scale (viewBox units to pixels): the smallest k with 2^(k/4) >= scale.
-  static int bucketOf(float scale);
-  static float bucketScale(int bucket);
+               int mirror = 0) {
+    return cache_.prepare(id, info, pxW, pxH, frame, pixels, mirror);
+  }
+  static constexpr int kMirrorX = eng::TextureCache::kMirrorX, kMirrorY = eng::TextureCache::kMirrorY;
+  void sceneChanged(uint64_t frame, bool kept = false) { cache_.sceneChanged(frame, kept); }
+  SDL_Texture* placeholder() { return static_cast<SDL_Texture*>(cache_.placeholder()); }
+  void setExactSizes(bool on) { cache_.setExactSizes(on); }
+  void setReadable(bool on) { cache_.setReadable(on); }
+  void setOutputFormat(uint32_t format) { cache_.setOutputFormat(format); }
+  void setSizeLimit(int px) { cache_.setSizeLimit(px); }
+  void setBudgetBytes(size_t bytes) { cache_.setBudgetBytes(bytes); }
+  void setBudgetByWallClock(bool on) { cache_.setBudgetByWallClock(on); }
+  void setFrameStart(uint64_t counter) { cache_.setFrameStart(counter); }
+  void trim(uint64_t frame) { cache_.trim(frame); }
+  size_t bytes() const { return cache_.bytes(); }
+  size_t textures() const { return cache_.textures(); }
+  int rasterizations() const { return cache_.rasterizations(); }
+  void clear() { cache_.clear(); }
+  void dropTextures() { cache_.dropTextures(); }
 
  private:
-  using Key = eng::TextureKey;
-  struct Entry {
-    SpriteTexture tex;
-    size_t bytes = 0;
-    uint64_t lastUsed = 0;
-    bool fresh = false;  // prepared ahead and not drawn yet
-    int epoch = 0;       // the scene switches counted when it was prepared
-    uint64_t seeThrough = 0;
-    bool kept = false;  // drawn by a scene whose pictures stay between its visits
-  };
-  // A picture rasterized band by band into its texture.
-  struct Job {
-    Key key;
-    eng::SpriteInfo info;            // a copy: the catalog may move its entries while the job runs
-    SDL_Texture* texture = nullptr;  // filled band by band; made with its first band
-    int w = 0, h = 0;
-    bool opaque = true;             // every band so far
-    std::vector<uint8_t> rowEdges;  // per row: how far its see-through edges reach (rowEdgesOf)
-    bool outputFormat = false;      // made in the output's format, foreseeing an opaque picture
-    eng::Vec2 unitsPerPixel;        // of the viewBox, across and down
-    std::string text;               // the SVG
-    eng::Vec2 origin;               // of its viewBox
-    int nextRow = 0, bandRows = 1;
-    int epoch = 0;
-    uint64_t lastWanted = 0;  // the last frame that drew from a stand-in for it
-    bool upgrade = false;     // a stand-in is drawn meanwhile
-  };
-  // A mirrored picture is cached as a sprite of its own: its id with the mirror in the high bits.
-  static constexpr int kMirrorShift = 28;
-  static int spriteOf(int id) { return id & ((1 << kMirrorShift) - 1); }
-  static int mirrorOf(int id) { return id >> kMirrorShift; }
-  SpriteTexture placeholderTexture();
-  const Entry* find(const Key& key, uint64_t frame);
-  Entry* madeFor(const Key& key);                        // without marking it used
-  static SpriteTexture drawn(Entry& e, uint64_t frame);  // marked used and drawn
-  // An exact texture of the sprite a pixel off the size asked for, or null.
-  const Entry* besideExact(const Key& exact, uint64_t frame);
-  // The bucket texture's key and size for drawing at about pxW x pxH.
-  Key bucketKey(int id, const eng::SpriteInfo& info, float pxW, float pxH, int& w, int& h) const;
-  // The exact-size key when the sprite is large enough to gain from one (software renderer only).
-  bool exactKey(int id, float pxW, float pxH, Key& key) const;
-  bool hasAny(int id) const;
-  // The cached texture of this sprite closest in size to w x h and at least a quarter of it across, if
-  // any (stands in while the frame's rasterizing time is used up).
-  const Entry* nearest(int id, int w, int h, uint64_t frame);
-  // Rasterizing `pixels` more would take the frame past its rasterizing time (never for its first picture).
-  bool wouldOverrun(uint64_t frame, double pixels) const;
-  void account(uint64_t frame, uint64_t startedCounter, double pixels);
-  uint64_t frameStart_ = 0;
-  uint64_t lastBandFrame_ = 0;
-  // Whether a band of `pixels` more still fits in the frame's work (always, off the wall clock).
-  bool fitsInFrame(double pixels) const;
-  const Entry* rasterizeInto(const Key& key, const eng::SpriteInfo& info, int w, int h, uint64_t frame);
-  const Entry* store(const Key& key, const eng::SpriteInfo& info, Raster& surface, uint64_t frame, bool fresh);
-  const Entry* storeTexture(const Key& key, SDL_Texture* tex, int w, int h, bool opaque, uint64_t frame, bool fresh,
-                            const std::vector<uint8_t>& rowEdges);
-  void fail(int id, const eng::SpriteInfo& info, const std::string& error);
-  // Whether a picture of this sprite is foreseen to be opaque, from what was seen of it (its pictures
-  // made before, or else the first band of this one).
-  bool foreseenOpaque(int id, bool firstBandOpaque) const;
-  // Starts making a large picture band by band and gives a small quick texture of it to draw meanwhile.
-  SpriteTexture quickStandIn(const Key& key, const eng::SpriteInfo& info, int w, int h, uint64_t frame);
-  Job* jobFor(const Key& key);
-  Job* startJob(const Key& key, const eng::SpriteInfo& info, int w, int h);
-  // Rasterizes the job's next band; true when the picture is whole (the job is then done and stored).
-  bool advance(Job& job, uint64_t frame, bool fresh, double& pixels);
-  void finishJob(const Key& key, uint64_t frame);
-  void dropJob(size_t index);
-  void evict(uint64_t frame);
-  void release(uint64_t frame);
-  void reportOnce(int id, const std::string& text);
-
-  std::unique_ptr<TextureBackend> backend_;
-  eng::TextureBudgets budgets_;
-  eng::SizeStreaks streaks_{budgets_};  // exact sizes seen lately
-  eng::RasterMeter meter_{budgets_};
-  SDL_Texture* placeholder_ = nullptr;
-  std::unordered_map<Key, Entry, eng::TextureKeyHash> entries_;
-  std::unordered_set<int> failed_;            // sprite ids that draw the placeholder
-  std::unordered_set<int> reported_;          // sprite ids already logged
-  std::unordered_map<int, bool> opaqueSeen_;  // sprite id -> its pictures were opaque so far
-  std::vector<Job> jobs_;
-  int epoch_ = 0;  // scene switches seen
-  bool keptScene_ = false;
-  static constexpr int kKeptStandIn = -1000;  // the bucket of such a third-size picture's key
-  uint64_t switchFrame_ = 0, releaseFrame_ = 0;
-  size_t bytes_ = 0;
-  int rasterizations_ = 0;
-  int maxTexture_ = 4096;  // what the renderer takes
-  int limit_ = 4096;
-  bool exactSizes_ = false;
+  static SpriteTexture sdl(const eng::CachedTexture& t) {
+    return {static_cast<SDL_Texture*>(t.texture), t.w, t.h, t.opaque, t.exact, t.placeholder, t.coreX0, t.coreY0,
+            t.coreX1, t.coreY1, t.seeThrough};
+  }
+  SdlTextureBackend backend_;  // before the cache, which gives its textures back to it
+  eng::TextureCache cache_;
 };
 
 }  // namespace plat

@@ -1,13 +1,19 @@
-#include "platform/sdl/sprite_textures.h"
+#include "engine/render/texture_cache.h"
 
 #include <algorithm>
 #include <cmath>
 
+#include "engine/content/files.h"
 #include "engine/core/log.h"
-#include "platform/sdl/sdl_texture_backend.h"
-#include "platform/sdl/svg_view.h"
 
-namespace plat {
+namespace eng {
+
+std::string svgTextOf(const SpriteInfo& info) {
+  if (!info.mended.empty()) return info.mended;
+  std::string error;
+  auto text = readTextFile(info.path, &error, 4u << 20);
+  return text ? *text : std::string();
+}
 
 namespace {
 // Whether the top-left w x h pixels of `s` (all of it by default) have full alpha.
@@ -47,7 +53,7 @@ void rowEdgesOf(const Raster& s, int w, int h, std::vector<uint8_t>& out) {
 
 // The opaque inner rectangle from the rows' edges: the see-through rows above and below cut off, then
 // the columns the others' edges reach. Empty when a row inside is not opaque between its edges.
-void opaqueCore(const std::vector<uint8_t>& rows, int w, SpriteTexture& t) {
+void opaqueCore(const std::vector<uint8_t>& rows, int w, CachedTexture& t) {
   int h = static_cast<int>(rows.size()), top = 0, bottom = h;
   while (top < h && !(rows[top] & 0x10)) ++top;
   while (bottom > top && !(rows[bottom - 1] & 0x10)) --bottom;
@@ -71,55 +77,55 @@ void mirrorPixels(const Raster& s, int w, int h, bool across, bool down) {
 }
 }  // namespace
 
-SpriteTextures::SpriteTextures(SDL_Renderer* renderer) : backend_(std::make_unique<SdlTextureBackend>(renderer)) {
-  int limit = backend_->maxTextureSide();
+TextureCache::TextureCache(TextureBackend& backend) : backend_(backend) {
+  int limit = backend_.maxTextureSide();
   if (limit > 0) maxTexture_ = std::min(maxTexture_, limit);
   limit_ = maxTexture_;
 }
 
-SpriteTextures::~SpriteTextures() { dropTextures(); }
+TextureCache::~TextureCache() { dropTextures(); }
 
-void SpriteTextures::dropTextures() {
-  for (auto& [key, e] : entries_) backend_->destroy(e.tex.texture);
+void TextureCache::dropTextures() {
+  for (auto& [key, e] : entries_) backend_.destroy(e.tex.texture);
   entries_.clear();
   while (!jobs_.empty()) dropJob(jobs_.size() - 1);
   streaks_.clear();
   bytes_ = 0;
-  backend_->destroy(placeholder_);
+  backend_.destroy(placeholder_);
   placeholder_ = nullptr;
 }
 
-void SpriteTextures::clear() {
+void TextureCache::clear() {
   dropTextures();
   failed_.clear();
   reported_.clear();
   opaqueSeen_.clear();
 }
 
-int SpriteTextures::bucketOf(float scale) { return eng::textureBucketOf(scale); }
+int TextureCache::bucketOf(float scale) { return textureBucketOf(scale); }
 
-float SpriteTextures::bucketScale(int bucket) { return eng::textureBucketScale(bucket); }
+float TextureCache::bucketScale(int bucket) { return textureBucketScale(bucket); }
 
-void SpriteTextures::reportOnce(int id, const std::string& text) {
-  if (reported_.insert(id).second) eng::Log::error(text);
+void TextureCache::reportOnce(int id, const std::string& text) {
+  if (reported_.insert(id).second) Log::error(text);
 }
 
-SpriteTexture SpriteTextures::placeholderTexture() {
-  SpriteTexture t;
+CachedTexture TextureCache::placeholderTexture() {
+  CachedTexture t;
   t.texture = placeholder();
   t.w = t.h = 32;
   t.placeholder = true;
   return t;
 }
 
-const SpriteTextures::Entry* SpriteTextures::find(const Key& key, uint64_t frame) {
+const TextureCache::Entry* TextureCache::find(const Key& key, uint64_t frame) {
   auto it = entries_.find(key);
   if (it == entries_.end()) return nullptr;
   it->second.lastUsed = frame;
   return &it->second;
 }
 
-const SpriteTextures::Entry* SpriteTextures::besideExact(const Key& exact, uint64_t frame) {
+const TextureCache::Entry* TextureCache::besideExact(const Key& exact, uint64_t frame) {
   for (int dw = -1; dw <= 1; ++dw)
     for (int dh = -1; dh <= 1; ++dh)
       if (dw || dh)
@@ -127,49 +133,46 @@ const SpriteTextures::Entry* SpriteTextures::besideExact(const Key& exact, uint6
   return nullptr;
 }
 
-bool SpriteTextures::hasAny(int id) const {
+bool TextureCache::hasAny(int id) const {
   for (const auto& [key, e] : entries_)
     if (key.id == id) return true;
   return false;
 }
 
-SpriteTextures::Key SpriteTextures::bucketKey(int id, const eng::SpriteInfo& info, float pxW, float pxH, int& w,
-                                              int& h) const {
-  eng::TextureSize size;
-  int bucket = eng::textureBucket(info.size, pxW, pxH, limit_, size);
+TextureCache::Key TextureCache::bucketKey(int id, const SpriteInfo& info, float pxW, float pxH, int& w, int& h) const {
+  TextureSize size;
+  int bucket = textureBucket(info.size, pxW, pxH, limit_, size);
   w = size.w, h = size.h;
   return {id, bucket, 0, 0};
 }
 
-bool SpriteTextures::exactKey(int id, float pxW, float pxH, Key& key) const {
-  eng::TextureSize size;
-  if (!exactSizes_ || !eng::textureExactSize(pxW, pxH, limit_, budgets_, size)) return false;
+bool TextureCache::exactKey(int id, float pxW, float pxH, Key& key) const {
+  TextureSize size;
+  if (!exactSizes_ || !textureExactSize(pxW, pxH, limit_, budgets_, size)) return false;
   key = {id, 0, size.w, size.h};
   return true;
 }
 
 namespace {
-SpriteTexture standingIn(SpriteTexture t) {
+CachedTexture standingIn(CachedTexture t) {
   t.exact = false;  // drawn stretched over the quad, whatever size it was made at
   return t;
 }
 }  // namespace
 
-SpriteTextures::Entry* SpriteTextures::madeFor(const Key& key) {
+TextureCache::Entry* TextureCache::madeFor(const Key& key) {
   auto it = entries_.find(key);
   return it == entries_.end() ? nullptr : &it->second;
 }
 
-SpriteTexture SpriteTextures::drawn(Entry& e, uint64_t frame) {
+CachedTexture TextureCache::drawn(Entry& e, uint64_t frame) {
   e.lastUsed = frame;
   e.fresh = false;
   return e.tex;
 }
 
-SpriteTexture SpriteTextures::get(int id, const eng::SpriteInfo* info, float pxW, float pxH, bool upright,
-                                  uint64_t frame, int mirror) {
-  using eng::TextureAction;
-  using eng::TextureFact;
+CachedTexture TextureCache::get(int id, const SpriteInfo* info, float pxW, float pxH, bool upright, uint64_t frame,
+                                int mirror) {
   if (id < 0 || !info) {
     reportOnce(id, id < 0 ? "sprite: a sprite is drawn with no picture set; drawing a placeholder"
                           : "sprite: unknown sprite id " + std::to_string(id) + "; drawing a placeholder");
@@ -222,7 +225,7 @@ SpriteTexture SpriteTextures::get(int id, const eng::SpriteInfo* info, float pxW
         j->lastWanted = frame;
       }
     };
-    switch (eng::chooseTexture(eng::kExactTextureRules, ask)) {
+    switch (chooseTexture(kExactTextureRules, ask)) {
       case TextureAction::UseMade:
         return drawn(*made, frame);
       case TextureAction::FinishPrepared:
@@ -286,7 +289,7 @@ SpriteTexture SpriteTextures::get(int id, const eng::SpriteInfo* info, float pxW
   // Entering a scene draws many pictures at once: past this frame's rasterizing budget, a picture of
   // the sprite at another size (prepared ahead, or from before) stands in until a later frame. So it
   // does for a large picture, while it is made band by band.
-  switch (eng::chooseTexture(eng::kBucketTextureRules, ask)) {
+  switch (chooseTexture(kBucketTextureRules, ask)) {
     case TextureAction::UseMade:
       return drawn(*made, frame);
     case TextureAction::StandInAndUpgrade: {
@@ -306,7 +309,7 @@ SpriteTexture SpriteTextures::get(int id, const eng::SpriteInfo* info, float pxW
   return placeholderTexture();
 }
 
-SpriteTexture SpriteTextures::quickStandIn(const Key& key, const eng::SpriteInfo& info, int w, int h, uint64_t frame) {
+CachedTexture TextureCache::quickStandIn(const Key& key, const SpriteInfo& info, int w, int h, uint64_t frame) {
   if (Job* j = startJob(key, info, w, h)) {
     j->upgrade = true;
     j->lastWanted = frame;
@@ -315,15 +318,15 @@ SpriteTexture SpriteTextures::quickStandIn(const Key& key, const eng::SpriteInfo
   int qw = std::max(1, w / 3), qh = std::max(1, h / 3);
   int b = bucketOf(std::max(qw / std::max(info.size.x, 1e-3f), qh / std::max(info.size.y, 1e-3f)));
   if (const Entry* e = rasterizeInto({key.id, b, 0, 0}, info, qw, qh, frame)) {
-    SpriteTexture stand = e->tex;
+    CachedTexture stand = e->tex;
     stand.exact = false;
     return stand;
   }
   return placeholderTexture();
 }
 
-bool SpriteTextures::prepare(int id, const eng::SpriteInfo* info, float pxW, float pxH, uint64_t frame, double& pixels,
-                             int mirror) {
+bool TextureCache::prepare(int id, const SpriteInfo* info, float pxW, float pxH, uint64_t frame, double& pixels,
+                           int mirror) {
   if (id < 0 || !info || !info->ok || failed_.count(id) || id >= (1 << kMirrorShift)) return true;
   id |= (mirror & 3) << kMirrorShift;
   Key key{};
@@ -355,15 +358,15 @@ bool SpriteTextures::prepare(int id, const eng::SpriteInfo* info, float pxW, flo
   return advance(*job, frame, true, pixels);
 }
 
-SpriteTextures::Job* SpriteTextures::jobFor(const Key& key) {
+TextureCache::Job* TextureCache::jobFor(const Key& key) {
   for (Job& j : jobs_)
     if (j.key == key) return &j;
   return nullptr;
 }
 
-SpriteTextures::Job* SpriteTextures::startJob(const Key& key, const eng::SpriteInfo& info, int w, int h) {
+TextureCache::Job* TextureCache::startJob(const Key& key, const SpriteInfo& info, int w, int h) {
   bool stretched = false;
-  eng::TextureSize full = eng::rasterizedSize(info.size, w, h, key.w > 0, stretched);
+  TextureSize full = rasterizedSize(info.size, w, h, key.w > 0, stretched);
   int fullW = full.w, fullH = full.h;
   float vbW = std::max(info.size.x, 1e-3f), vbH = std::max(info.size.y, 1e-3f);
   Job j;
@@ -378,20 +381,20 @@ SpriteTextures::Job* SpriteTextures::startJob(const Key& key, const eng::SpriteI
     j.unitsPerPixel = {perPixel, perPixel};
   }
   j.text = svgTextOf(info);
-  j.origin = svgViewOrigin(j.text);
+  j.origin = backend_.viewOrigin(j.text);
   j.bandRows = std::max(16, budgets_.bandPixels / std::max(fullW, 1));
   j.epoch = epoch_;
   jobs_.push_back(j);
   return &jobs_.back();
 }
 
-bool SpriteTextures::advance(Job& job, uint64_t frame, bool fresh, double& pixels) {
-  uint64_t started = backend_->counter();
+bool TextureCache::advance(Job& job, uint64_t frame, bool fresh, double& pixels) {
+  uint64_t started = backend_.counter();
   int y0 = job.nextRow, rows = std::min(job.bandRows, job.h - y0);
   std::string error;
-  eng::Vec2 u = job.unitsPerPixel;
-  Raster band = backend_->rasterizeBand(job.text, job.origin.x, job.origin.y + y0 * u.y, job.w * u.x, rows * u.y, job.w,
-                                        rows, error);
+  Vec2 u = job.unitsPerPixel;
+  Raster band = backend_.rasterizeBand(job.text, job.origin.x, job.origin.y + y0 * u.y, job.w * u.x, rows * u.y, job.w,
+                                       rows, error);
   bool restart = false;
   bool made = static_cast<bool>(band);
   if (band) {
@@ -412,19 +415,19 @@ bool SpriteTextures::advance(Job& job, uint64_t frame, bool fresh, double& pixel
     if (!opaque && job.outputFormat) {
       // Foreseen opaque wrongly: made again from the top with alpha, and never foreseen opaque again.
       opaqueSeen_[job.key.id] = false;
-      backend_->destroy(job.texture);
+      backend_.destroy(job.texture);
       job.texture = nullptr;
       restart = true;
     } else {
       job.opaque = job.opaque && opaque;
       if (!job.texture) {
-        job.outputFormat = backend_->hasOutputFormat() && foreseenOpaque(job.key.id, opaque);
-        job.texture = backend_->create(job.w, job.h, job.outputFormat);
+        job.outputFormat = backend_.hasOutputFormat() && foreseenOpaque(job.key.id, opaque);
+        job.texture = backend_.create(job.w, job.h, job.outputFormat);
       }
       // Straight into the texture: no picture-sized surface is held while the bands are made.
-      backend_->update(job.texture, dst.x, dst.y, dst.w, dst.h, band, error);
+      backend_.update(job.texture, dst.x, dst.y, dst.w, dst.h, band, error);
     }
-    backend_->free(band);
+    backend_.free(band);
     if (!error.empty()) made = false;
   }
   job.nextRow = restart ? 0 : job.nextRow + rows;
@@ -433,7 +436,7 @@ bool SpriteTextures::advance(Job& job, uint64_t frame, bool fresh, double& pixel
   pixels += px;
   account(frame, started, px);
   Key key = job.key;
-  eng::SpriteInfo info = job.info;
+  SpriteInfo info = job.info;
   size_t index = static_cast<size_t>(&job - jobs_.data());
   if (!made) {
     dropJob(index);
@@ -441,7 +444,7 @@ bool SpriteTextures::advance(Job& job, uint64_t frame, bool fresh, double& pixel
     return true;
   }
   if (job.nextRow < job.h) return false;
-  SDL_Texture* texture = job.texture;
+  TextureHandle texture = job.texture;
   int w = job.w, h = job.h;
   bool opaque = job.opaque;
   std::vector<uint8_t> rowEdges = std::move(job.rowEdges);
@@ -451,18 +454,18 @@ bool SpriteTextures::advance(Job& job, uint64_t frame, bool fresh, double& pixel
   return true;
 }
 
-void SpriteTextures::finishJob(const Key& key, uint64_t frame) {
+void TextureCache::finishJob(const Key& key, uint64_t frame) {
   double pixels = 0;
   while (Job* j = jobFor(key))
     if (advance(*j, frame, false, pixels)) break;
 }
 
-void SpriteTextures::dropJob(size_t index) {
-  backend_->destroy(jobs_[index].texture);
+void TextureCache::dropJob(size_t index) {
+  backend_.destroy(jobs_[index].texture);
   jobs_.erase(jobs_.begin() + static_cast<std::ptrdiff_t>(index));
 }
 
-const SpriteTextures::Entry* SpriteTextures::nearest(int id, int w, int h, uint64_t frame) {
+const TextureCache::Entry* TextureCache::nearest(int id, int w, int h, uint64_t frame) {
   Entry* best = nullptr;
   long bestDiff = 0;
   for (auto& [key, e] : entries_) {
@@ -477,22 +480,22 @@ const SpriteTextures::Entry* SpriteTextures::nearest(int id, int w, int h, uint6
   return best;
 }
 
-void SpriteTextures::account(uint64_t frame, uint64_t started, double pixels) {
-  meter_.account(frame, pixels, meter_.wallClock() ? backend_->msSince(started) : 0);
+void TextureCache::account(uint64_t frame, uint64_t started, double pixels) {
+  meter_.account(frame, pixels, meter_.wallClock() ? backend_.msSince(started) : 0);
 }
 
-bool SpriteTextures::fitsInFrame(double pixels) const {
+bool TextureCache::fitsInFrame(double pixels) const {
   if (!meter_.wallClock() || !frameStart_) return true;
-  return meter_.fitsInFrame(backend_->msSince(frameStart_), pixels);
+  return meter_.fitsInFrame(backend_.msSince(frameStart_), pixels);
 }
 
-bool SpriteTextures::wouldOverrun(uint64_t frame, double pixels) const { return meter_.wouldOverrun(frame, pixels); }
+bool TextureCache::wouldOverrun(uint64_t frame, double pixels) const { return meter_.wouldOverrun(frame, pixels); }
 
-const SpriteTextures::Entry* SpriteTextures::rasterizeInto(const Key& key, const eng::SpriteInfo& info, int w, int h,
-                                                           uint64_t frame) {
-  uint64_t started = backend_->counter();
+const TextureCache::Entry* TextureCache::rasterizeInto(const Key& key, const SpriteInfo& info, int w, int h,
+                                                       uint64_t frame) {
+  uint64_t started = backend_.counter();
   std::string error;
-  Raster surface = backend_->rasterizePicture(info, w, h, key.w > 0, error);
+  Raster surface = backend_.rasterizePicture(info, w, h, key.w > 0, error);
   if (surface && mirrorOf(key.id))
     mirrorPixels(surface, surface.w, surface.h, mirrorOf(key.id) & kMirrorX, mirrorOf(key.id) & kMirrorY);
   account(frame, started, static_cast<double>(w) * h);
@@ -503,22 +506,22 @@ const SpriteTextures::Entry* SpriteTextures::rasterizeInto(const Key& key, const
   return store(key, info, surface, frame, false);
 }
 
-void SpriteTextures::fail(int id, const eng::SpriteInfo& info, const std::string& error) {
+void TextureCache::fail(int id, const SpriteInfo& info, const std::string& error) {
   id = spriteOf(id);
   failed_.insert(id);
   reportOnce(id,
              "sprite '" + info.name + "' (" + info.path + "): cannot rasterize: " + error + "; drawing a placeholder");
 }
 
-const SpriteTextures::Entry* SpriteTextures::store(const Key& key, const eng::SpriteInfo& info, Raster& surface,
-                                                   uint64_t frame, bool fresh) {
+const TextureCache::Entry* TextureCache::store(const Key& key, const SpriteInfo& info, Raster& surface, uint64_t frame,
+                                               bool fresh) {
   bool opaque = allOpaque(surface);
   int w = surface.w, h = surface.h;
   std::vector<uint8_t> rowEdges;
   if (!opaque) rowEdgesOf(surface, w, h, rowEdges);
   std::string error;
-  SDL_Texture* tex = backend_->createFrom(surface, opaque, error);
-  backend_->free(surface);
+  TextureHandle tex = backend_.createFrom(surface, opaque, error);
+  backend_.free(surface);
   if (!tex) {
     fail(key.id, info, error);
     return nullptr;
@@ -526,9 +529,9 @@ const SpriteTextures::Entry* SpriteTextures::store(const Key& key, const eng::Sp
   return storeTexture(key, tex, w, h, opaque, frame, fresh, rowEdges);
 }
 
-const SpriteTextures::Entry* SpriteTextures::storeTexture(const Key& key, SDL_Texture* tex, int w, int h, bool opaque,
-                                                          uint64_t frame, bool fresh,
-                                                          const std::vector<uint8_t>& rowEdges) {
+const TextureCache::Entry* TextureCache::storeTexture(const Key& key, TextureHandle tex, int w, int h, bool opaque,
+                                                      uint64_t frame, bool fresh,
+                                                      const std::vector<uint8_t>& rowEdges) {
   ++rasterizations_;
   if (!opaque)
     opaqueSeen_[key.id] = false;
@@ -542,9 +545,9 @@ const SpriteTextures::Entry* SpriteTextures::storeTexture(const Key& key, SDL_Te
     e.tex.coreX1 = w, e.tex.coreY1 = h;
   else if (rowEdges.size() == static_cast<size_t>(h))
     opaqueCore(rowEdges, w, e.tex);
-  backend_->ready(tex);
+  backend_.ready(tex);
   e.tex.texture = tex;
-  // SDL_image keeps the viewBox's aspect, so an exact request may come back a pixel short: close enough.
+  // The rasterizer keeps the viewBox's aspect, so an exact request may come back a pixel short: close enough.
   e.tex.exact = key.w > 0 && std::abs(e.tex.w - key.w) <= 1 && std::abs(e.tex.h - key.h) <= 1;
   e.bytes = static_cast<size_t>(e.tex.w) * e.tex.h * 4;
   e.lastUsed = fresh ? 0 : frame;
@@ -552,7 +555,7 @@ const SpriteTextures::Entry* SpriteTextures::storeTexture(const Key& key, SDL_Te
   e.epoch = epoch_;
   auto old = entries_.find(key);
   if (old != entries_.end()) {
-    backend_->destroy(old->second.tex.texture);
+    backend_.destroy(old->second.tex.texture);
     bytes_ -= old->second.bytes;
   }
   bytes_ += e.bytes;
@@ -561,16 +564,16 @@ const SpriteTextures::Entry* SpriteTextures::storeTexture(const Key& key, SDL_Te
   return &stored;
 }
 
-void SpriteTextures::setOutputFormat(uint32_t format) { backend_->setOutputFormat(format); }
+void TextureCache::setOutputFormat(uint32_t format) { backend_.setOutputFormat(format); }
 
-void SpriteTextures::setReadable(bool on) { backend_->setReadable(on); }
+void TextureCache::setReadable(bool on) { backend_.setReadable(on); }
 
-bool SpriteTextures::foreseenOpaque(int id, bool firstBandOpaque) const {
+bool TextureCache::foreseenOpaque(int id, bool firstBandOpaque) const {
   auto it = opaqueSeen_.find(id);
   return firstBandOpaque && (it == opaqueSeen_.end() || it->second);
 }
 
-void SpriteTextures::sceneChanged(uint64_t frame, bool kept) {
+void TextureCache::sceneChanged(uint64_t frame, bool kept) {
   ++epoch_;
   keptScene_ = kept;
   switchFrame_ = frame;
@@ -579,7 +582,7 @@ void SpriteTextures::sceneChanged(uint64_t frame, bool kept) {
   releaseFrame_ = frame;
 }
 
-void SpriteTextures::trim(uint64_t frame) {
+void TextureCache::trim(uint64_t frame) {
   // Pictures drawn from a stand-in get their own texture a band at a time; a size no longer drawn (a
   // tween went past it) is given up.
   for (size_t i = jobs_.size(); i-- > 0;)
@@ -609,7 +612,7 @@ namespace {
 bool prepared(int entryEpoch, bool fresh, int epoch) { return fresh && entryEpoch >= epoch - 1; }
 }  // namespace
 
-void SpriteTextures::release(uint64_t frame) {
+void TextureCache::release(uint64_t frame) {
   // A kept scene's large picture (the loading screen's background) stays as a picture a third of its size
   // across, which stands in at its next visit while the full size is made again in bands: a ninth of
   // the memory, and no rasterizing in the first frame.
@@ -622,7 +625,7 @@ void SpriteTextures::release(uint64_t frame) {
     e.kept = false;
     Key small{key.id, kKeptStandIn, 0, 0};
     if (entries_.count(small)) continue;
-    if (SDL_Texture* t = backend_->shrunkCopy(e.tex.texture, e.tex.w, e.tex.h)) {
+    if (TextureHandle t = backend_.shrunkCopy(e.tex.texture, e.tex.w, e.tex.h)) {
       Entry s;
       s.tex = e.tex;
       s.tex.texture = t;
@@ -642,7 +645,7 @@ void SpriteTextures::release(uint64_t frame) {
   for (auto it = entries_.begin(); it != entries_.end();) {
     const Entry& e = it->second;
     if (e.lastUsed < switchFrame_ && e.lastUsed < frame && !prepared(e.epoch, e.fresh, epoch_) && !e.kept) {
-      backend_->destroy(e.tex.texture);
+      backend_.destroy(e.tex.texture);
       bytes_ -= e.bytes;
       it = entries_.erase(it);
     } else {
@@ -651,10 +654,10 @@ void SpriteTextures::release(uint64_t frame) {
   }
   for (size_t i = jobs_.size(); i-- > 0;)
     if (jobs_[i].epoch < epoch_ - 1) dropJob(i);
-  backend_->releaseHeap();  // with the last scene's objects, gone by now
+  backend_.releaseHeap();  // with the last scene's objects, gone by now
 }
 
-void SpriteTextures::evict(uint64_t frame) {
+void TextureCache::evict(uint64_t frame) {
   while (bytes_ > budgets_.cacheBytes) {
     auto oldest = entries_.end();
     for (auto it = entries_.begin(); it != entries_.end(); ++it) {
@@ -663,15 +666,15 @@ void SpriteTextures::evict(uint64_t frame) {
       if (oldest == entries_.end() || e.lastUsed < oldest->second.lastUsed) oldest = it;
     }
     if (oldest == entries_.end()) return;  // everything left is in use this frame or prepared
-    backend_->destroy(oldest->second.tex.texture);
+    backend_.destroy(oldest->second.tex.texture);
     bytes_ -= oldest->second.bytes;
     entries_.erase(oldest);
   }
 }
 
-SDL_Texture* SpriteTextures::placeholder() {
-  if (!placeholder_) placeholder_ = backend_->makePlaceholder(32);
+TextureHandle TextureCache::placeholder() {
+  if (!placeholder_) placeholder_ = backend_.makePlaceholder(32);
   return placeholder_;
 }
 
-}  // namespace plat
+}  // namespace eng
