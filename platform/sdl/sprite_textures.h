@@ -57,8 +57,17 @@ class SpriteTextures {
 
  private:
   static SpriteTexture sdl(const eng::CachedTexture& t) {
-    return {static_cast<SDL_Texture*>(t.texture), t.w, t.h, t.opaque, t.exact, t.placeholder, t.coreX0, t.coreY0,
-            t.coreX1, t.coreY1, t.seeThrough};
+    return {static_cast<SDL_Texture*>(t.texture),
+            t.w,
+            t.h,
+            t.opaque,
+            t.exact,
+            t.placeholder,
+            t.coreX0,
+            t.coreY0,
+            t.coreX1,
+            t.coreY1,
+            t.seeThrough};
   }
   SdlTextureBackend backend_;  // before the cache, which gives its textures back to it
   eng::TextureCache cache_;

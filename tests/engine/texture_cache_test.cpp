@@ -1,0 +1,189 @@
+// The picture cache over a fake backend that hands out numbered textures and plain pixel buffers: which
+// textures stay, which go, and how a large picture is filled band by band.
+#include "engine/render/texture_cache.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+using eng::Raster;
+using eng::TextureCache;
+using eng::TextureHandle;
+
+// Textures are numbers; pixels are opaque unless told otherwise.
+class FakeBackend : public eng::TextureBackend {
+ public:
+  struct Band {
+    TextureHandle texture;
+    int y, rows;
+  };
+  std::set<uintptr_t> live;  // textures made and not destroyed
+  std::vector<Band> bands;   // band updates, in order
+  std::map<uintptr_t, std::pair<int, int>> sizes;
+
+  int maxTextureSide() const override { return 4096; }
+  void setReadable(bool) override {}
+  void setOutputFormat(uint32_t) override {}
+  bool hasOutputFormat() const override { return false; }
+  Raster rasterizePicture(const eng::SpriteInfo&, int w, int h, bool, std::string&) override { return raster(w, h); }
+  Raster rasterizeBand(const std::string&, float, float, float, float, int w, int rows, std::string&) override {
+    return raster(w, rows);
+  }
+  void free(Raster& r) override {
+    delete static_cast<std::vector<uint32_t>*>(r.owner);
+    r = {};
+  }
+  TextureHandle createFrom(const Raster& r, bool, std::string&) override { return make(r.w, r.h); }
+  TextureHandle create(int w, int h, bool) override { return make(w, h); }
+  bool update(TextureHandle t, int, int y, int, int rows, const Raster&, std::string&) override {
+    bands.push_back({t, y, rows});
+    return t != nullptr;
+  }
+  void ready(TextureHandle) override {}
+  void destroy(TextureHandle t) override {
+    if (t) {
+      EXPECT_EQ(live.erase(reinterpret_cast<uintptr_t>(t)), 1u) << "destroyed twice or never made";
+    }
+  }
+  TextureHandle shrunkCopy(TextureHandle, int w, int h) override { return make(w / 3, h / 3); }
+  TextureHandle makePlaceholder(int n) override { return make(n, n); }
+  uint64_t counter() const override { return 0; }
+  double msSince(uint64_t) const override { return 0; }
+  void releaseHeap() override {}
+  eng::Vec2 viewOrigin(const std::string&) const override { return {}; }
+
+ private:
+  uintptr_t next_ = 1;
+  static Raster raster(int w, int h) {
+    auto* px = new std::vector<uint32_t>(static_cast<size_t>(w) * h, 0xFF000000u);
+    Raster r;
+    r.owner = px;
+    r.pixels = reinterpret_cast<uint8_t*>(px->data());
+    r.w = w, r.h = h, r.pitch = w * 4;
+    r.alphaMask = 0xFF000000u;
+    r.ours = true;
+    return r;
+  }
+  TextureHandle make(int w, int h) {
+    uintptr_t id = next_++;
+    live.insert(id);
+    sizes[id] = {w, h};
+    return reinterpret_cast<TextureHandle>(id);
+  }
+};
+
+eng::SpriteInfo picture(const std::string& name) {
+  eng::SpriteInfo info;
+  info.name = name;
+  info.size = {100, 100};
+  info.ok = true;
+  info.mended = "<svg viewBox='0 0 100 100'/>";  // never read from a file
+  return info;
+}
+
+struct Fixture {
+  FakeBackend backend;
+  std::unique_ptr<TextureCache> cache = std::make_unique<TextureCache>(backend);
+  std::vector<eng::SpriteInfo> infos{picture("a"), picture("b"), picture("c"), picture("d"), picture("e")};
+  // Draws sprite `id` at 50 x 50 pixels (a bucket texture of 10000 bytes).
+  eng::CachedTexture draw(int id, uint64_t frame) {
+    return cache->get(id, &infos[static_cast<size_t>(id)], 50, 50, false, frame);
+  }
+};
+
+TEST(TextureCache, EvictsTheLeastRecentlyUsedPastTheBudgetButNeverWhatTheFrameDrew) {
+  Fixture f;
+  f.cache->setBudgetBytes(3 * 10000);
+  std::vector<TextureHandle> made;
+  for (int id = 0; id < 5; ++id) {
+    made.push_back(f.draw(id, 10 + id).texture);
+    f.cache->trim(10 + id);
+  }
+  EXPECT_LE(f.cache->bytes(), 30000u);
+  EXPECT_EQ(f.cache->textures(), 3u);
+  // The two drawn longest ago went; the last three are there still, drawn again without rasterizing.
+  EXPECT_FALSE(f.backend.live.count(reinterpret_cast<uintptr_t>(made[0])));
+  EXPECT_FALSE(f.backend.live.count(reinterpret_cast<uintptr_t>(made[1])));
+  int before = f.cache->rasterizations();
+  for (int id = 2; id < 5; ++id) EXPECT_EQ(f.draw(id, 20).texture, made[static_cast<size_t>(id)]);
+  EXPECT_EQ(f.cache->rasterizations(), before);
+
+  // A frame that needs more than the budget goes over it rather than evicting what it draws.
+  for (int id = 0; id < 5; ++id) f.draw(id, 30);
+  f.cache->trim(30);
+  EXPECT_EQ(f.cache->textures(), 5u);
+  f.cache->trim(31);  // the next frame draws none of them: back within the budget
+  EXPECT_LE(f.cache->bytes(), 30000u);
+
+  f.cache.reset();
+  EXPECT_TRUE(f.backend.live.empty()) << "every texture is given back";
+}
+
+TEST(TextureCache, AKeptScenesPicturesSurviveASwitchOthersGo) {
+  struct Case {
+    bool kept;
+    bool survives;
+  } cases[] = {{true, true}, {false, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kept);
+    Fixture f;
+    f.cache->sceneChanged(100, c.kept);
+    TextureHandle first = f.draw(0, 100).texture;
+    f.cache->trim(100);
+    f.cache->sceneChanged(101);  // another scene, drawing another picture
+    f.draw(1, 101);
+    f.cache->trim(101);
+    EXPECT_EQ(f.backend.live.count(reinterpret_cast<uintptr_t>(first)) == 1, c.survives);
+    // Back in the first scene: a kept picture is drawn as it was, without rasterizing again.
+    f.cache->sceneChanged(200, c.kept);
+    int before = f.cache->rasterizations();
+    TextureHandle again = f.draw(0, 200).texture;
+    EXPECT_EQ(again == first, c.survives);
+    EXPECT_EQ(f.cache->rasterizations() == before, c.survives);
+  }
+}
+
+TEST(TextureCache, APreparedLargePictureIsFilledBandByBandThenDrawnAsItIs) {
+  struct Case {
+    int mirror;
+    bool fromTheBottom;
+  } cases[] = {{0, false}, {TextureCache::kMirrorY, true}, {TextureCache::kMirrorX, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mirror);
+    Fixture f;
+    eng::SpriteInfo& info = f.infos[0];
+    double pixels = 0;
+    int calls = 0;
+    uint64_t frame = 1;
+    while (!f.cache->prepare(0, &info, 600, 600, frame++, pixels, c.mirror)) ++calls;
+    ASSERT_GT(calls, 0) << "a large picture takes more than one band";
+    ASSERT_GT(f.backend.bands.size(), 1u);
+    // One texture, its rows each filled once, top down (or bottom up when mirrored down).
+    TextureHandle t = f.backend.bands[0].texture;
+    auto [w, h] = f.backend.sizes[reinterpret_cast<uintptr_t>(t)];
+    std::vector<int> filled(static_cast<size_t>(h), 0);
+    for (const auto& b : f.backend.bands) {
+      EXPECT_EQ(b.texture, t);
+      for (int y = b.y; y < b.y + b.rows; ++y) ++filled[static_cast<size_t>(y)];
+    }
+    EXPECT_EQ(filled, std::vector<int>(static_cast<size_t>(h), 1));
+    EXPECT_EQ(f.backend.bands[0].y == 0, !c.fromTheBottom);
+    EXPECT_DOUBLE_EQ(pixels, static_cast<double>(w) * h);
+    // The scene then draws it: the same texture, nothing rasterized in that frame.
+    int before = f.cache->rasterizations();
+    eng::CachedTexture drawn = f.cache->get(0, &info, 600, 600, false, frame, c.mirror);
+    EXPECT_EQ(drawn.texture, t);
+    EXPECT_EQ(drawn.w, w);
+    EXPECT_TRUE(drawn.opaque);
+    EXPECT_EQ(f.cache->rasterizations(), before);
+  }
+}
+
+}  // namespace
