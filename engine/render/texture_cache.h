@@ -93,8 +93,10 @@ class TextureBackend {
   virtual Vec2 viewOrigin(const std::string& svg) const = 0;
 };
 
-struct CachedTexture {
-  TextureHandle texture = nullptr;
+// A texture to draw and what is known of its pixels; `Handle` is the backend's own type where it is known.
+template <class Handle>
+struct TextureView {
+  Handle texture = nullptr;
   int w = 0, h = 0;
   bool opaque = false;       // every pixel has full alpha: may be copied without blending
   bool exact = false;        // rasterized at exactly the requested whole-pixel size
@@ -105,6 +107,13 @@ struct CachedTexture {
   // The last frame the renderer copied it see-through, kept in its cache entry (null: not cached).
   uint64_t* seeThrough = nullptr;
 };
+using CachedTexture = TextureView<TextureHandle>;
+
+// The same texture under the backend's own handle.
+template <class To, class From>
+TextureView<To> retyped(const TextureView<From>& f, To handle) {
+  return {handle, f.w, f.h, f.opaque, f.exact, f.placeholder, f.coreX0, f.coreY0, f.coreX1, f.coreY1, f.seeThrough};
+}
 
 class TextureCache {
  public:

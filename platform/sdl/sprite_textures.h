@@ -12,18 +12,7 @@ struct SDL_Texture;
 
 namespace plat {
 
-struct SpriteTexture {
-  SDL_Texture* texture = nullptr;
-  int w = 0, h = 0;
-  bool opaque = false;       // every pixel has full alpha: may be copied without blending
-  bool exact = false;        // rasterized at exactly the requested whole-pixel size
-  bool placeholder = false;  // the sprite could not be drawn
-  // Texels [x0, x1) x [y0, y1) are all opaque (a picture opaque but for an antialiased edge or corner):
-  // a copy of them alone needs no blending. Empty when none is known.
-  int coreX0 = 0, coreY0 = 0, coreX1 = 0, coreY1 = 0;
-  // The last frame the renderer copied it see-through, kept in its cache entry (null: not cached).
-  uint64_t* seeThrough = nullptr;
-};
+using SpriteTexture = eng::TextureView<SDL_Texture*>;
 
 // What each call does is told in engine/render/texture_cache.h.
 class SpriteTextures {
@@ -57,17 +46,7 @@ class SpriteTextures {
 
  private:
   static SpriteTexture sdl(const eng::CachedTexture& t) {
-    return {static_cast<SDL_Texture*>(t.texture),
-            t.w,
-            t.h,
-            t.opaque,
-            t.exact,
-            t.placeholder,
-            t.coreX0,
-            t.coreY0,
-            t.coreX1,
-            t.coreY1,
-            t.seeThrough};
+    return eng::retyped(t, static_cast<SDL_Texture*>(t.texture));
   }
   SdlTextureBackend backend_;  // before the cache, which gives its textures back to it
   eng::TextureCache cache_;
