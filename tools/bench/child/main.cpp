@@ -205,7 +205,7 @@ int childWaiting(const std::string& content, const std::vector<std::string>& arg
     int now = e.activeSceneIndex();
     seenParty = seenParty || now == game::scene::Party;
     if (seenParty && now != game::scene::Party && !e.loadPending()) break;  // round the story once
-    seenStop = seenStop || now == stopAfter;
+    seenStop = seenStop || (stopAfter >= 0 && now == stopAfter);            // -1 (no stop) is also "no scene yet"
     if (seenStop && now != stopAfter && !e.loadPending()) break;
     bool waits = now != game::scene::Splash && now != game::scene::Loading && now >= 0;
     if (!waits || visited[now] || e.loadPending()) {
