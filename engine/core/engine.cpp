@@ -305,7 +305,7 @@ void Engine::frame(double realSeconds) {
   scheduler_->update(time_.deltaTime, time_.unscaledDeltaTime, time_.frameCount);
   tweens_->update(time_.deltaTime, time_.frameCount);
   audioDevice_->advance(realSeconds);
-  if (time_.frameCount == releaseSoundsAt_) audio_->releaseIdleLongSounds();
+  if (time_.frameCount == releaseSoundsAt_) audio_->releaseIdleSounds();
   endOfFrame();
   if (pendingScene_ >= 0) applySceneLoad();
   runPreparations();
