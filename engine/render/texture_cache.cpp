@@ -616,15 +616,24 @@ void TextureCache::release(uint64_t frame) {
   // A kept scene's large picture (the loading screen's background) stays as a picture a third of its size
   // across, which stands in at its next visit while the full size is made again in bands: a ninth of
   // the memory, and no rasterizing in the first frame.
-  std::vector<Key> shrunk;
+  // Made from the largest of the sprite's pictures (a scene may have drawn it at several sizes): a stand-in
+  // from a smaller one would be too small to stand in for the full size, which would then be made whole
+  // in the frame that enters the scene.
+  std::vector<std::pair<size_t, Key>> shrunk;
   for (auto& [key, e] : entries_)
     if (e.kept && e.bytes > budgets_.keptMaxBytes && e.lastUsed < switchFrame_ && e.lastUsed < frame)
-      shrunk.push_back(key);
-  for (const Key& key : shrunk) {
+      shrunk.push_back({e.bytes, key});
+  std::sort(shrunk.begin(), shrunk.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+  for (const auto& [bytes, key] : shrunk) {
     Entry& e = entries_[key];
     e.kept = false;
     Key small{key.id, kKeptStandIn, 0, 0};
-    if (entries_.count(small)) continue;
+    if (auto old = entries_.find(small); old != entries_.end()) {
+      if (old->second.tex.w * 3 + 3 >= e.tex.w) continue;  // one as large is there
+      backend_.destroy(old->second.tex.texture);
+      bytes_ -= old->second.bytes;
+      entries_.erase(old);
+    }
     if (TextureHandle t = backend_.shrunkCopy(e.tex.texture, e.tex.w, e.tex.h)) {
       Entry s;
       s.tex = e.tex;
