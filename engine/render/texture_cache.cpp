@@ -326,8 +326,10 @@ CachedTexture TextureCache::quickStandIn(const Key& key, const SpriteInfo& info,
 }
 
 bool TextureCache::prepare(int id, const SpriteInfo* info, float pxW, float pxH, uint64_t frame, double& pixels,
-                           int mirror) {
+                           int mirror, bool forSceneOnScreen) {
   if (id < 0 || !info || !info->ok || failed_.count(id) || id >= (1 << kMirrorShift)) return true;
+  // Kept until drawn while its epoch is this one or the one before (see prepared()).
+  const int epoch = forSceneOnScreen ? epoch_ - 1 : epoch_;
   id |= (mirror & 3) << kMirrorShift;
   Key key{};
   int w = 0, h = 0;
@@ -339,13 +341,13 @@ bool TextureCache::prepare(int id, const SpriteInfo* info, float pxW, float pxH,
   if (auto it = entries_.find(key); it != entries_.end()) {
     // Already made (perhaps for the scene on screen): kept for the scene it is prepared for.
     it->second.fresh = true;
-    it->second.epoch = epoch_;
+    it->second.epoch = std::max(it->second.epoch, epoch);
     return true;
   }
   if (w * h <= budgets_.bandPixels) {  // larger ones a band a frame, so that no frame rasterizes much
     if (Entry* e = const_cast<Entry*>(rasterizeInto(key, *info, w, h, frame))) {
       e->fresh = true;
-      e->epoch = epoch_;
+      e->epoch = epoch;
       e->lastUsed = 0;  // not drawn yet
     }
     pixels += static_cast<double>(w) * h;
@@ -355,6 +357,7 @@ bool TextureCache::prepare(int id, const SpriteInfo* info, float pxW, float pxH,
   if (!job) job = startJob(key, *info, w, h);
   if (!job) return true;
   job->upgrade = false;
+  job->epoch = epoch;
   return advance(*job, frame, true, pixels);
 }
 
@@ -449,8 +452,10 @@ bool TextureCache::advance(Job& job, uint64_t frame, bool fresh, double& pixels)
   bool opaque = job.opaque;
   std::vector<uint8_t> rowEdges = std::move(job.rowEdges);
   job.texture = nullptr;
+  int epoch = job.epoch;
   dropJob(index);
   storeTexture(key, texture, w, h, opaque, frame, fresh, rowEdges);
+  if (Entry* e = madeFor(key); e && fresh) e->epoch = epoch;  // as prepared
   return true;
 }
 

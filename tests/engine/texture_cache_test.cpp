@@ -178,6 +178,28 @@ TEST(TextureCache, AKeptScenesLargePictureStaysAsAThirdOfItsLargestSize) {
   }
 }
 
+// Prepared and not drawn yet, a picture waits over the budget: one for the next scene through the switch
+// into it, one for the scene on screen (shown later in it) only until that scene is left.
+TEST(TextureCache, APreparedPictureWaitsUndrawnThroughTheSceneItIsFor) {
+  Fixture f;
+  f.cache->setBudgetBytes(1);
+  f.cache->sceneChanged(1);
+  double pixels = 0;
+  f.cache->prepare(0, &f.infos[0], 50, 50, 1, pixels);           // for the next scene
+  f.cache->prepare(1, &f.infos[1], 50, 50, 1, pixels, 0, true);  // for this one, later
+  f.draw(2, 1);
+  f.cache->trim(1);
+  EXPECT_EQ(f.cache->textures(), 3u);
+  f.cache->sceneChanged(2);
+  f.draw(3, 2);
+  f.cache->trim(2);
+  int made = f.cache->rasterizations();
+  f.draw(0, 3);
+  EXPECT_EQ(f.cache->rasterizations(), made) << "the next scene's picture was kept for it";
+  f.draw(1, 3);
+  EXPECT_EQ(f.cache->rasterizations(), made + 1) << "the last scene's went with it";
+}
+
 TEST(TextureCache, APreparedLargePictureIsFilledBandByBandThenDrawnAsItIs) {
   struct Case {
     int mirror;
