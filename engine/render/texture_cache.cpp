@@ -326,8 +326,10 @@ CachedTexture TextureCache::quickStandIn(const Key& key, const SpriteInfo& info,
 }
 
 bool TextureCache::prepare(int id, const SpriteInfo* info, float pxW, float pxH, uint64_t frame, double& pixels,
-                           int mirror) {
+                           int mirror, bool forSceneOnScreen) {
   if (id < 0 || !info || !info->ok || failed_.count(id) || id >= (1 << kMirrorShift)) return true;
+  // Kept until drawn while its epoch is this one or the one before (see prepared()).
+  const int epoch = forSceneOnScreen ? epoch_ - 1 : epoch_;
   id |= (mirror & 3) << kMirrorShift;
   Key key{};
   int w = 0, h = 0;
@@ -339,13 +341,13 @@ bool TextureCache::prepare(int id, const SpriteInfo* info, float pxW, float pxH,
   if (auto it = entries_.find(key); it != entries_.end()) {
     // Already made (perhaps for the scene on screen): kept for the scene it is prepared for.
     it->second.fresh = true;
-    it->second.epoch = epoch_;
+    it->second.epoch = std::max(it->second.epoch, epoch);
     return true;
   }
   if (w * h <= budgets_.bandPixels) {  // larger ones a band a frame, so that no frame rasterizes much
     if (Entry* e = const_cast<Entry*>(rasterizeInto(key, *info, w, h, frame))) {
       e->fresh = true;
-      e->epoch = epoch_;
+      e->epoch = epoch;
       e->lastUsed = 0;  // not drawn yet
     }
     pixels += static_cast<double>(w) * h;
@@ -355,6 +357,7 @@ bool TextureCache::prepare(int id, const SpriteInfo* info, float pxW, float pxH,
   if (!job) job = startJob(key, *info, w, h);
   if (!job) return true;
   job->upgrade = false;
+  job->epoch = epoch;
   return advance(*job, frame, true, pixels);
 }
 
@@ -449,8 +452,10 @@ bool TextureCache::advance(Job& job, uint64_t frame, bool fresh, double& pixels)
   bool opaque = job.opaque;
   std::vector<uint8_t> rowEdges = std::move(job.rowEdges);
   job.texture = nullptr;
+  int epoch = job.epoch;
   dropJob(index);
   storeTexture(key, texture, w, h, opaque, frame, fresh, rowEdges);
+  if (Entry* e = madeFor(key); e && fresh) e->epoch = epoch;  // as prepared
   return true;
 }
 
@@ -616,15 +621,24 @@ void TextureCache::release(uint64_t frame) {
   // A kept scene's large picture (the loading screen's background) stays as a picture a third of its size
   // across, which stands in at its next visit while the full size is made again in bands: a ninth of
   // the memory, and no rasterizing in the first frame.
-  std::vector<Key> shrunk;
+  // Made from the largest of the sprite's pictures (a scene may have drawn it at several sizes): a stand-in
+  // from a smaller one would be too small to stand in for the full size, which would then be made whole
+  // in the frame that enters the scene.
+  std::vector<std::pair<size_t, Key>> shrunk;
   for (auto& [key, e] : entries_)
     if (e.kept && e.bytes > budgets_.keptMaxBytes && e.lastUsed < switchFrame_ && e.lastUsed < frame)
-      shrunk.push_back(key);
-  for (const Key& key : shrunk) {
+      shrunk.push_back({e.bytes, key});
+  std::sort(shrunk.begin(), shrunk.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+  for (const auto& [bytes, key] : shrunk) {
     Entry& e = entries_[key];
     e.kept = false;
     Key small{key.id, kKeptStandIn, 0, 0};
-    if (entries_.count(small)) continue;
+    if (auto old = entries_.find(small); old != entries_.end()) {
+      if (old->second.tex.w * 3 + 3 >= e.tex.w) continue;  // one as large is there
+      backend_.destroy(old->second.tex.texture);
+      bytes_ -= old->second.bytes;
+      entries_.erase(old);
+    }
     if (TextureHandle t = backend_.shrunkCopy(e.tex.texture, e.tex.w, e.tex.h)) {
       Entry s;
       s.tex = e.tex;

@@ -131,8 +131,10 @@ class TextureCache {
   // plain copy too (the software renderer's textured triangles cost many times more).
   CachedTexture get(int id, const SpriteInfo* info, float pxW, float pxH, bool upright, uint64_t frame, int mirror = 0);
   // Gets the texture ready ahead of its first draw, a band at a time for a large picture: true when it is
-  // ready (or cannot be made); the pixels rasterized are added to `pixels`.
-  bool prepare(int id, const SpriteInfo* info, float pxW, float pxH, uint64_t frame, double& pixels, int mirror = 0);
+  // ready (or cannot be made); the pixels rasterized are added to `pixels`. Until drawn it is kept through
+  // the next scene (or, `forSceneOnScreen`, through the scene on screen only).
+  bool prepare(int id, const SpriteInfo* info, float pxW, float pxH, uint64_t frame, double& pixels, int mirror = 0,
+               bool forSceneOnScreen = false);
   static constexpr int kMirrorX = 1, kMirrorY = 2;
   // A scene was entered: after its first frame what it has not drawn is released. `kept`: the pictures
   // this scene draws stay between its visits (neither released at a switch nor evicted).

@@ -124,7 +124,8 @@ void SdlRenderer::render(const eng::DrawList& list) {
   if (textSwitchFrame_ && frame_ == textSwitchFrame_ + 1) texts_.releaseUnusedSince(textSwitchFrame_);
 }
 
-bool SdlRenderer::prepareSprite(int sprite, float pixelWidth, float pixelHeight, double& pixels) {
+bool SdlRenderer::prepareSprite(int sprite, float pixelWidth, float pixelHeight, double& pixels,
+                                bool forSceneOnScreen) {
   const eng::SpriteInfo* info = catalog_.info(sprite);
   if (info && info->solid) return true;  // drawn as a fill
   // A negative size: the sprite is drawn mirrored that way.
@@ -133,7 +134,8 @@ bool SdlRenderer::prepareSprite(int sprite, float pixelWidth, float pixelHeight,
                    : 0;
   pixelWidth = std::fabs(pixelWidth), pixelHeight = std::fabs(pixelHeight);
   if (pixelWidth * scale_ < 4 || pixelHeight * scale_ < 4) return true;  // hidden (scaled to nothing) until shown
-  return sprites_.prepare(sprite, info, pixelWidth * scale_, pixelHeight * scale_, frame_, pixels, mirror);
+  return sprites_.prepare(sprite, info, pixelWidth * scale_, pixelHeight * scale_, frame_, pixels, mirror,
+                          forSceneOnScreen);
 }
 
 bool SdlRenderer::coversScreen(const eng::DrawCmd& cmd) {

@@ -39,7 +39,7 @@ class SdlRenderer {
   // Rasterizes a sprite ahead of its first draw (the loading screen prepares the next scene with it), a
   // band at a time for a large one: true once it is ready; adds the pixels rasterized to `pixels`. A
   // negative width or height: it will be drawn mirrored that way.
-  bool prepareSprite(int sprite, float pixelWidth, float pixelHeight, double& pixels);
+  bool prepareSprite(int sprite, float pixelWidth, float pixelHeight, double& pixels, bool forSceneOnScreen = false);
   // A new scene was entered: what it does not draw in its first frames is released. `kept`: what this
   // scene draws is kept between its visits.
   void sceneChanged(bool kept = false) {
