@@ -36,9 +36,6 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, const eng::SpriteCatalog& catal
 }
 
 SdlRenderer::~SdlRenderer() {
-  if (scratch_) SDL_DestroyTexture(scratch_);
-  for (Stretch& s : stretch_)
-    if (s.texture) SDL_DestroyTexture(s.texture);
   // Their pixels were borrowed: only the surfaces themselves go.
   for (SDL_Surface* w : {wrapSrc_, wrapDst_})
     if (w) w->pixels = nullptr, SDL_FreeSurface(w);
@@ -47,13 +44,6 @@ SdlRenderer::~SdlRenderer() {
 bool SdlRenderer::setFontFile(const std::string& path) { return texts_.setFontFile(path); }
 
 void SdlRenderer::dropTextures() {
-  for (Stretch& s : stretch_) {
-    if (s.texture) SDL_DestroyTexture(s.texture);
-    s = {};
-  }
-  if (scratch_) SDL_DestroyTexture(scratch_);
-  scratch_ = nullptr;
-  scratchW_ = scratchH_ = 0;
   sprites_.dropTextures();
   texts_.clear();
 }
@@ -77,7 +67,7 @@ void SdlRenderer::render(const eng::DrawList& list) {
     SDL_RenderSetViewport(renderer_, nullptr);
   }
   int ow = view.w, oh = view.h;
-  viewX_ = view.x, viewY_ = view.y;
+  viewX_ = view.x, viewY_ = view.y, viewW_ = ow, viewH_ = oh;
   float sx = list.screen.x > 0 ? ow / list.screen.x : 1, sy = list.screen.y > 0 ? oh / list.screen.y : 1;
   SDL_RenderSetScale(renderer_, sx, sy);
   sx_ = sx, sy_ = sy;
@@ -114,12 +104,10 @@ void SdlRenderer::render(const eng::DrawList& list) {
         break;
     }
   }
-  // The scratch texture of turned pictures goes a few seconds after the last of them (the splash's title).
-  if (scratch_ && frame_ > scratchUsed_ + 300) {
-    SDL_DestroyTexture(scratch_);
-    scratch_ = nullptr;
-    scratchW_ = scratchH_ = 0;
-  }
+  // A scaled copy's buffer larger than a pulse's goes a few seconds after its last use (a zoom).
+  constexpr size_t kStretchKeptPixels = 640 * 640;
+  if (stretched_.capacity() > kStretchKeptPixels && frame_ > stretchedUsed_ + 120)
+    std::vector<uint32_t>().swap(stretched_);
   sprites_.trim(frame_);
   if (textSwitchFrame_ && frame_ == textSwitchFrame_ + 1) texts_.releaseUnusedSince(textSwitchFrame_);
 }
@@ -257,7 +245,7 @@ void SdlRenderer::drawQuad(const SpriteTexture& tex, const Vec2 c[4], eng::FillM
 bool SdlRenderer::drawTurned(const SpriteTexture& tex, const QuadVertex* verts, int count, SDL_Color col) {
   // The triangles as SDL's software renderer takes them: output half pixels, whole texels.
   turned_.resize(static_cast<size_t>(count));
-  int clipW = static_cast<int>(std::lround(target_.x * sx_)), clipH = static_cast<int>(std::lround(target_.y * sy_));
+  int clipW = viewW_, clipH = viewH_;
   int x0 = clipW, y0 = clipH, x1 = 0, y1 = 0;
   for (int i = 0; i < count; ++i) {
     RasterVertex& r = turned_[static_cast<size_t>(i)];
@@ -274,80 +262,64 @@ bool SdlRenderer::drawTurned(const SpriteTexture& tex, const QuadVertex* verts, 
   // Small pictures stay on SDL's own path, where the copy's setup would outweigh what is saved.
   constexpr int kTurnedMinPixels = 64 * 64;
   if (x0 >= x1 || y0 >= y1 || (x1 - x0) * (y1 - y0) < kTurnedMinPixels) return false;
-  // Only onto a target of 32-bit pixels whose colour bytes lie as in the textures.
-  if (outputFormat_ != SDL_PIXELFORMAT_RGB888 && outputFormat_ != SDL_PIXELFORMAT_ARGB8888) return false;
   Uint32 format = 0;
   if (SDL_QueryTexture(tex.texture, &format, nullptr, nullptr, nullptr) != 0 ||
       (format != SDL_PIXELFORMAT_ARGB8888 && format != SDL_PIXELFORMAT_RGB888))
     return false;
-  int w = x1 - x0, h = y1 - y0;
+  PixelRows target;
+  if (!targetRows(target)) return false;
   void* srcPixels = nullptr;
   int srcPitch = 0;
   if (SDL_LockTexture(tex.texture, nullptr, &srcPixels, &srcPitch) != 0) return false;  // not readable
-  int pitch = 0;
-  uint32_t* under = readUnder(x0, y0, w, h, pitch);
-  if (under) {
-    PixelTarget out{under, w, h, pitch, x0, y0};
-    TexelStyle style;
-    style.setBits = format == SDL_PIXELFORMAT_RGB888 ? 0xFF000000u : 0;
-    style.modulate = (uint32_t{col.a} << 24) | (uint32_t{col.r} << 16) | (uint32_t{col.g} << 8) | col.b;
-    style.targetAlpha = outputFormat_ == SDL_PIXELFORMAT_ARGB8888;
-    for (int i = 0; i + 2 < count; i += 3)
-      rasterizeTriangle(static_cast<const uint32_t*>(srcPixels), srcPitch / 4, &turned_[static_cast<size_t>(i)], clipW,
-                        clipH, out, style);
-  }
+  PixelTarget out{target.row(y0) + x0, x1 - x0, y1 - y0, target.pitch, x0, y0};
+  TexelStyle style;
+  style.setBits = format == SDL_PIXELFORMAT_RGB888 ? 0xFF000000u : 0;
+  style.modulate = (uint32_t{col.a} << 24) | (uint32_t{col.r} << 16) | (uint32_t{col.g} << 8) | col.b;
+  style.targetAlpha = outputFormat_ == SDL_PIXELFORMAT_ARGB8888;
+  for (int i = 0; i + 2 < count; i += 3)
+    rasterizeTriangle(static_cast<const uint32_t*>(srcPixels), srcPitch / 4, &turned_[static_cast<size_t>(i)], clipW,
+                      clipH, out, style);
   SDL_UnlockTexture(tex.texture);
-  if (!under) return false;
-  writeBack(x0, y0, w, h);
   return true;
 }
 
-uint32_t* SdlRenderer::readUnder(int x, int y, int w, int h, int& pitch) {
-  if (outputFormat_ != SDL_PIXELFORMAT_RGB888 && outputFormat_ != SDL_PIXELFORMAT_ARGB8888) return nullptr;
-  if (!scratch_ || w > scratchW_ || h > scratchH_) {
-    if (scratch_) SDL_DestroyTexture(scratch_);
-    scratchW_ = std::max(w, scratchW_), scratchH_ = std::max(h, scratchH_);
-    scratch_ = SDL_CreateTexture(renderer_, outputFormat_, SDL_TEXTUREACCESS_STREAMING, scratchW_, scratchH_);
-    if (!scratch_) {
-      scratchW_ = scratchH_ = 0;
-      return nullptr;
-    }
-    SDL_SetTextureBlendMode(scratch_, SDL_BLENDMODE_NONE);
+bool SdlRenderer::targetRows(PixelRows& out) {
+  if (outputFormat_ != SDL_PIXELFORMAT_RGB888 && outputFormat_ != SDL_PIXELFORMAT_ARGB8888) return false;
+  SDL_Surface* s = outputSurface_;
+  if (!s) {
+    // A window's software renderer draws into the window's surface.
+    SDL_Window* window = SDL_RenderGetWindow(renderer_);
+    s = window ? SDL_GetWindowSurface(window) : nullptr;
   }
-  void* pixels = nullptr;
-  SDL_Rect region{0, 0, w, h};
-  if (SDL_LockTexture(scratch_, &region, &pixels, &pitch) != 0) return nullptr;
-  // In the target's own format, so reading is a plain copy (the view's offset is the output's).
-  SDL_Rect at{viewX_ + x, viewY_ + y, w, h};
-  if (SDL_RenderReadPixels(renderer_, &at, outputFormat_, pixels, pitch) != 0) {
-    SDL_UnlockTexture(scratch_);
-    return nullptr;
-  }
-  pitch /= 4;
-  return static_cast<uint32_t*>(pixels);
+  if (!s || !s->pixels || SDL_MUSTLOCK(s) || s->format->format != outputFormat_ || viewX_ < 0 || viewY_ < 0 ||
+      viewX_ + viewW_ > s->w || viewY_ + viewH_ > s->h)
+    return false;
+  SDL_RenderFlush(renderer_);  // what SDL has queued lies under what is drawn now
+  out.pitch = s->pitch / 4;
+  out.pixels = static_cast<uint32_t*>(s->pixels) + static_cast<ptrdiff_t>(viewY_) * out.pitch + viewX_;
+  return true;
 }
 
-void SdlRenderer::writeBack(int x, int y, int w, int h) {
-  SDL_UnlockTexture(scratch_);
-  // Whole output pixels: copied unblended at scale 1, then the frame's scale again.
-  SDL_RenderSetScale(renderer_, 1, 1);
-  SDL_Rect region{0, 0, w, h}, dst{x, y, w, h};
-  SDL_RenderCopy(renderer_, scratch_, &region, &dst);
-  SDL_RenderSetScale(renderer_, sx_, sy_);
-  scratchUsed_ = frame_;
+BlendStyle SdlRenderer::blendStyle(SDL_Texture* texture, Uint8 alpha) const {
+  Uint8 r = 255, g = 255, b = 255;
+  SDL_GetTextureColorMod(texture, &r, &g, &b);
+  BlendStyle style;
+  style.modulate = (uint32_t{alpha} << 24) | (uint32_t{r} << 16) | (uint32_t{g} << 8) | b;
+  style.targetAlpha = outputFormat_ == SDL_PIXELFORMAT_ARGB8888;
+  return style;
 }
 
 bool SdlRenderer::drawBlendedFill(const SDL_FRect& r, SDL_Color col) {
   // The rectangle as SDL's software renderer rounds it, in output pixels within the view.
   int x0 = static_cast<int>(r.x * sx_), y0 = static_cast<int>(r.y * sy_);
   int x1 = x0 + std::max(static_cast<int>(r.w * sx_), 1), y1 = y0 + std::max(static_cast<int>(r.h * sy_), 1);
-  int viewW = static_cast<int>(std::lround(target_.x * sx_)), viewH = static_cast<int>(std::lround(target_.y * sy_));
-  x0 = std::max(x0, 0), y0 = std::max(y0, 0), x1 = std::min(x1, viewW), y1 = std::min(y1, viewH);
+  x0 = std::max(x0, 0), y0 = std::max(y0, 0), x1 = std::min(x1, viewW_), y1 = std::min(y1, viewH_);
   constexpr int kFillMinPixels = 64 * 64;  // smaller fills stay on SDL's own path
   if (x0 >= x1 || y0 >= y1 || (x1 - x0) * (y1 - y0) < kFillMinPixels) return x0 >= x1 || y0 >= y1 ? true : false;
-  int w = x1 - x0, h = y1 - y0, pitch = 0;
-  uint32_t* px = readUnder(x0, y0, w, h, pitch);
-  if (!px) return false;
+  PixelRows target;
+  if (!targetRows(target)) return false;
+  int w = x1 - x0, h = y1 - y0, pitch = target.pitch;
+  uint32_t* px = target.row(y0) + x0;
   // SDL blends a colour into each channel as  share * v / 255 + colour * alpha / 255,  whole numbers: one
   // table per channel gives the same result for every value.
   uint8_t table[4][256];
@@ -365,7 +337,6 @@ bool SdlRenderer::drawBlendedFill(const SDL_FRect& r, SDL_Color col) {
       row[x] = out | (alpha ? uint32_t{table[3][v >> 24]} << 24 : v & 0xFF000000u);
     }
   }
-  writeBack(x0, y0, w, h);
   return true;
 }
 
@@ -398,70 +369,76 @@ void SdlRenderer::copyUpright(const SpriteTexture& tex, const Vec2 c[4], Uint8 a
   bool opaque = tex.opaque || (fastPaths_ && tex.exact && v.src.x >= tex.coreX0 && v.src.y >= tex.coreY0 &&
                                v.src.x + v.src.w <= tex.coreX1 && v.src.y + v.src.h <= tex.coreY1);
   SDL_SetTextureBlendMode(tex.texture, opaque && alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-  if (!(opaque && alpha == 255) && fastPaths_ && stretchBlended(tex, v, alpha)) return;
+  if (!(opaque && alpha == 255) && fastPaths_ && (blendUnscaled(tex, v, alpha) || stretchBlended(tex, v, alpha)))
+    return;
   if (v.whole)
     SDL_RenderCopyF(renderer_, tex.texture, nullptr, &dst);
   else
     SDL_RenderCopyF(renderer_, tex.texture, &v.src, &v.dst);
 }
 
+bool SdlRenderer::blendUnscaled(const SpriteTexture& tex, const VisibleTexels& v, Uint8 alpha) {
+  // Where SDL's software renderer puts the copy: whole output pixels, truncated; unscaled when as many as
+  // the texels, and then clipped to the view.
+  SDL_Rect dst{static_cast<int>(v.dst.x * sx_), static_cast<int>(v.dst.y * sy_), static_cast<int>(v.dst.w * sx_),
+               static_cast<int>(v.dst.h * sy_)};
+  if (dst.w != v.src.w || dst.h != v.src.h) return false;
+  SDL_Rect src = v.src;
+  int cut = std::max(0, -dst.x);
+  src.x += cut, src.w -= cut, dst.x += cut;
+  cut = std::max(0, -dst.y);
+  src.y += cut, src.h -= cut, dst.y += cut;
+  src.w = std::min(src.w, viewW_ - dst.x), src.h = std::min(src.h, viewH_ - dst.y);
+  if (src.w <= 0 || src.h <= 0) return true;
+  Uint32 format = 0;
+  if (SDL_QueryTexture(tex.texture, &format, nullptr, nullptr, nullptr) != 0 || format != SDL_PIXELFORMAT_ARGB8888)
+    return false;
+  PixelRows target;
+  if (!targetRows(target)) return false;
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(tex.texture, nullptr, &pixels, &pitch) != 0) return false;
+  const uint32_t* texels = static_cast<const uint32_t*>(pixels) + static_cast<ptrdiff_t>(src.y) * (pitch / 4) + src.x;
+  blendPixels(texels, pitch / 4, {target.row(dst.y) + dst.x, target.pitch}, src.w, src.h,
+              blendStyle(tex.texture, alpha));
+  SDL_UnlockTexture(tex.texture);
+  return true;
+}
+
 bool SdlRenderer::stretchBlended(const SpriteTexture& tex, const VisibleTexels& v, Uint8 alpha) {
   // Where SDL's software renderer puts the copy: whole output pixels, truncated.
   SDL_Rect dst{static_cast<int>(v.dst.x * sx_), static_cast<int>(v.dst.y * sy_), static_cast<int>(v.dst.w * sx_),
                static_cast<int>(v.dst.h * sy_)};
-  constexpr int kStretchMaxPixels = 640 * 640;  // larger ones (a stand-in a moment) keep SDL's own way
-  int viewW = static_cast<int>(std::lround(target_.x * sx_)), viewH = static_cast<int>(std::lround(target_.y * sy_));
-  if (dst.w <= 0 || dst.h <= 0 || (dst.w == v.src.w && dst.h == v.src.h) || dst.w * dst.h > kStretchMaxPixels ||
-      dst.x < 0 || dst.y < 0 || dst.x + dst.w > viewW || dst.y + dst.h > viewH)
+  // One partly off the view SDL stretches and clips its own way; keep it.
+  if (dst.w <= 0 || dst.h <= 0 || (dst.w == v.src.w && dst.h == v.src.h) || dst.x < 0 || dst.y < 0 ||
+      dst.x + dst.w > viewW_ || dst.y + dst.h > viewH_)
     return false;
   Uint32 format = 0;
-  Uint8 r = 255, g = 255, b = 255;
   if (SDL_QueryTexture(tex.texture, &format, nullptr, nullptr, nullptr) != 0 || format != SDL_PIXELFORMAT_ARGB8888)
     return false;
-  SDL_GetTextureColorMod(tex.texture, &r, &g, &b);
-  // One scratch texture for each way its copy is modulated, so none of them changes how SDL blits it from
-  // one copy to the next (which would make SDL set its blitter up again, allocating).
-  Stretch& s = stretch_[(r != 255 || g != 255 || b != 255 ? 1 : 0) + (alpha != 255 ? 2 : 0)];
-  if (!s.texture || dst.w > s.w || dst.h > s.h) {
-    if (s.texture) SDL_DestroyTexture(s.texture);
-    s.w = std::max(s.w, dst.w), s.h = std::max(s.h, dst.h);
-    s.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, s.w, s.h);
-    if (!s.texture) {
-      s.w = s.h = 0;
-      return false;
-    }
-    SDL_SetTextureBlendMode(s.texture, SDL_BLENDMODE_BLEND);
-  }
   if (!wrapSrc_) wrapSrc_ = SDL_CreateRGBSurfaceWithFormatFrom(nullptr, 1, 1, 32, 4, SDL_PIXELFORMAT_ARGB8888);
   if (!wrapDst_) wrapDst_ = SDL_CreateRGBSurfaceWithFormatFrom(nullptr, 1, 1, 32, 4, SDL_PIXELFORMAT_ARGB8888);
-  if (!wrapSrc_ || !wrapDst_) return false;
+  PixelRows target;
+  if (!wrapSrc_ || !wrapDst_ || !targetRows(target)) return false;
   void* srcPixels = nullptr;
-  void* dstPixels = nullptr;
-  int srcPitch = 0, dstPitch = 0;
+  int srcPitch = 0;
   if (SDL_LockTexture(tex.texture, nullptr, &srcPixels, &srcPitch) != 0) return false;
-  SDL_Rect region{0, 0, dst.w, dst.h};
-  if (SDL_LockTexture(s.texture, &region, &dstPixels, &dstPitch) != 0) {
-    SDL_UnlockTexture(tex.texture);
-    return false;
-  }
-  // The same steps as SDL's own scaled blended copy, into surfaces kept from frame to frame: stretched
-  // linearly into a picture of the copy's size, which is then blitted with the copy's modulation.
+  stretched_.resize(static_cast<size_t>(dst.w) * dst.h);
+  stretchedUsed_ = frame_;
+  // The same steps as SDL's own scaled blended copy: stretched linearly into a picture of the copy's size,
+  // which is then blended with the copy's modulation.
   auto wrap = [](SDL_Surface* w, void* pixels, int width, int height, int pitch) {
     w->pixels = pixels, w->w = width, w->h = height, w->pitch = pitch;
     SDL_SetClipRect(w, nullptr);
   };
   wrap(wrapSrc_, srcPixels, tex.w, tex.h, srcPitch);
-  wrap(wrapDst_, dstPixels, dst.w, dst.h, dstPitch);
+  wrap(wrapDst_, stretched_.data(), dst.w, dst.h, dst.w * 4);
   SDL_Rect src = v.src;
   bool ok = SDL_SoftStretchLinear(wrapSrc_, &src, wrapDst_, nullptr) == 0;
-  SDL_UnlockTexture(s.texture);
   SDL_UnlockTexture(tex.texture);
   if (!ok) return false;
-  SDL_SetTextureColorMod(s.texture, r, g, b);
-  SDL_SetTextureAlphaMod(s.texture, alpha);
-  SDL_RenderSetScale(renderer_, 1, 1);
-  SDL_RenderCopy(renderer_, s.texture, &region, &dst);
-  SDL_RenderSetScale(renderer_, sx_, sy_);
+  blendPixels(stretched_.data(), dst.w, {target.row(dst.y) + dst.x, target.pitch}, dst.w, dst.h,
+              blendStyle(tex.texture, alpha));
   return true;
 }
 
