@@ -37,7 +37,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, const eng::SpriteCatalog& catal
 
 SdlRenderer::~SdlRenderer() {
   // Their pixels were borrowed: only the surfaces themselves go.
-  for (SDL_Surface* w : {wrapSrc_, wrapDst_})
+  for (SDL_Surface* w : {wrapSrc_[0], wrapSrc_[1], wrapDst_[0], wrapDst_[1]})
     if (w) w->pixels = nullptr, SDL_FreeSurface(w);
 }
 
@@ -368,8 +368,10 @@ void SdlRenderer::copyUpright(const SpriteTexture& tex, const Vec2 c[4], Uint8 a
   // the screen, its last column antialiased).
   bool opaque = tex.opaque || (fastPaths_ && tex.exact && v.src.x >= tex.coreX0 && v.src.y >= tex.coreY0 &&
                                v.src.x + v.src.w <= tex.coreX1 && v.src.y + v.src.h <= tex.coreY1);
-  SDL_SetTextureBlendMode(tex.texture, opaque && alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-  if (!(opaque && alpha == 255) && fastPaths_ && (blendUnscaled(tex, v, alpha) || stretchBlended(tex, v, alpha)))
+  bool copied = opaque && alpha == 255;
+  SDL_SetTextureBlendMode(tex.texture, copied ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  if (fastPaths_ &&
+      (copied ? stretchCopy(tex, v, alpha, false) : blendUnscaled(tex, v, alpha) || stretchCopy(tex, v, alpha, true)))
     return;
   if (v.whole)
     SDL_RenderCopyF(renderer_, tex.texture, nullptr, &dst);
@@ -405,40 +407,58 @@ bool SdlRenderer::blendUnscaled(const SpriteTexture& tex, const VisibleTexels& v
   return true;
 }
 
-bool SdlRenderer::stretchBlended(const SpriteTexture& tex, const VisibleTexels& v, Uint8 alpha) {
+bool SdlRenderer::stretchCopy(const SpriteTexture& tex, const VisibleTexels& v, Uint8 alpha, bool blended) {
   // Where SDL's software renderer puts the copy: whole output pixels, truncated.
   SDL_Rect dst{static_cast<int>(v.dst.x * sx_), static_cast<int>(v.dst.y * sy_), static_cast<int>(v.dst.w * sx_),
                static_cast<int>(v.dst.h * sy_)};
-  // One partly off the view SDL stretches and clips its own way; keep it.
-  if (dst.w <= 0 || dst.h <= 0 || (dst.w == v.src.w && dst.h == v.src.h) || dst.x < 0 || dst.y < 0 ||
-      dst.x + dst.w > viewW_ || dst.y + dst.h > viewH_)
-    return false;
+  if (dst.w <= 0 || dst.h <= 0 || (dst.w == v.src.w && dst.h == v.src.h)) return false;
+  int x0 = std::max(dst.x, 0), y0 = std::max(dst.y, 0);
+  int x1 = std::min(dst.x + dst.w, viewW_), y1 = std::min(dst.y + dst.h, viewH_);
+  bool within = x0 == dst.x && y0 == dst.y && x1 == dst.x + dst.w && y1 == dst.y + dst.h;
+  // SDL stretches a copy into a picture of its size and blits that, clipped, when it is blended or lies
+  // partly off the output; else it stretches it straight onto the target, which is as quick unless the
+  // target's format differs (a window's). One partly off the view between bars it clips its own way.
   Uint32 format = 0;
-  if (SDL_QueryTexture(tex.texture, &format, nullptr, nullptr, nullptr) != 0 || format != SDL_PIXELFORMAT_ARGB8888)
-    return false;
-  if (!wrapSrc_) wrapSrc_ = SDL_CreateRGBSurfaceWithFormatFrom(nullptr, 1, 1, 32, 4, SDL_PIXELFORMAT_ARGB8888);
-  if (!wrapDst_) wrapDst_ = SDL_CreateRGBSurfaceWithFormatFrom(nullptr, 1, 1, 32, 4, SDL_PIXELFORMAT_ARGB8888);
+  if (SDL_QueryTexture(tex.texture, &format, nullptr, nullptr, nullptr) != 0) return false;
+  bool barred = viewX_ > 0 || viewY_ > 0;
+  if ((!within && barred) || (!blended && within && format == outputFormat_)) return false;
+  if (static_cast<int64_t>(dst.w) * dst.h > 2 * static_cast<int64_t>(viewW_) * viewH_) return false;
+  if (x0 >= x1 || y0 >= y1) return true;
+  Uint8 r = 255, g = 255, b = 255;
+  SDL_GetTextureColorMod(tex.texture, &r, &g, &b);
+  if (!blended && (r & g & b & alpha) != 255) return false;  // a tinted copy stays SDL's
+  // Blended from texels with alpha; copied from those or from texels in the target's own format.
+  if (format != SDL_PIXELFORMAT_ARGB8888 && (blended || format != outputFormat_)) return false;
+  SDL_Surface*& wrapSrc = wrapSrc_[format == SDL_PIXELFORMAT_ARGB8888 ? 0 : 1];
+  SDL_Surface*& wrapDst = wrapDst_[format == SDL_PIXELFORMAT_ARGB8888 ? 0 : 1];
+  if (!wrapSrc) wrapSrc = SDL_CreateRGBSurfaceWithFormatFrom(nullptr, 1, 1, 32, 4, format);
+  if (!wrapDst) wrapDst = SDL_CreateRGBSurfaceWithFormatFrom(nullptr, 1, 1, 32, 4, format);
   PixelRows target;
-  if (!wrapSrc_ || !wrapDst_ || !targetRows(target)) return false;
+  if (!wrapSrc || !wrapDst || !targetRows(target)) return false;
   void* srcPixels = nullptr;
   int srcPitch = 0;
   if (SDL_LockTexture(tex.texture, nullptr, &srcPixels, &srcPitch) != 0) return false;
   stretched_.resize(static_cast<size_t>(dst.w) * dst.h);
   stretchedUsed_ = frame_;
-  // The same steps as SDL's own scaled blended copy: stretched linearly into a picture of the copy's size,
-  // which is then blended with the copy's modulation.
+  // The same steps as SDL's: stretched linearly into a picture of the copy's size, which is then blended
+  // with the copy's modulation, or copied.
   auto wrap = [](SDL_Surface* w, void* pixels, int width, int height, int pitch) {
     w->pixels = pixels, w->w = width, w->h = height, w->pitch = pitch;
     SDL_SetClipRect(w, nullptr);
   };
-  wrap(wrapSrc_, srcPixels, tex.w, tex.h, srcPitch);
-  wrap(wrapDst_, stretched_.data(), dst.w, dst.h, dst.w * 4);
+  wrap(wrapSrc, srcPixels, tex.w, tex.h, srcPitch);
+  wrap(wrapDst, stretched_.data(), dst.w, dst.h, dst.w * 4);
   SDL_Rect src = v.src;
-  bool ok = SDL_SoftStretchLinear(wrapSrc_, &src, wrapDst_, nullptr) == 0;
+  bool ok = SDL_SoftStretchLinear(wrapSrc, &src, wrapDst, nullptr) == 0;
   SDL_UnlockTexture(tex.texture);
   if (!ok) return false;
-  blendPixels(stretched_.data(), dst.w, {target.row(dst.y) + dst.x, target.pitch}, dst.w, dst.h,
-              blendStyle(tex.texture, alpha));
+  const uint32_t* from = stretched_.data() + static_cast<ptrdiff_t>(y0 - dst.y) * dst.w + (x0 - dst.x);
+  if (blended) {
+    blendPixels(from, dst.w, {target.row(y0) + x0, target.pitch}, x1 - x0, y1 - y0, blendStyle(tex.texture, alpha));
+  } else {
+    for (int y = y0; y < y1; ++y)
+      std::memcpy(target.row(y) + x0, from + static_cast<ptrdiff_t>(y - y0) * dst.w, sizeof(uint32_t) * (x1 - x0));
+  }
   return true;
 }
 

@@ -108,10 +108,10 @@ class SdlRenderer {
   VisibleTexels visibleTexels(const SpriteTexture& tex, const SDL_FRect& dst) const;
   // An unscaled see-through copy blended by our own loop (pixel_blend.h). False when SDL draws it.
   bool blendUnscaled(const SpriteTexture& tex, const VisibleTexels& v, unsigned char alpha);
-  // A blended copy scaled (a pulse between its sizes, a tween): stretched as SDL stretches it, into a
+  // A copy scaled (a pulse between its sizes, a tween, a stand-in): stretched as SDL stretches it, into a
   // buffer kept from frame to frame (SDL makes and frees a picture of the copy's size each time), then
-  // blended by our own loop. False when SDL draws it itself.
-  bool stretchBlended(const SpriteTexture& tex, const VisibleTexels& v, unsigned char alpha);
+  // blended by our own loop, or copied. False when SDL draws it itself.
+  bool stretchCopy(const SpriteTexture& tex, const VisibleTexels& v, unsigned char alpha, bool blended);
   // A large textured quad turned (software renderer): its triangles sampled as SDL samples them, straight
   // into the target. False when it is small or its texture cannot be read.
   bool drawTurned(const SpriteTexture& tex, const QuadVertex* verts, int count, SDL_Color col);
@@ -140,8 +140,9 @@ class SdlRenderer {
   std::vector<RasterVertex> turned_;
   std::vector<uint32_t> stretched_;  // a scaled copy's texels, before they are blended
   uint64_t stretchedUsed_ = 0;
-  SDL_Surface* wrapSrc_ = nullptr;  // surfaces over borrowed pixels, their fields set for each copy
-  SDL_Surface* wrapDst_ = nullptr;
+  // Surfaces over borrowed pixels, their fields set for each copy: of texels with alpha, of the target's.
+  SDL_Surface* wrapSrc_[2] = {nullptr, nullptr};
+  SDL_Surface* wrapDst_[2] = {nullptr, nullptr};
   SDL_Surface* outputSurface_ = nullptr;
   bool fastPaths_ = true;
   uint32_t outputFormat_ = 0;  // of the window or surface (SDL_PIXELFORMAT_*)

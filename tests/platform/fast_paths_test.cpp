@@ -191,7 +191,8 @@ TEST(FastPaths, InAWindowTheyDrawTheSamePixelsAsSdls) {
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-// A pulse drawn between its sizes from one texture: scaled copies, plain, faded and tinted.
+// A pulse drawn between its sizes from one texture: scaled copies, plain, faded and tinted, on the screen
+// and partly off it, over an opaque picture scaled partly off it.
 TEST(FastPaths, ScaledCopiesDrawTheSamePixelsAsSdls) {
   const eng::Color colours[] = {{1, 1, 1, 1}, {1, 1, 1, 0.6f}, {0.8f, 0.5f, 0.3f, 1}, {0.8f, 0.5f, 0.3f, 0.7f}};
   for (uint32_t format : {SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_RGB888}) {
@@ -199,13 +200,19 @@ TEST(FastPaths, ScaledCopiesDrawTheSamePixelsAsSdls) {
     for (int ours : {0, 1}) {
       SoftwareTarget t(300, 200, format);
       t.renderer->setFastPaths(ours);
-      int pic = t.sprite("pic", lopsidedSvg());
+      int pic = t.sprite("pic", lopsidedSvg()), opaque = t.sprite("opaque", squareSvg("#c08040"));
       for (int step = 0; step < 8; ++step) {
         auto list = listOf(300, 200);
         float size = 150 + 7.5f * static_cast<float>(step % 4);  // never settles on one size
-        eng::DrawCmd cmd = spriteCmd(pic, 20, 30, 20 + size, 30 + size / 2);
-        cmd.color = colours[step / 2];
-        list.cmds.push_back(cmd);
+        // An opaque stand-in growing partly off the screen, then see-through copies over it and off the screen.
+        eng::DrawCmd standIn = spriteCmd(opaque, -30, -20, size - 30, size - 20);
+        standIn.pixelWidth = standIn.pixelHeight = size / 3;  // its texture a third of its size, as a stand-in's
+        list.cmds.push_back(standIn);
+        for (eng::DrawCmd cmd :
+             {spriteCmd(pic, 20, 30, 20 + size, 30 + size / 2), spriteCmd(pic, 200, 150, 200 + size, 150 + size / 2)}) {
+          cmd.color = colours[step / 2];
+          list.cmds.push_back(cmd);
+        }
         drawn[ours][step] = t.draw(list);
       }
     }
