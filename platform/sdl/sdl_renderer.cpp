@@ -86,7 +86,9 @@ void SdlRenderer::render(const eng::DrawList& list) {
     else
       SDL_RenderClear(renderer_);
   }
-  for (const eng::DrawCmd& cmd : list.cmds) {
+  lookAhead(list);
+  for (drawing_ = 0; drawing_ < list.cmds.size(); ++drawing_) {
+    const eng::DrawCmd& cmd = list.cmds[drawing_];
     if (!(cmd.color.a > 0)) continue;
     if (cmd.kind == eng::DrawCmd::Kind::Text
             ? !(std::fabs(cmd.corners[0].x) <= kFarPixels && std::fabs(cmd.corners[0].y) <= kFarPixels)
@@ -184,10 +186,50 @@ void SdlRenderer::drawSprite(const eng::DrawCmd& cmd) {
              {c.r * cmd.color.r, c.g * cmd.color.g, c.b * cmd.color.b, c.a * cmd.color.a});
     return;
   }
-  SpriteTexture tex = spriteTexture(cmd, info, corners, mirror);
+  while (nextAhead_ < ahead_.size() && ahead_[nextAhead_].cmd < drawing_) ++nextAhead_;
+  bool fetched = nextAhead_ < ahead_.size() && ahead_[nextAhead_].cmd == drawing_;
+  SpriteTexture tex = fetched ? ahead_[nextAhead_].tex : spriteTexture(cmd, info, corners, mirror);
   eng::Color color = cmd.color;
   if (tex.placeholder) color = {1, 1, 1, cmd.color.a};  // untinted, so it stays loud
   drawQuad(tex, corners, cmd.fill, cmd.fillAmount, color);
+}
+
+namespace {
+// A texture copied see-through lately stays modulated a while (see copyUpright), so is not opaque.
+constexpr uint64_t kSeeThroughFrames = 600;
+}  // namespace
+
+void SdlRenderer::lookAhead(const eng::DrawList& list) {
+  ahead_.clear();
+  nextAhead_ = 0;
+  if (!software_ || !fastPaths_) return;
+  constexpr float kCoverMinPixels = 256 * 256;  // smaller ones hide too little to be worth looking at
+  for (size_t i = 0; i < list.cmds.size(); ++i) {
+    const eng::DrawCmd& cmd = list.cmds[i];
+    if (cmd.kind != eng::DrawCmd::Kind::Sprite || channel(cmd.color.a) != 255 || farOffTarget(cmd.corners, target_) ||
+        !(cmd.fill == eng::FillMethod::None || cmd.fillAmount >= 1))
+      continue;
+    Vec2 buf[4];
+    int mirror = 0;
+    const Vec2* c = drawnCorners(cmd, buf, mirror);
+    if (!isUprightRect(c) || (c[1].x - c[0].x) * sx_ * (c[3].y - c[0].y) * sy_ < kCoverMinPixels) continue;
+    const eng::SpriteInfo* info = catalog_.info(cmd.sprite);
+    if (!info || !info->ok || info->solid) continue;
+    Ahead a;
+    a.cmd = i;
+    a.tex = spriteTexture(cmd, info, c, mirror);
+    const SpriteTexture& t = a.tex;
+    bool lately = t.seeThrough && *t.seeThrough && frame_ - *t.seeThrough <= kSeeThroughFrames;
+    if (!t.placeholder && t.exact && t.coreX1 > t.coreX0 && t.coreY1 > t.coreY0 && !lately) {
+      // Its opaque core where it lands, two pixels in on every side for the copy's rounding.
+      SDL_FRect d = destination(t, c);
+      int x = static_cast<int>(std::lround(d.x * sx_)), y = static_cast<int>(std::lround(d.y * sy_));
+      int x0 = std::max(x + t.coreX0 + 2, 0), y0 = std::max(y + t.coreY0 + 2, 0);
+      int x1 = std::min(x + t.coreX1 - 2, viewW_), y1 = std::min(y + t.coreY1 - 2, viewH_);
+      if (x0 < x1 && y0 < y1) a.cover = {x0, y0, x1 - x0, y1 - y0};
+    }
+    ahead_.push_back(a);
+  }
 }
 
 void SdlRenderer::drawSolid(const eng::DrawCmd& cmd) {
@@ -344,7 +386,6 @@ void SdlRenderer::copyUpright(const SpriteTexture& tex, const Vec2 c[4], Uint8 a
   // SDL's software blitter remaps a texture, which allocates, each time its alpha modulation turns on or
   // off. A blended texture drawn see-through lately (a hint that pulses and fades) stays modulated at full
   // opacity, 254 of 255, which no eye tells apart: it draws frame after frame without allocating.
-  constexpr uint64_t kSeeThroughFrames = 600;
   if (software_ && !tex.opaque && tex.seeThrough) {
     if (alpha < 255)
       *tex.seeThrough = frame_;
@@ -370,16 +411,14 @@ void SdlRenderer::copyUpright(const SpriteTexture& tex, const Vec2 c[4], Uint8 a
                                v.src.x + v.src.w <= tex.coreX1 && v.src.y + v.src.h <= tex.coreY1);
   bool copied = opaque && alpha == 255;
   SDL_SetTextureBlendMode(tex.texture, copied ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-  if (fastPaths_ &&
-      (copied ? stretchCopy(tex, v, alpha, false) : blendUnscaled(tex, v, alpha) || stretchCopy(tex, v, alpha, true)))
-    return;
+  if (fastPaths_ && (copyUnscaled(tex, v, alpha, copied) || stretchCopy(tex, v, alpha, !copied))) return;
   if (v.whole)
     SDL_RenderCopyF(renderer_, tex.texture, nullptr, &dst);
   else
     SDL_RenderCopyF(renderer_, tex.texture, &v.src, &v.dst);
 }
 
-bool SdlRenderer::blendUnscaled(const SpriteTexture& tex, const VisibleTexels& v, Uint8 alpha) {
+bool SdlRenderer::copyUnscaled(const SpriteTexture& tex, const VisibleTexels& v, Uint8 alpha, bool copied) {
   // Where SDL's software renderer puts the copy: whole output pixels, truncated; unscaled when as many as
   // the texels, and then clipped to the view.
   SDL_Rect dst{static_cast<int>(v.dst.x * sx_), static_cast<int>(v.dst.y * sy_), static_cast<int>(v.dst.w * sx_),
@@ -392,17 +431,35 @@ bool SdlRenderer::blendUnscaled(const SpriteTexture& tex, const VisibleTexels& v
   src.y += cut, src.h -= cut, dst.y += cut;
   src.w = std::min(src.w, viewW_ - dst.x), src.h = std::min(src.h, viewH_ - dst.y);
   if (src.w <= 0 || src.h <= 0) return true;
+  dst.w = src.w, dst.h = src.h;
   Uint32 format = 0;
-  if (SDL_QueryTexture(tex.texture, &format, nullptr, nullptr, nullptr) != 0 || format != SDL_PIXELFORMAT_ARGB8888)
+  if (SDL_QueryTexture(tex.texture, &format, nullptr, nullptr, nullptr) != 0) return false;
+  BlendStyle style = blendStyle(tex.texture, alpha);
+  // A copy takes texels with alpha or in the target's format, untinted; a blend, texels with alpha.
+  if (copied ? (format != SDL_PIXELFORMAT_ARGB8888 && format != outputFormat_) || style.modulate != 0xFFFFFFFFu
+             : format != SDL_PIXELFORMAT_ARGB8888)
     return false;
   PixelRows target;
   if (!targetRows(target)) return false;
   void* pixels = nullptr;
   int pitch = 0;
   if (SDL_LockTexture(tex.texture, nullptr, &pixels, &pitch) != 0) return false;
-  const uint32_t* texels = static_cast<const uint32_t*>(pixels) + static_cast<ptrdiff_t>(src.y) * (pitch / 4) + src.x;
-  blendPixels(texels, pitch / 4, {target.row(dst.y) + dst.x, target.pitch}, src.w, src.h,
-              blendStyle(tex.texture, alpha));
+  covers_.clear();
+  for (size_t i = nextAhead_; i < ahead_.size(); ++i)
+    if (ahead_[i].cmd > drawing_ && ahead_[i].cover.w > 0) covers_.push_back(ahead_[i].cover);
+  UncoveredParts parts;
+  uncoveredParts(dst, covers_.data(), static_cast<int>(covers_.size()), parts);
+  for (int p = 0; p < parts.count; ++p) {
+    const SDL_Rect& r = parts.part[p];
+    const uint32_t* texels = static_cast<const uint32_t*>(pixels) +
+                             static_cast<ptrdiff_t>(src.y + r.y - dst.y) * (pitch / 4) + (src.x + r.x - dst.x);
+    if (!copied) {
+      blendPixels(texels, pitch / 4, {target.row(r.y) + r.x, target.pitch}, r.w, r.h, style);
+      continue;
+    }
+    for (int y = 0; y < r.h; ++y)
+      std::memcpy(target.row(r.y + y) + r.x, texels + static_cast<ptrdiff_t>(y) * (pitch / 4), sizeof(uint32_t) * r.w);
+  }
   SDL_UnlockTexture(tex.texture);
   return true;
 }

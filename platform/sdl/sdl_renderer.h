@@ -9,6 +9,7 @@
 
 #include "engine/render/draw_list.h"
 #include "engine/render/sprite_catalog.h"
+#include "platform/sdl/covered_rects.h"
 #include "platform/sdl/pixel_blend.h"
 #include "platform/sdl/quad_geometry.h"
 #include "platform/sdl/sprite_textures.h"
@@ -106,8 +107,12 @@ class SdlRenderer {
     bool whole = false;
   };
   VisibleTexels visibleTexels(const SpriteTexture& tex, const SDL_FRect& dst) const;
-  // An unscaled see-through copy blended by our own loop (pixel_blend.h). False when SDL draws it.
-  bool blendUnscaled(const SpriteTexture& tex, const VisibleTexels& v, unsigned char alpha);
+  // An unscaled copy by our own loop, blended (pixel_blend.h) or `copied`, leaving out what an opaque
+  // picture drawn later covers. False when SDL draws it.
+  bool copyUnscaled(const SpriteTexture& tex, const VisibleTexels& v, unsigned char alpha, bool copied);
+  // Fetches ahead the textures of the large upright pictures drawn fully opaque, and the part of each
+  // that is opaque on screen (software renderer).
+  void lookAhead(const eng::DrawList& list);
   // A copy scaled (a pulse between its sizes, a tween, a stand-in): stretched as SDL stretches it, into a
   // buffer kept from frame to frame (SDL makes and frees a picture of the copy's size each time), then
   // blended by our own loop, or copied. False when SDL draws it itself.
@@ -138,6 +143,16 @@ class SdlRenderer {
   std::vector<QuadVertex> split_;  // reused every frame, so drawing allocates nothing once warm
   std::vector<SDL_Vertex> vertices_;
   std::vector<RasterVertex> turned_;
+  // The pictures fetched ahead this frame, by command, with the output pixels each covers opaquely (empty
+  // when none): the command being drawn, and the next of them to come.
+  struct Ahead {
+    size_t cmd = 0;
+    SpriteTexture tex;
+    SDL_Rect cover{0, 0, 0, 0};
+  };
+  std::vector<Ahead> ahead_;
+  std::vector<SDL_Rect> covers_;
+  size_t drawing_ = 0, nextAhead_ = 0;
   std::vector<uint32_t> stretched_;  // a scaled copy's texels, before they are blended
   uint64_t stretchedUsed_ = 0;
   // Surfaces over borrowed pixels, their fields set for each copy: of texels with alpha, of the target's.

@@ -191,6 +191,34 @@ TEST(FastPaths, InAWindowTheyDrawTheSamePixelsAsSdls) {
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
+// A backdrop and a see-through picture partly hidden under a large picture opaque but for its rounded
+// corners, and one more over all: what the opaque picture hides is not drawn, to the same pixels.
+TEST(FastPaths, WhatAnOpaquePictureHidesIsLeftOutToTheSamePixels) {
+  const std::string roundedSvg =
+      "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 300 260\"><rect x=\"0\" y=\"0\" "
+      "width=\"300\" height=\"260\" rx=\"30\" fill=\"#4080C0\"/><circle cx=\"150\" cy=\"130\" r=\"60\" "
+      "fill=\"#F0D080\"/></svg>";
+  for (uint32_t format : {SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_RGB888}) {
+    PixelImage drawn[2];
+    for (int ours : {0, 1}) {
+      SoftwareTarget t(400, 300, format);
+      t.renderer->setFastPaths(ours);
+      int back = t.sprite("back", squareSvg("#60a040")), pic = t.sprite("pic", lopsidedSvg());
+      int panel = t.sprite("panel", roundedSvg);
+      auto list = listOf(400, 300);
+      list.cmds.push_back(spriteCmd(back, -20, 0, 420, 300));
+      list.cmds.push_back(spriteCmd(pic, 10, 200, 210, 300));
+      list.cmds.push_back(spriteCmd(panel, 60.4f, 20, 360.4f, 280));
+      list.cmds.push_back(spriteCmd(pic, 250, 150, 450, 250));
+      for (int frame = 0; frame < 3; ++frame) t.draw(list);  // settled on exact textures
+      SDL_FillRect(t.surface, nullptr, 0xFFFF00FFu);         // whatever is not drawn again shows
+      drawn[ours] = t.draw(list);
+    }
+    int differ = differing(drawn[0], drawn[1]);
+    EXPECT_EQ(differ, 0) << (format == SDL_PIXELFORMAT_RGB888 ? " in a window's format" : "");
+  }
+}
+
 // A pulse drawn between its sizes from one texture: scaled copies, plain, faded and tinted, on the screen
 // and partly off it, over an opaque picture scaled partly off it.
 TEST(FastPaths, ScaledCopiesDrawTheSamePixelsAsSdls) {
