@@ -14,20 +14,32 @@ inline uint32_t blendQuick(uint32_t s, uint32_t d) {
   return rb | g << 8 | (a - 1 + (ga >> 16)) << 24;
 }
 
-// Modulated: each channel modulated, then premultiplied when see-through, then blended, all truncated.
-inline uint32_t blendModulated(uint32_t s, uint32_t d, uint32_t m, bool targetAlpha) {
-  uint32_t sa = (s >> 24) * (m >> 24) / 255;
-  uint32_t sr = ((s >> 16) & 0xFFu) * ((m >> 16) & 0xFFu) / 255;
-  uint32_t sg = ((s >> 8) & 0xFFu) * ((m >> 8) & 0xFFu) / 255;
-  uint32_t sb = (s & 0xFFu) * (m & 0xFFu) / 255;
-  if (sa < 255) sr = sr * sa / 255, sg = sg * sa / 255, sb = sb * sa / 255;
+// x / 255 for x up to 255 * 255, without dividing; in two 16-bit lanes at once.
+inline uint32_t div255(uint32_t x) { return (x + 1 + (x >> 8)) >> 8; }
+inline uint32_t div255Lanes(uint32_t x) { return ((x + 0x00010001u + ((x >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu; }
+
+// Modulated: each channel modulated, then premultiplied (which leaves an opaque one as it is), then
+// blended, all truncated; a clear texel leaves the pixel as it is.
+template <bool kTinted, bool kTargetAlpha>
+inline uint32_t blendModulated(uint32_t s, uint32_t d, uint32_t mr, uint32_t mg, uint32_t mb, uint32_t ma) {
+  uint32_t sa = div255((s >> 24) * ma);
+  uint32_t rb = s & 0x00FF00FFu, g = (s >> 8) & 0xFFu;
+  if (kTinted) rb = div255(((s >> 16) & 0xFFu) * mr) << 16 | div255((s & 0xFFu) * mb), g = div255(g * mg);
   uint32_t keep = 255 - sa;
-  uint32_t dr = sr + keep * ((d >> 16) & 0xFFu) / 255;
-  uint32_t dg = sg + keep * ((d >> 8) & 0xFFu) / 255;
-  uint32_t db = sb + keep * (d & 0xFFu) / 255;
-  uint32_t da = targetAlpha ? sa + keep * (d >> 24) / 255 : 0;
-  return da << 24 | dr << 16 | dg << 8 | db;
+  rb = div255Lanes(rb * sa) + div255Lanes((d & 0x00FF00FFu) * keep);
+  g = div255(g * sa) + div255(((d >> 8) & 0xFFu) * keep);
+  uint32_t da = kTargetAlpha ? sa + div255((d >> 24) * keep) : 0;
+  return s >= 0x01000000u ? da << 24 | g << 8 | rb : d;
 }
+
+// Without branches in the loop, so that the compiler can blend several texels at once.
+template <bool kTinted, bool kTargetAlpha>
+void modulatedRow(const uint32_t* s, uint32_t* d, int w, uint32_t m) {
+  uint32_t mr = (m >> 16) & 0xFFu, mg = (m >> 8) & 0xFFu, mb = m & 0xFFu, ma = m >> 24;
+  for (int x = 0; x < w; ++x) d[x] = blendModulated<kTinted, kTargetAlpha>(s[x], d[x], mr, mg, mb, ma);
+}
+
+using RowBlend = void (*)(const uint32_t*, uint32_t*, int, uint32_t);
 
 void quickRow(const uint32_t* s, uint32_t* d, int w) {
   int x = 0;
@@ -56,25 +68,19 @@ void quickRow(const uint32_t* s, uint32_t* d, int w) {
   }
 }
 
-void modulatedRow(const uint32_t* s, uint32_t* d, int w, uint32_t m, bool targetAlpha) {
-  int x = 0;
-  for (; x + 4 <= w; x += 4) {
-    if ((s[x] | s[x + 1] | s[x + 2] | s[x + 3]) < 0x01000000u) continue;  // clear texels change nothing
-    for (int i = x; i < x + 4; ++i) d[i] = blendModulated(s[i], d[i], m, targetAlpha);
-  }
-  for (; x < w; ++x)
-    if (s[x] >= 0x01000000u) d[x] = blendModulated(s[x], d[x], m, targetAlpha);
-}
-
 }  // namespace
 
 void blendPixels(const uint32_t* src, int srcPitch, const PixelRows& dst, int w, int h, const BlendStyle& style) {
+  const uint32_t m = style.modulate;
+  const bool tinted = (m & 0xFFFFFFu) != 0xFFFFFFu;
+  RowBlend modulated = tinted ? (style.targetAlpha ? modulatedRow<true, true> : modulatedRow<true, false>)
+                              : (style.targetAlpha ? modulatedRow<false, true> : modulatedRow<false, false>);
   for (int y = 0; y < h; ++y) {
     const uint32_t* s = src + static_cast<std::ptrdiff_t>(y) * srcPitch;
-    if (style.modulate == 0xFFFFFFFFu)
+    if (m == 0xFFFFFFFFu)
       quickRow(s, dst.row(y), w);
     else
-      modulatedRow(s, dst.row(y), w, style.modulate, style.targetAlpha);
+      modulated(s, dst.row(y), w, m);
   }
 }
 
