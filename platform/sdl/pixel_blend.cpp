@@ -84,4 +84,18 @@ void blendPixels(const uint32_t* src, int srcPitch, const PixelRows& dst, int w,
   }
 }
 
+void blendColour(const PixelRows& dst, int w, int h, uint32_t colour, bool targetAlpha) {
+  uint32_t a = colour >> 24, keep = 255 - a;
+  uint32_t rb = div255(((colour >> 16) & 0xFFu) * a) << 16 | div255((colour & 0xFFu) * a);
+  uint32_t g = div255(((colour >> 8) & 0xFFu) * a);
+  for (int y = 0; y < h; ++y) {
+    uint32_t* row = dst.row(y);
+    for (int x = 0; x < w; ++x) {
+      uint32_t v = row[x];
+      uint32_t out = (div255Lanes((v & 0x00FF00FFu) * keep) + rb) | (div255(((v >> 8) & 0xFFu) * keep) + g) << 8;
+      row[x] = out | (targetAlpha ? (div255((v >> 24) * keep) + a) << 24 : v & 0xFF000000u);
+    }
+  }
+}
+
 }  // namespace plat

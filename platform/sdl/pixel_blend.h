@@ -26,4 +26,8 @@ struct BlendStyle {
 // Blends w x h texels of `src` (ARGB8888) over as many pixels of `dst` (ARGB8888 or RGB888).
 void blendPixels(const uint32_t* src, int srcPitch, const PixelRows& dst, int w, int h, const BlendStyle& style);
 
+// Blends a colour (0xAARRGGBB, not premultiplied) over w x h pixels of `dst` as SDL fills a rectangle
+// see-through:  v * (255 - a) / 255 + c * a / 255  per channel, each truncated.
+void blendColour(const PixelRows& dst, int w, int h, uint32_t colour, bool targetAlpha);
+
 }  // namespace plat

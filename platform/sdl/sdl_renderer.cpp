@@ -362,23 +362,8 @@ bool SdlRenderer::drawBlendedFill(const SDL_FRect& r, SDL_Color col) {
   if (!targetRows(target)) return false;
   int w = x1 - x0, h = y1 - y0, pitch = target.pitch;
   uint32_t* px = target.row(y0) + x0;
-  // SDL blends a colour into each channel as  share * v / 255 + colour * alpha / 255,  whole numbers: one
-  // table per channel gives the same result for every value.
-  uint8_t table[4][256];
-  unsigned a = col.a, keep = 255 - a, channel[4] = {col.b, col.g, col.r, a};
-  for (int c = 0; c < 4; ++c)
-    for (unsigned v = 0; v < 256; ++v)
-      table[c][v] = static_cast<uint8_t>(keep * v / 255 + (c == 3 ? a : channel[c] * a / 255));
-  const bool alpha = outputFormat_ == SDL_PIXELFORMAT_ARGB8888;
-  for (int y = 0; y < h; ++y) {
-    uint32_t* row = px + static_cast<ptrdiff_t>(y) * pitch;
-    for (int x = 0; x < w; ++x) {
-      uint32_t v = row[x];
-      uint32_t out = uint32_t{table[0][v & 0xFF]} | uint32_t{table[1][(v >> 8) & 0xFF]} << 8 |
-                     uint32_t{table[2][(v >> 16) & 0xFF]} << 16;
-      row[x] = out | (alpha ? uint32_t{table[3][v >> 24]} << 24 : v & 0xFF000000u);
-    }
-  }
+  blendColour({px, pitch}, w, h, uint32_t{col.a} << 24 | uint32_t{col.r} << 16 | uint32_t{col.g} << 8 | col.b,
+              outputFormat_ == SDL_PIXELFORMAT_ARGB8888);
   return true;
 }
 

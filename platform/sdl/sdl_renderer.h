@@ -120,7 +120,7 @@ class SdlRenderer {
   // A large textured quad turned (software renderer): its triangles sampled as SDL samples them, straight
   // into the target. False when it is small or its texture cannot be read.
   bool drawTurned(const SpriteTexture& tex, const QuadVertex* verts, int count, SDL_Color col);
-  // A see-through fill of a large upright rectangle (software renderer): blended by tables over what is
+  // A see-through fill of a large upright rectangle (software renderer): blended by our own loop over what is
   // drawn under it. False when it is small or the target cannot be reached (SDL draws it).
   bool drawBlendedFill(const SDL_FRect& rect, SDL_Color col);
   // The view's pixels in the software renderer's target, once SDL has drawn what it queued: false when

@@ -26,10 +26,12 @@ TEST(PixelBlend, BlendsEveryTexelAsSdlsBlitter) {
   for (uint32_t format : {SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_RGB888})
     for (uint32_t m : modulations) {
       SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, format);
-      SDL_Surface* texture = SDL_CreateRGBSurfaceWithFormatFrom(texels.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_ARGB8888);
+      SDL_Surface* texture =
+          SDL_CreateRGBSurfaceWithFormatFrom(texels.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_ARGB8888);
       ASSERT_TRUE(target && texture);
       for (int y = 0; y < h; ++y)
-        std::memcpy(static_cast<uint8_t*>(target->pixels) + y * target->pitch, &under[static_cast<size_t>(y) * w], w * 4);
+        std::memcpy(static_cast<uint8_t*>(target->pixels) + y * target->pitch, &under[static_cast<size_t>(y) * w],
+                    w * 4);
       SDL_SetSurfaceBlendMode(texture, SDL_BLENDMODE_BLEND);
       SDL_SetSurfaceAlphaMod(texture, m >> 24);
       SDL_SetSurfaceColorMod(texture, (m >> 16) & 255, (m >> 8) & 255, m & 255);
@@ -43,10 +45,12 @@ TEST(PixelBlend, BlendsEveryTexelAsSdlsBlitter) {
       const uint32_t kept = format == SDL_PIXELFORMAT_ARGB8888 ? 0xFFFFFFFFu : 0xFFFFFFu;
       int differ = 0;
       for (int y = 0; y < h; ++y) {
-        const uint32_t* sdl = reinterpret_cast<const uint32_t*>(static_cast<uint8_t*>(target->pixels) + y * target->pitch);
+        const uint32_t* sdl =
+            reinterpret_cast<const uint32_t*>(static_cast<uint8_t*>(target->pixels) + y * target->pitch);
         for (int x = 0; x < w; ++x) differ += ((sdl[x] ^ ours[static_cast<size_t>(y) * w + x]) & kept) != 0;
       }
-      EXPECT_EQ(differ, 0) << std::hex << "modulation " << m << (format == SDL_PIXELFORMAT_RGB888 ? " in a window's format" : "");
+      EXPECT_EQ(differ, 0) << std::hex << "modulation " << m
+                           << (format == SDL_PIXELFORMAT_RGB888 ? " in a window's format" : "");
       SDL_FreeSurface(texture);
       SDL_FreeSurface(target);
     }
