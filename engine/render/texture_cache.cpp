@@ -657,12 +657,24 @@ void TextureCache::release(uint64_t frame) {
   backend_.releaseHeap();  // with the last scene's objects, gone by now
 }
 
+bool TextureCache::pulseSize(const Key& key, const Entry& e, uint64_t frame) const {
+  auto lately = [&](const Entry& x) {
+    return x.lastUsed + budgets_.recurFrames >= frame &&
+           static_cast<double>(x.tex.w) * x.tex.h <= 2.0 * budgets_.bandPixels;
+  };
+  if (!lately(e)) return false;
+  for (const auto& [k, other] : entries_)
+    if (k.id == key.id && !(k == key) && lately(other)) return true;
+  return false;
+}
+
 void TextureCache::evict(uint64_t frame) {
   while (bytes_ > budgets_.cacheBytes) {
     auto oldest = entries_.end();
     for (auto it = entries_.begin(); it != entries_.end(); ++it) {
       const Entry& e = it->second;
-      if (e.lastUsed >= frame || prepared(e.epoch, e.fresh, epoch_) || e.kept) continue;
+      if (e.lastUsed >= frame || prepared(e.epoch, e.fresh, epoch_) || e.kept || pulseSize(it->first, e, frame))
+        continue;
       if (oldest == entries_.end() || e.lastUsed < oldest->second.lastUsed) oldest = it;
     }
     if (oldest == entries_.end()) return;  // everything left is in use this frame or prepared
