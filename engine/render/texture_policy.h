@@ -22,6 +22,7 @@ struct TextureBudgets {
   int bandPixels = 96 * 1024;        // a band of a large picture: a few milliseconds of rasterizing
   uint64_t bandWaitFrames = 3;       // a band at least every few frames, room or not
   int settleFrames = 3;              // the same size this many frames in a row: settled
+  int returnedSettleFrames = 30;     // so for a size come round again (a pulse lingers at its turns)
   int exactMinPixels = 1;            // every size: an unscaled copy is faster, sharper and allocates nothing
   uint64_t recurFrames = 240;        // a size seen again within this many frames recurs
   uint64_t streakKeptFrames = 1800;  // a size not seen for this many frames is forgotten
@@ -74,7 +75,8 @@ class SizeStreaks {
   struct Streak {
     uint64_t lastFrame = 0;
     int frames = 0;
-    bool cameRound = false;  // this streak began as the size came round again
+    bool cameRound = false;  // this streak began as the size came round again (this frame)
+    bool returned = false;   // this streak began as the size came round again
   };
   const TextureBudgets* budgets_;
   std::unordered_map<TextureKey, Streak, TextureKeyHash> streaks_;
