@@ -4,6 +4,7 @@
 // rasterizing a frame still has room for. The renderer's texture cache asks these; they draw nothing.
 #include <cstddef>
 #include <cstdint>
+#include <memory_resource>
 #include <span>
 #include <unordered_map>
 
@@ -79,7 +80,10 @@ class SizeStreaks {
     bool returned = false;   // this streak began as the size came round again
   };
   const TextureBudgets* budgets_;
-  std::unordered_map<TextureKey, Streak, TextureKeyHash> streaks_;
+  // Sizes come and go as pictures move: their entries are reused from a pool kept as it grew, so that
+  // noting a new size once the pool has grown allocates nothing (a drawn frame is allocation-free).
+  std::pmr::unsynchronized_pool_resource pool_;
+  std::pmr::unordered_map<TextureKey, Streak, TextureKeyHash> streaks_{&pool_};
 };
 
 // The rasterizing time of each frame: counted from the pixels on the frame clock, measured on the wall clock.
