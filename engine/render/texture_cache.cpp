@@ -658,13 +658,11 @@ void TextureCache::release(uint64_t frame) {
 }
 
 bool TextureCache::pulseSize(const Key& key, const Entry& e, uint64_t frame) const {
-  auto lately = [&](const Entry& x) {
-    return x.lastUsed + budgets_.recurFrames >= frame &&
-           static_cast<double>(x.tex.w) * x.tex.h <= 2.0 * budgets_.bandPixels;
-  };
-  if (!lately(e)) return false;
+  auto small = [&](const Entry& x) { return static_cast<double>(x.tex.w) * x.tex.h <= 2.0 * budgets_.bandPixels; };
+  if (!small(e) || e.lastUsed + budgets_.streakKeptFrames < frame) return false;
+  int lately = 0;  // sizes of the picture drawn in the last few seconds
   for (const auto& [k, other] : entries_)
-    if (k.id == key.id && !(k == key) && lately(other)) return true;
+    if (k.id == key.id && small(other) && other.lastUsed + budgets_.recurFrames >= frame && ++lately >= 2) return true;
   return false;
 }
 
