@@ -658,7 +658,7 @@ void TextureCache::release(uint64_t frame) {
 }
 
 bool TextureCache::pulseSize(const Key& key, const Entry& e, uint64_t frame) const {
-  auto small = [&](const Entry& x) { return static_cast<double>(x.tex.w) * x.tex.h <= 2.0 * budgets_.bandPixels; };
+  auto small = [&](const Entry& x) { return x.bytes <= budgets_.pulseMaxBytes; };
   if (!small(e) || e.lastUsed + budgets_.streakKeptFrames < frame) return false;
   int lately = 0;  // sizes of the picture drawn in the last few seconds
   for (const auto& [k, other] : entries_)

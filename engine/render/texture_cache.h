@@ -242,10 +242,10 @@ class TextureCache {
   bool advance(Job& job, uint64_t frame, bool fresh, double& pixels);
   void finishJob(const Key& key, uint64_t frame);
   void dropJob(size_t index);
-  // A texture of a picture drawn at several sizes in the last few seconds (a pulsing hint or button), none
-  // too large to make in one frame, itself drawn in the last half minute (the bucket drawn between the
-  // pulse's sizes may go unused a while): kept past the budget, since it would be made again the moment
-  // the pulse came round.
+  // A texture of a picture drawn at several sizes in the last few seconds (a pulsing hint or button, a
+  // rocking title drawn upright and turned), none past `pulseMaxBytes` (not a zooming background),
+  // itself drawn in the last half minute (the bucket drawn between the pulse's sizes may go unused a
+  // while): kept past the budget, since it would be made again the moment the pulse came round.
   bool pulseSize(const Key& key, const Entry& e, uint64_t frame) const;
   void evict(uint64_t frame);
   void release(uint64_t frame);

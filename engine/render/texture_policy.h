@@ -30,6 +30,7 @@ struct TextureBudgets {
   uint64_t streakSweepFrames = 120;  // how often sizes are looked over to forget
   int recurringPixels = 160 * 160;   // recurring sizes this small each get a texture
   size_t keptMaxBytes = 1u << 20;    // larger kept pictures stay at a third of their size
+  size_t pulseMaxBytes = 2u << 20;   // a pulsing picture's sizes up to this each are kept past the budget
   int timedMinPixels = 16 * 1024;    // pictures large enough to time the rasterizer's pace by
 
   constexpr double costMs(double pixels) const { return pixels * msPerPixel; }
