@@ -671,12 +671,22 @@ void TextureCache::release(uint64_t frame) {
   backend_.releaseHeap();  // with the last scene's objects, gone by now
 }
 
+bool TextureCache::pulseSize(const Key& key, const Entry& e, uint64_t frame) const {
+  auto small = [&](const Entry& x) { return x.bytes <= budgets_.pulseMaxBytes; };
+  if (!small(e) || e.lastUsed + budgets_.streakKeptFrames < frame) return false;
+  int lately = 0;  // sizes of the picture drawn in the last few seconds
+  for (const auto& [k, other] : entries_)
+    if (k.id == key.id && small(other) && other.lastUsed + budgets_.recurFrames >= frame && ++lately >= 2) return true;
+  return false;
+}
+
 void TextureCache::evict(uint64_t frame) {
   while (bytes_ > budgets_.cacheBytes) {
     auto oldest = entries_.end();
     for (auto it = entries_.begin(); it != entries_.end(); ++it) {
       const Entry& e = it->second;
-      if (e.lastUsed >= frame || prepared(e.epoch, e.fresh, epoch_) || e.kept) continue;
+      if (e.lastUsed >= frame || prepared(e.epoch, e.fresh, epoch_) || e.kept || pulseSize(it->first, e, frame))
+        continue;
       if (oldest == entries_.end() || e.lastUsed < oldest->second.lastUsed) oldest = it;
     }
     if (oldest == entries_.end()) return;  // everything left is in use this frame or prepared

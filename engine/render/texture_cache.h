@@ -13,7 +13,8 @@
 //
 // Memory: textures are evicted least recently used once their bytes pass the budget, but never one
 // that was used in the current frame (a frame that needs more than the budget goes over it instead of
-// rasterizing in a loop), nor one prepared ahead that has not been drawn yet. Once a new scene
+// rasterizing in a loop), nor one prepared ahead that has not been drawn yet, nor the sizes of a picture
+// drawn at several sizes in the last few seconds (a pulsing hint's). Once a new scene
 // has drawn its first frame, what it has not drawn and nobody prepared goes.
 //
 // Large pictures (backgrounds) are rasterized in bands of rows, one band per call, when prepared ahead;
@@ -243,6 +244,11 @@ class TextureCache {
   bool advance(Job& job, uint64_t frame, bool fresh, double& pixels);
   void finishJob(const Key& key, uint64_t frame);
   void dropJob(size_t index);
+  // A texture of a picture drawn at several sizes in the last few seconds (a pulsing hint or button, a
+  // rocking title drawn upright and turned), none past `pulseMaxBytes` (not a zooming background),
+  // itself drawn in the last half minute (the bucket drawn between the pulse's sizes may go unused a
+  // while): kept past the budget, since it would be made again the moment the pulse came round.
+  bool pulseSize(const Key& key, const Entry& e, uint64_t frame) const;
   void evict(uint64_t frame);
   void release(uint64_t frame);
   void reportOnce(int id, const std::string& text);

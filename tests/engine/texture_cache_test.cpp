@@ -127,6 +127,39 @@ TEST(TextureCache, EvictsTheLeastRecentlyUsedPastTheBudgetButNeverWhatTheFrameDr
   EXPECT_TRUE(f.backend.live.empty()) << "every texture is given back";
 }
 
+// A hint pulsing on a screen whose pictures already pass the budget, hidden for a moment between its
+// pulses: its sizes are made in its first rounds and kept, not evicted each time it hides and made again
+// as it comes round; once it has stopped for a while they go.
+TEST(TextureCache, APulsingPicturesSizesAreKeptPastTheBudgetWhileItPulses) {
+  Fixture f;
+  f.cache->setExactSizes(true);
+  f.cache->setBudgetBytes(10000);  // the background alone fills it
+  const int round = 30;            // up through 40..49 pixels and down, then hidden for ten frames
+  auto frameOf = [&](int r, int k) { return static_cast<uint64_t>(100 + r * round + k); };
+  std::vector<int> made;
+  for (int r = 0; r < 8; ++r) {
+    for (int k = 0; k < round; ++k) {
+      uint64_t frame = frameOf(r, k);
+      f.draw(0, frame);
+      if (k < 20) {
+        float px = static_cast<float>(k < 10 ? 40 + k : 59 - k);
+        f.cache->get(1, &f.infos[1], px, px, true, frame);
+      }
+      f.cache->trim(frame);
+    }
+    made.push_back(f.cache->rasterizations());
+  }
+  EXPECT_EQ(made[3], made.back()) << "rounds after the first few make nothing";
+  EXPECT_LE(f.cache->textures(), 1u + 12u) << "the background, the hint's sizes and its bucket";
+  // The hint gone for longer than a pulse comes round: its sizes go, back within the budget.
+  for (uint64_t frame = frameOf(8, 0); frame < frameOf(8, 0) + 300; ++frame) {
+    f.draw(0, frame);
+    f.cache->trim(frame);
+  }
+  EXPECT_EQ(f.cache->textures(), 1u);
+  EXPECT_LE(f.cache->bytes(), 10000u);
+}
+
 TEST(TextureCache, AKeptScenesPicturesSurviveASwitchOthersGo) {
   struct Case {
     bool kept;
