@@ -674,10 +674,19 @@ void TextureCache::release(uint64_t frame) {
 bool TextureCache::pulseSize(const Key& key, const Entry& e, uint64_t frame) const {
   auto small = [&](const Entry& x) { return x.bytes <= budgets_.pulseMaxBytes; };
   if (!small(e) || e.lastUsed + budgets_.streakKeptFrames < frame) return false;
-  int lately = 0;  // sizes of the picture drawn in the last few seconds
+  // The sizes of the picture drawn in the last few seconds. A pulse passes through a few sizes again and
+  // again; a picture growing or shrinking slowly (dough rising) passes through a new one every few frames
+  // and never comes back, so past a handful of sizes, or of bytes, none is kept past the budget.
+  int lately = 0;
+  size_t bytes = 0;
+  bool cameRound = false;  // one of them has been passed again
   for (const auto& [k, other] : entries_)
-    if (k.id == key.id && small(other) && other.lastUsed + budgets_.recurFrames >= frame && ++lately >= 2) return true;
-  return false;
+    if (k.id == key.id && small(other) && other.lastUsed + budgets_.recurFrames >= frame) {
+      ++lately;
+      bytes += other.bytes;
+      cameRound = cameRound || streaks_.hasComeRound(k);
+    }
+  return cameRound && lately >= 2 && lately <= budgets_.pulseMaxSizes && bytes <= budgets_.pulseMaxSpriteBytes;
 }
 
 void TextureCache::evict(uint64_t frame) {

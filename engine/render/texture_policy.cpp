@@ -59,6 +59,7 @@ bool SizeStreaks::settled(const TextureKey& key, uint64_t frame) {
   } else if (s.lastFrame != frame) {
     s.cameRound = s.frames > 0 && s.lastFrame + budgets_->recurFrames >= frame;
     s.returned = s.cameRound;
+    s.everReturned = s.everReturned || s.cameRound;
     s.frames = 1;
   }
   s.lastFrame = frame;
@@ -73,6 +74,11 @@ bool SizeStreaks::recurs(const TextureKey& key, uint64_t frame) const {
   // Asked again within a frame (whether the sprite covers the screen, then to draw it): the same answer.
   if (s.lastFrame == frame) return s.cameRound;
   return s.lastFrame + 1 < frame && s.lastFrame + budgets_->recurFrames >= frame;
+}
+
+bool SizeStreaks::hasComeRound(const TextureKey& key) const {
+  auto it = streaks_.find(key);
+  return it != streaks_.end() && it->second.everReturned;
 }
 
 void SizeStreaks::forgetOld(uint64_t frame) {

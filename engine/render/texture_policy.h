@@ -17,21 +17,23 @@ namespace eng {
 // repeats exactly; on the wall clock it is only the first guess of a pace measured as pictures are made.
 struct TextureBudgets {
   double msPerPixel = 45.0 / 1e6;
-  size_t cacheBytes = 16u << 20;     // least recently used textures go past this
-  double rasterMsPerFrame = 5;       // rasterizing in one frame, the first picture always made
-  double frameWorkMs = 12;           // what a frame may take with an upgrade's band (wall clock)
-  int bandPixels = 96 * 1024;        // a band of a large picture: a few milliseconds of rasterizing
-  uint64_t bandWaitFrames = 3;       // a band at least every few frames, room or not
-  int settleFrames = 3;              // the same size this many frames in a row: settled
-  int returnedSettleFrames = 30;     // so for a size come round again (a pulse lingers at its turns)
-  int exactMinPixels = 1;            // every size: an unscaled copy is faster, sharper and allocates nothing
-  uint64_t recurFrames = 240;        // a size seen again within this many frames recurs
-  uint64_t streakKeptFrames = 1800;  // a size not seen for this many frames is forgotten
-  uint64_t streakSweepFrames = 120;  // how often sizes are looked over to forget
-  int recurringPixels = 160 * 160;   // recurring sizes this small each get a texture
-  size_t keptMaxBytes = 1u << 20;    // larger kept pictures stay at a third of their size
-  size_t pulseMaxBytes = 2u << 20;   // a pulsing picture's sizes up to this each are kept past the budget
-  int timedMinPixels = 16 * 1024;    // pictures large enough to time the rasterizer's pace by
+  size_t cacheBytes = 16u << 20;          // least recently used textures go past this
+  double rasterMsPerFrame = 5;            // rasterizing in one frame, the first picture always made
+  double frameWorkMs = 12;                // what a frame may take with an upgrade's band (wall clock)
+  int bandPixels = 96 * 1024;             // a band of a large picture: a few milliseconds of rasterizing
+  uint64_t bandWaitFrames = 3;            // a band at least every few frames, room or not
+  int settleFrames = 3;                   // the same size this many frames in a row: settled
+  int returnedSettleFrames = 30;          // so for a size come round again (a pulse lingers at its turns)
+  int exactMinPixels = 1;                 // every size: an unscaled copy is faster, sharper and allocates nothing
+  uint64_t recurFrames = 240;             // a size seen again within this many frames recurs
+  uint64_t streakKeptFrames = 1800;       // a size not seen for this many frames is forgotten
+  uint64_t streakSweepFrames = 120;       // how often sizes are looked over to forget
+  int recurringPixels = 160 * 160;        // recurring sizes this small each get a texture
+  size_t keptMaxBytes = 1u << 20;         // larger kept pictures stay at a third of their size
+  size_t pulseMaxBytes = 2u << 20;        // a pulsing picture's sizes up to this each are kept past the budget
+  int pulseMaxSizes = 24;                 // a picture drawn lately at more sizes is growing, not pulsing
+  size_t pulseMaxSpriteBytes = 8u << 20;  // and the sizes kept past the budget of one picture, together
+  int timedMinPixels = 16 * 1024;         // pictures large enough to time the rasterizer's pace by
 
   constexpr double costMs(double pixels) const { return pixels * msPerPixel; }
 };
@@ -69,6 +71,9 @@ class SizeStreaks {
   bool settled(const TextureKey& key, uint64_t frame);
   // Drawn at this size before, though not in the last frame.
   bool recurs(const TextureKey& key, uint64_t frame) const;
+  // This size has come round again since it was first noted (a pulse passes its sizes again and again; a
+  // picture growing slowly passes each once).
+  bool hasComeRound(const TextureKey& key) const;
   // Forgets sizes not seen for a while (every few frames), so tweens do not grow the table.
   void forgetOld(uint64_t frame);
   void clear() { streaks_.clear(); }
@@ -77,8 +82,9 @@ class SizeStreaks {
   struct Streak {
     uint64_t lastFrame = 0;
     int frames = 0;
-    bool cameRound = false;  // this streak began as the size came round again (this frame)
-    bool returned = false;   // this streak began as the size came round again
+    bool cameRound = false;     // this streak began as the size came round again (this frame)
+    bool returned = false;      // this streak began as the size came round again
+    bool everReturned = false;  // some streak of it did, while it was noted
   };
   const TextureBudgets* budgets_;
   // Sizes come and go as pictures move: their entries are reused from a pool kept as it grew, so that

@@ -160,6 +160,21 @@ TEST(TextureCache, APulsingPicturesSizesAreKeptPastTheBudgetWhileItPulses) {
   EXPECT_LE(f.cache->bytes(), 10000u);
 }
 
+// A picture growing slowly (dough rising) settles at a new size every few frames and never comes back to
+// one: its sizes are not a pulse's, and the budget still holds them to it.
+TEST(TextureCache, AGrowingPicturesSizesAreNotKeptPastTheBudget) {
+  Fixture f;
+  f.cache->setExactSizes(true);
+  f.cache->setBudgetBytes(10000);  // the background alone fills it
+  for (uint64_t frame = 100; frame < 100 + 4 * 120; ++frame) {
+    f.draw(0, frame);
+    float px = 40.0f + static_cast<float>((frame - 100) / 4);  // a new whole-pixel size every 4 frames
+    f.cache->get(1, &f.infos[1], px, px, true, frame);
+    f.cache->trim(frame);
+  }
+  EXPECT_LE(f.cache->textures(), 1u + 3u) << "the background and the growing picture's last sizes";
+}
+
 TEST(TextureCache, AKeptScenesPicturesSurviveASwitchOthersGo) {
   struct Case {
     bool kept;
