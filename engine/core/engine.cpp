@@ -372,13 +372,14 @@ void Engine::prepareWithin(double ms) {
       if (onPrepareSprite) done = onPrepareSprite(p.sprite, p.w, p.h, pixels);
       if (!done && pixels <= 0) break;  // not even a part of it fits in this frame
     } else {
-      if (left * 0.8 < kSoundStep / 8 * msPerSoundSample_) break;
-      size_t step = std::clamp(static_cast<size_t>(0.8 * left / msPerSoundSample_), kSoundStep / 8, kSoundStep);
+      // At the pace of the last step (of this sound, as a rule: sounds differ much), a fifth kept back.
+      constexpr size_t kLeast = kSoundStep / 32;
+      if (left * 0.8 < kLeast * msPerSoundSample_) break;
+      size_t step = std::clamp(static_cast<size_t>(0.8 * left / msPerSoundSample_), kLeast, kSoundStep);
       size_t work = 0;
       auto t0 = std::chrono::steady_clock::now();
       done = audio_->prepare(p.sound, step, &work);
-      if (work >= kSoundStep / 8)
-        msPerSoundSample_ = 0.75 * msPerSoundSample_ + 0.25 * msSince(t0) / static_cast<double>(work);
+      if (work >= kLeast) msPerSoundSample_ = msSince(t0) / static_cast<double>(work);
     }
     if (done) ++prepNext_;
     if (msSince(start) >= ms) break;
