@@ -27,8 +27,8 @@ struct TextureBudgets {
   // up to `aheadLimitMs`, and one kept waiting `starveFrames` is made with the fewest rows whatever the
   // frame has left. A band is sized by the pace measured, at least `minBandRows` rows and at most
   // `maxBandMs` of rows (a band's pixels are not all alike: the estimate may be off by twice that).
-  double aheadWorkMs = 14;
-  double aheadLimitMs = 15.5;
+  double aheadWorkMs = 13;
+  double aheadLimitMs = 14.5;
   uint64_t starveFrames = 30;
   int minBandRows = 8;
   double maxBandMs = 4;

@@ -246,14 +246,14 @@ TEST(TextureCache, OnTheWallClockPreparationWaitsForAFrameWithRoomButNotLong) {
   eng::TextureSize full;  // the size bucket above 600 pixels
   eng::textureBucket({100, 100}, 600, 600, 4096, full);
   // Frames whose drawing leaves no room for a band at the frame's work ahead: nothing is made until the
-  // wait is long enough; then a band within the limit of a frame kept waiting (12.5 ms drawn), or, when
+  // wait is long enough; then a band within the limit of a frame kept waiting (11.5 ms drawn), or, when
   // even that has no room (13.5 ms drawn), the fewest rows after a long wait.
   struct Case {
     double drawnMs;
     uint64_t waitFrames;
     double limitMs;  // the frame's work with the band, at most
     int mostRows;
-  } cases[] = {{12.5, budgets.bandWaitFrames, budgets.aheadLimitMs, full.h},
+  } cases[] = {{11.5, budgets.bandWaitFrames, budgets.aheadLimitMs, full.h},
                {13.5, budgets.starveFrames, 13.5 + 1 + 1.6e-6 * full.w * full.h + 40e-6 * full.w * budgets.minBandRows,
                 budgets.minBandRows}};
   for (const Case& c : cases) {
