@@ -1,5 +1,8 @@
 #include "bench/alloc_counter.h"
 
+#include <execinfo.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <cstddef>
 
@@ -16,11 +19,35 @@ void* __libc_memalign(size_t, size_t);
 
 namespace {
 std::atomic<long long> g_allocs{0};
-void count() { g_allocs.fetch_add(1, std::memory_order_relaxed); }
+// Finding where a frame allocates: while armed, every allocation writes its call stack to stderr
+// (addresses with their object and offset, for addr2line). The guard keeps backtrace's own first
+// allocations from recursing.
+std::atomic<bool> g_stacks{false};
+thread_local bool t_inStack = false;
+void count() {
+  g_allocs.fetch_add(1, std::memory_order_relaxed);
+  if (!g_stacks.load(std::memory_order_relaxed) || t_inStack) return;
+  t_inStack = true;
+  void* frames[40];
+  int n = backtrace(frames, 40);
+  static const char kMark[] = "ALLOC\n";
+  if (::write(2, kMark, sizeof kMark - 1) < 0) n = 0;
+  backtrace_symbols_fd(frames, n, 2);
+  t_inStack = false;
+}
 }  // namespace
 
 extern "C" {
 long long sweet_allocations() { return g_allocs.load(std::memory_order_relaxed); }
+void sweet_allocation_stacks(int on) {
+  if (on) {  // the unwinder loads itself on the first call: not while armed
+    t_inStack = true;
+    void* frame[1];
+    backtrace(frame, 1);
+    t_inStack = false;
+  }
+  g_stacks.store(on != 0, std::memory_order_relaxed);
+}
 
 void* malloc(size_t n) {
   count();

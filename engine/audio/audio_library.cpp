@@ -21,11 +21,10 @@ void AudioLibrary::reset() {
   pending_.reset();
 }
 
-void AudioLibrary::releaseIdleLongSounds() {
+void AudioLibrary::releaseIdleSounds() {
   for (auto it = clips_.begin(); it != clips_.end();) {
     const Clip& c = it->second;
-    if (c.id >= 0 && c.seconds >= kLongSeconds && c.epoch < epoch_ - 1 && !kept_.count(it->first) &&
-        engine_.audioDevice().dropClip(c.id))
+    if (c.id >= 0 && c.epoch < epoch_ - 1 && !kept_.count(it->first) && engine_.audioDevice().dropClip(c.id))
       it = clips_.erase(it);
     else
       ++it;
@@ -34,12 +33,11 @@ void AudioLibrary::releaseIdleLongSounds() {
 
 int AudioLibrary::add(const std::string& name, PcmBuffer* pcm, const std::string& error) {
   int id = -1;
-  double seconds = pcm ? pcm->seconds() : 0;
   if (pcm)
     id = engine_.audioDevice().takeClip(name, std::move(*pcm));
   else
     Log::error("sound '" + name + "': " + error);
-  clips_.emplace(name, Clip{id, seconds, epoch_});
+  clips_.emplace(name, Clip{id, epoch_});
   return id;
 }
 
@@ -63,7 +61,11 @@ int AudioLibrary::clip(std::string_view name) {
 
 bool AudioLibrary::prepare(std::string_view name, std::size_t workSamples, std::size_t* work) {
   if (work) *work = 0;
-  if (name.empty() || clips_.count(std::string(name))) return true;
+  if (name.empty()) return true;
+  if (auto it = clips_.find(std::string(name)); it != clips_.end()) {
+    it->second.epoch = epoch_;  // wanted by the scene prepared for: not freed as it is entered
+    return true;
+  }
   if (!pending_ || pending_->name != name) {
     // One sound at a time: one left half made is finished first.
     if (pending_) prepare(pending_->name, ~std::size_t{0});

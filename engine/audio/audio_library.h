@@ -27,21 +27,19 @@ class AudioLibrary {
   bool prepare(std::string_view name, std::size_t workSamples, std::size_t* work = nullptr);
   // Forgets every clip (after the audio device changes).
   void reset();
-  // Long sounds (music) take megabytes each: those no voice plays, not made or asked for since before the
-  // last scene switch (so neither by the scene on screen nor the one before it) and not kept, are freed
-  // (and made again if asked for later).
-  void releaseIdleLongSounds();
+  // Sounds no voice plays, not made, prepared or asked for since before the last scene switch (so neither
+  // by the scene on screen nor the one before it) and not kept, are freed (and made again if asked for
+  // later): music takes megabytes a track, and the effects of every scene played add up to as much.
+  void releaseIdleSounds();
   void sceneSwitched() { ++epoch_; }
   // A sound that stays made (a track the background music comes back to).
   void keep(std::string_view name) { kept_.emplace(name); }
-  static constexpr double kLongSeconds = 5;
 
  private:
   Engine& engine_;
   std::string root_ = "content";
   struct Clip {
     int id = -1;
-    double seconds = 0;
     int epoch = 0;  // the scene switches counted when it was last made or asked for
   };
   std::unordered_map<std::string, Clip> clips_;

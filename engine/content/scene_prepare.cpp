@@ -1,5 +1,6 @@
 #include "engine/content/scene_prepare.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <filesystem>
@@ -52,7 +53,7 @@ struct Walker {
     return {1, 1};
   }
 
-  void object(const json& j, Vec2 scale, bool ui, int depth) {
+  void object(const json& j, Vec2 scale, bool ui, bool active, int depth) {
     if (!j.is_object() || depth > 64 || ++objects > SceneLoader::kMaxObjects) return;
     const json* o = &j;
     json merged;
@@ -63,6 +64,7 @@ struct Walker {
       merged = SceneLoader::mergePart(*part, j, nullptr, &expansionLeft);
       o = &merged;
     }
+    if (auto a = o->find("active"); a != o->end() && a->is_boolean() && !a->get<bool>()) active = false;
     Vec2 own = scaleOf(*o);
     scale = {scale.x * own.x, scale.y * own.y};
     Vec2 rect{0, 0};
@@ -82,13 +84,13 @@ struct Walker {
           if (!info || !info->ok) continue;
           Vec2 size = type == "Image" ? (rect.x > 0 ? rect : info->size) : info->size * 0.01f;
           float k = type == "Image" || ui ? engine.pixelsPerUiUnit() : engine.pixelsPerWorldUnit();
-          out.push_back({id, size.x * scale.x * k, size.y * scale.y * k, {}});
+          out.push_back({id, size.x * scale.x * k, size.y * scale.y * k, {}, !active});
         }
       }
       findSounds((*o)["components"]);
     }
     if (o->contains("children") && (*o)["children"].is_array())
-      for (const json& ch : (*o)["children"]) object(ch, scale, ui, depth + 1);
+      for (const json& ch : (*o)["children"]) object(ch, scale, ui, active, depth + 1);
   }
 };
 
@@ -99,9 +101,10 @@ std::vector<AssetPrep> assetsOfScene(Engine& engine, const json& scene) {
   if (!scene.is_object()) return out;
   Walker w{engine, out, {}};
   if (scene.contains("objects") && scene["objects"].is_array())
-    for (const json& o : scene["objects"]) w.object(o, {1, 1}, false, 0);
+    for (const json& o : scene["objects"]) w.object(o, {1, 1}, false, true, 0);
   if (scene.contains("templates") && scene["templates"].is_object())
-    for (auto& [name, t] : scene["templates"].items()) w.object(t, {1, 1}, false, 0);
+    for (auto& [name, t] : scene["templates"].items()) w.object(t, {1, 1}, false, false, 0);
+  std::stable_partition(out.begin(), out.end(), [](const AssetPrep& a) { return !a.later; });
   return out;
 }
 

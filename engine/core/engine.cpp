@@ -281,6 +281,10 @@ void Engine::applySceneLoad() {
   // A few frames on, the last scene's music has faded out and the new one's has started.
   audio_->sceneSwitched();
   releaseSoundsAt_ = time_.frameCount + 3;
+  // The rest of its pictures once the scene's first frames are drawn (and the last scene's released).
+  prepLaterAt_ = index == prepLaterFor_ ? time_.frameCount + kLaterPrepFrames : -1;
+  if (prepLaterAt_ < 0) prepLater_.clear();
+  prepLaterFor_ = -1;
 }
 
 // ---------------------------------------------------------------- frame
@@ -305,9 +309,13 @@ void Engine::frame(double realSeconds) {
   scheduler_->update(time_.deltaTime, time_.unscaledDeltaTime, time_.frameCount);
   tweens_->update(time_.deltaTime, time_.frameCount);
   audioDevice_->advance(realSeconds);
-  if (time_.frameCount == releaseSoundsAt_) audio_->releaseIdleLongSounds();
+  if (time_.frameCount == releaseSoundsAt_) audio_->releaseIdleSounds();
   endOfFrame();
   if (pendingScene_ >= 0) applySceneLoad();
+  if (time_.frameCount == prepLaterAt_) {
+    prepQueue_.insert(prepQueue_.end(), prepLater_.begin(), prepLater_.end());
+    prepLater_.clear();
+  }
   if (!prepByWallClock_) runPreparations();
 }
 
@@ -316,8 +324,11 @@ void Engine::prepareScene(int index) {
   std::string why;
   auto scene = SceneLoader::parsed(sprites_->contentRoot(), sceneFiles_[index], &why);
   if (!scene) return;
+  prepLater_.clear();
+  prepLaterFor_ = index;
+  prepLaterAt_ = -1;
   for (const AssetPrep& a : assetsOfScene(*this, *scene))
-    prepQueue_.push_back({a.sprite, a.pixelWidth, a.pixelHeight, a.sound});
+    (a.later ? prepLater_ : prepQueue_).push_back({a.sprite, a.pixelWidth, a.pixelHeight, a.sound, a.later});
 }
 
 namespace {
@@ -344,7 +355,7 @@ void Engine::runPreparations() {
     double before = spent;
     if (p.sprite >= 0) {
       double pixels = 0;
-      if (onPrepareSprite) done = onPrepareSprite(p.sprite, p.w, p.h, pixels);
+      if (onPrepareSprite) done = onPrepareSprite(p.sprite, p.w, p.h, p.later, pixels);
       spent += kTextures.costMs(pixels);
     } else {
       size_t work = 0;
@@ -369,7 +380,7 @@ void Engine::prepareWithin(double ms) {
     bool done = true;
     if (p.sprite >= 0) {
       double pixels = 0;
-      if (onPrepareSprite) done = onPrepareSprite(p.sprite, p.w, p.h, pixels);
+      if (onPrepareSprite) done = onPrepareSprite(p.sprite, p.w, p.h, p.later, pixels);
       if (!done && pixels <= 0) break;  // not even a part of it fits in this frame
     } else {
       // At the pace of the last step (of this sound, as a rule: sounds differ much), a fifth kept back.

@@ -90,11 +90,15 @@ class Engine {
   void keepPicturesBetweenVisits(int buildIndex) { keptScenes_.insert(buildIndex); }
   bool picturesKeptBetweenVisits(int buildIndex) const { return keptScenes_.count(buildIndex) > 0; }
   // Gets a scene's pictures and sounds ready ahead of entering it (the loading screen's wait), a few
-  // at a time at the end of each frame so the screen keeps moving. Objects are not created.
+  // at a time at the end of each frame so the screen keeps moving. Objects are not created. Pictures
+  // the scene does not draw as it starts are got ready once it has been entered (kLaterPrepFrames on).
   void prepareScene(int buildIndex);
+  static constexpr long long kLaterPrepFrames = 30;
   // Pictures are rasterized by the platform: it sets this to its renderer's preparation, which may do a
   // large picture in parts (false: call again next frame) and adds the pixels it rasterized to `pixels`.
-  std::function<bool(int sprite, float pixelWidth, float pixelHeight, double& pixels)> onPrepareSprite;
+  // `forSceneOnScreen`: for the scene entered (its later pictures), not the next one.
+  std::function<bool(int sprite, float pixelWidth, float pixelHeight, bool forSceneOnScreen, double& pixels)>
+      onPrepareSprite;
   // Preparation takes a few milliseconds of each frame, estimated from the work done (pixels rasterized,
   // samples synthesized), so that a headless run repeats exactly whatever else the machine is doing (the
   // default). On the wall clock (a window) frame() leaves it to the platform, which calls prepareWithin
@@ -221,8 +225,12 @@ class Engine {
     int sprite;
     float w, h;
     std::string sound;
+    bool later = false;  // for the scene on screen
   };
   std::vector<Prep> prepQueue_;
+  std::vector<Prep> prepLater_;  // for scene prepLaterFor_, queued at frame prepLaterAt_ once it is entered
+  int prepLaterFor_ = -1;
+  long long prepLaterAt_ = -1;
   bool prepByWallClock_ = false;
   double lastPrepMs_ = 0;                 // what the last preparation item took
   std::set<int> keptScenes_;              // whose pictures the platform keeps between visits

@@ -347,8 +347,10 @@ CachedTexture TextureCache::quickStandIn(const Key& key, const SpriteInfo& info,
 }
 
 bool TextureCache::prepare(int id, const SpriteInfo* info, float pxW, float pxH, uint64_t frame, double& pixels,
-                           int mirror) {
+                           int mirror, bool forSceneOnScreen) {
   if (id < 0 || !info || !info->ok || failed_.count(id) || id >= (1 << kMirrorShift)) return true;
+  // Kept until drawn while its epoch is this one or the one before (see prepared()).
+  const int epoch = forSceneOnScreen ? epoch_ - 1 : epoch_;
   id |= (mirror & 3) << kMirrorShift;
   Key key{};
   int w = 0, h = 0;
@@ -360,7 +362,7 @@ bool TextureCache::prepare(int id, const SpriteInfo* info, float pxW, float pxH,
   if (auto it = entries_.find(key); it != entries_.end()) {
     // Already made (perhaps for the scene on screen): kept for the scene it is prepared for.
     it->second.fresh = true;
-    it->second.epoch = epoch_;
+    it->second.epoch = std::max(it->second.epoch, epoch);
     return true;
   }
   const double whole = static_cast<double>(w) * h;
@@ -377,7 +379,7 @@ bool TextureCache::prepare(int id, const SpriteInfo* info, float pxW, float pxH,
   if (atOnce) {
     if (Entry* e = const_cast<Entry*>(rasterizeInto(key, *info, w, h, frame))) {
       e->fresh = true;
-      e->epoch = epoch_;
+      e->epoch = epoch;
       e->lastUsed = 0;  // not drawn yet
     }
     pixels += whole;
@@ -387,6 +389,7 @@ bool TextureCache::prepare(int id, const SpriteInfo* info, float pxW, float pxH,
   if (!job) job = startJob(key, *info, w, h);
   if (!job) return true;
   job->upgrade = false;
+  job->epoch = epoch;
   int rows = 0;
   if (meter_.wallClock() && frameStart_) {
     rows = bandRowsAhead(*job, frame, lastPrepareFrame_);
@@ -514,8 +517,10 @@ bool TextureCache::advance(Job& job, uint64_t frame, bool fresh, double& pixels,
   bool opaque = job.opaque;
   std::vector<uint8_t> rowEdges = std::move(job.rowEdges);
   job.texture = nullptr;
+  int epoch = job.epoch;
   dropJob(index);
   storeTexture(key, texture, w, h, opaque, frame, fresh, rowEdges);
+  if (Entry* e = madeFor(key); e && fresh) e->epoch = epoch;  // as prepared
   return true;
 }
 
@@ -707,15 +712,24 @@ void TextureCache::release(uint64_t frame) {
   // A kept scene's large picture (the loading screen's background) stays as a picture a third of its size
   // across, which stands in at its next visit while the full size is made again in bands: a ninth of
   // the memory, and no rasterizing in the first frame.
-  std::vector<Key> shrunk;
+  // Made from the largest of the sprite's pictures (a scene may have drawn it at several sizes): a stand-in
+  // from a smaller one would be too small to stand in for the full size, which would then be made whole
+  // in the frame that enters the scene.
+  std::vector<std::pair<size_t, Key>> shrunk;
   for (auto& [key, e] : entries_)
     if (e.kept && e.bytes > budgets_.keptMaxBytes && e.lastUsed < switchFrame_ && e.lastUsed < frame)
-      shrunk.push_back(key);
-  for (const Key& key : shrunk) {
+      shrunk.push_back({e.bytes, key});
+  std::sort(shrunk.begin(), shrunk.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+  for (const auto& [bytes, key] : shrunk) {
     Entry& e = entries_[key];
     e.kept = false;
     Key small{key.id, kKeptStandIn, 0, 0};
-    if (entries_.count(small)) continue;
+    if (auto old = entries_.find(small); old != entries_.end()) {
+      if (old->second.tex.w * 3 + 3 >= e.tex.w) continue;  // one as large is there
+      backend_.destroy(old->second.tex.texture);
+      bytes_ -= old->second.bytes;
+      entries_.erase(old);
+    }
     if (TextureHandle t = backend_.shrunkCopy(e.tex.texture, e.tex.w, e.tex.h)) {
       Entry s;
       s.tex = e.tex;
@@ -748,12 +762,22 @@ void TextureCache::release(uint64_t frame) {
   backend_.releaseHeap();  // with the last scene's objects, gone by now
 }
 
+bool TextureCache::pulseSize(const Key& key, const Entry& e, uint64_t frame) const {
+  auto small = [&](const Entry& x) { return x.bytes <= budgets_.pulseMaxBytes; };
+  if (!small(e) || e.lastUsed + budgets_.streakKeptFrames < frame) return false;
+  int lately = 0;  // sizes of the picture drawn in the last few seconds
+  for (const auto& [k, other] : entries_)
+    if (k.id == key.id && small(other) && other.lastUsed + budgets_.recurFrames >= frame && ++lately >= 2) return true;
+  return false;
+}
+
 void TextureCache::evict(uint64_t frame) {
   while (bytes_ > budgets_.cacheBytes) {
     auto oldest = entries_.end();
     for (auto it = entries_.begin(); it != entries_.end(); ++it) {
       const Entry& e = it->second;
-      if (e.lastUsed >= frame || prepared(e.epoch, e.fresh, epoch_) || e.kept) continue;
+      if (e.lastUsed >= frame || prepared(e.epoch, e.fresh, epoch_) || e.kept || pulseSize(it->first, e, frame))
+        continue;
       if (oldest == entries_.end() || e.lastUsed < oldest->second.lastUsed) oldest = it;
     }
     if (oldest == entries_.end()) return;  // everything left is in use this frame or prepared

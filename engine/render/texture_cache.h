@@ -13,7 +13,8 @@
 //
 // Memory: textures are evicted least recently used once their bytes pass the budget, but never one
 // that was used in the current frame (a frame that needs more than the budget goes over it instead of
-// rasterizing in a loop), nor one prepared ahead that has not been drawn yet. Once a new scene
+// rasterizing in a loop), nor one prepared ahead that has not been drawn yet, nor the sizes of a picture
+// drawn at several sizes in the last few seconds (a pulsing hint's). Once a new scene
 // has drawn its first frame, what it has not drawn and nobody prepared goes.
 //
 // Large pictures (backgrounds) are rasterized in bands of rows, one band per call, when prepared ahead;
@@ -131,8 +132,10 @@ class TextureCache {
   // plain copy too (the software renderer's textured triangles cost many times more).
   CachedTexture get(int id, const SpriteInfo* info, float pxW, float pxH, bool upright, uint64_t frame, int mirror = 0);
   // Gets the texture ready ahead of its first draw, a band at a time for a large picture: true when it is
-  // ready (or cannot be made); the pixels rasterized are added to `pixels`.
-  bool prepare(int id, const SpriteInfo* info, float pxW, float pxH, uint64_t frame, double& pixels, int mirror = 0);
+  // ready (or cannot be made); the pixels rasterized are added to `pixels`. Until drawn it is kept through
+  // the next scene (or, `forSceneOnScreen`, through the scene on screen only).
+  bool prepare(int id, const SpriteInfo* info, float pxW, float pxH, uint64_t frame, double& pixels, int mirror = 0,
+               bool forSceneOnScreen = false);
   static constexpr int kMirrorX = 1, kMirrorY = 2;
   // A scene was entered: after its first frame what it has not drawn is released. `kept`: the pictures
   // this scene draws stay between its visits (neither released at a switch nor evicted).
@@ -257,6 +260,11 @@ class TextureCache {
   uint64_t prepareAskedFrame_ = 0;  // the last frame a preparation was asked for
   void finishJob(const Key& key, uint64_t frame);
   void dropJob(size_t index);
+  // A texture of a picture drawn at several sizes in the last few seconds (a pulsing hint or button, a
+  // rocking title drawn upright and turned), none past `pulseMaxBytes` (not a zooming background),
+  // itself drawn in the last half minute (the bucket drawn between the pulse's sizes may go unused a
+  // while): kept past the budget, since it would be made again the moment the pulse came round.
+  bool pulseSize(const Key& key, const Entry& e, uint64_t frame) const;
   void evict(uint64_t frame);
   void release(uint64_t frame);
   void reportOnce(int id, const std::string& text);

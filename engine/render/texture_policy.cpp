@@ -58,10 +58,12 @@ bool SizeStreaks::settled(const TextureKey& key, uint64_t frame) {
     s.cameRound = false;
   } else if (s.lastFrame != frame) {
     s.cameRound = s.frames > 0 && s.lastFrame + budgets_->recurFrames >= frame;
+    s.returned = s.cameRound;
     s.frames = 1;
   }
   s.lastFrame = frame;
-  return s.frames >= budgets_->settleFrames;
+  // A size come round again is a pulse passing it, lingering at its slow turns: at rest only once it stays.
+  return s.frames >= (s.returned ? budgets_->returnedSettleFrames : budgets_->settleFrames);
 }
 
 bool SizeStreaks::recurs(const TextureKey& key, uint64_t frame) const {

@@ -4,6 +4,7 @@
 // rasterizing a frame still has room for. The renderer's texture cache asks these; they draw nothing.
 #include <cstddef>
 #include <cstdint>
+#include <memory_resource>
 #include <span>
 #include <unordered_map>
 
@@ -35,12 +36,14 @@ struct TextureBudgets {
   int maxBandPixels = 2 * 96 * 1024;     // the largest band rasterized at once (its pixels are held meanwhile)
   double msPerCreatedPixel = 1.6 / 1e6;  // an empty texture's first touch (its memory cleared)
   int settleFrames = 3;                  // the same size this many frames in a row: settled
+  int returnedSettleFrames = 30;         // so for a size come round again (a pulse lingers at its turns)
   int exactMinPixels = 1;                // every size: an unscaled copy is faster, sharper and allocates nothing
   uint64_t recurFrames = 240;            // a size seen again within this many frames recurs
   uint64_t streakKeptFrames = 1800;      // a size not seen for this many frames is forgotten
   uint64_t streakSweepFrames = 120;      // how often sizes are looked over to forget
   int recurringPixels = 160 * 160;       // recurring sizes this small each get a texture
   size_t keptMaxBytes = 1u << 20;        // larger kept pictures stay at a third of their size
+  size_t pulseMaxBytes = 2u << 20;       // a pulsing picture's sizes up to this each are kept past the budget
   int timedMinPixels = 16 * 1024;        // pictures large enough to time the rasterizer's pace by
 
   constexpr double costMs(double pixels) const { return pixels * msPerPixel; }
@@ -87,10 +90,14 @@ class SizeStreaks {
   struct Streak {
     uint64_t lastFrame = 0;
     int frames = 0;
-    bool cameRound = false;  // this streak began as the size came round again
+    bool cameRound = false;  // this streak began as the size came round again (this frame)
+    bool returned = false;   // this streak began as the size came round again
   };
   const TextureBudgets* budgets_;
-  std::unordered_map<TextureKey, Streak, TextureKeyHash> streaks_;
+  // Sizes come and go as pictures move: their entries are reused from a pool kept as it grew, so that
+  // noting a new size once the pool has grown allocates nothing (a drawn frame is allocation-free).
+  std::pmr::unsynchronized_pool_resource pool_;
+  std::pmr::unordered_map<TextureKey, Streak, TextureKeyHash> streaks_{&pool_};
 };
 
 // What a band of one picture costs on the wall clock: a part paid whatever its size (the whole SVG is read

@@ -24,9 +24,10 @@ SdlApp::SdlApp(const PlatformOptions& options, eng::Engine& engine) : options_(o
   IMG_Init(IMG_INIT_PNG);
   renderer_ = std::make_unique<SdlRenderer>(sdlRenderer_, engine_.sprites());
   renderer_->setOutputFormat(surface_ ? surface_->format->format : SDL_GetWindowPixelFormat(window_));
+  renderer_->setOutputSurface(surface_);  // null for a window, whose surface the renderer finds
   // Scenes about to be entered get their pictures rasterized ahead (the loading screen's wait).
-  engine_.onPrepareSprite = [this](int sprite, float w, float h, double& pixels) {
-    return renderer_->prepareSprite(sprite, w, h, pixels);
+  engine_.onPrepareSprite = [this](int sprite, float w, float h, bool forSceneOnScreen, double& pixels) {
+    return renderer_->prepareSprite(sprite, w, h, pixels, forSceneOnScreen);
   };
   engine_.onSceneLoaded = [this](int index) { renderer_->sceneChanged(engine_.picturesKeptBetweenVisits(index)); };
   // A window's frames run on the wall clock; a headless run's on the frame clock, so that it repeats.

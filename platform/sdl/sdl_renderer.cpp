@@ -36,24 +36,14 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, const eng::SpriteCatalog& catal
 }
 
 SdlRenderer::~SdlRenderer() {
-  if (scratch_) SDL_DestroyTexture(scratch_);
-  for (Stretch& s : stretch_)
-    if (s.texture) SDL_DestroyTexture(s.texture);
   // Their pixels were borrowed: only the surfaces themselves go.
-  for (SDL_Surface* w : {wrapSrc_, wrapDst_})
+  for (SDL_Surface* w : {wrapSrc_[0], wrapSrc_[1], wrapDst_[0], wrapDst_[1]})
     if (w) w->pixels = nullptr, SDL_FreeSurface(w);
 }
 
 bool SdlRenderer::setFontFile(const std::string& path) { return texts_.setFontFile(path); }
 
 void SdlRenderer::dropTextures() {
-  for (Stretch& s : stretch_) {
-    if (s.texture) SDL_DestroyTexture(s.texture);
-    s = {};
-  }
-  if (scratch_) SDL_DestroyTexture(scratch_);
-  scratch_ = nullptr;
-  scratchW_ = scratchH_ = 0;
   sprites_.dropTextures();
   texts_.clear();
 }
@@ -77,7 +67,7 @@ void SdlRenderer::render(const eng::DrawList& list) {
     SDL_RenderSetViewport(renderer_, nullptr);
   }
   int ow = view.w, oh = view.h;
-  viewX_ = view.x, viewY_ = view.y;
+  viewX_ = view.x, viewY_ = view.y, viewW_ = ow, viewH_ = oh;
   float sx = list.screen.x > 0 ? ow / list.screen.x : 1, sy = list.screen.y > 0 ? oh / list.screen.y : 1;
   SDL_RenderSetScale(renderer_, sx, sy);
   sx_ = sx, sy_ = sy;
@@ -96,7 +86,9 @@ void SdlRenderer::render(const eng::DrawList& list) {
     else
       SDL_RenderClear(renderer_);
   }
-  for (const eng::DrawCmd& cmd : list.cmds) {
+  lookAhead(list);
+  for (drawing_ = 0; drawing_ < list.cmds.size(); ++drawing_) {
+    const eng::DrawCmd& cmd = list.cmds[drawing_];
     if (!(cmd.color.a > 0)) continue;
     if (cmd.kind == eng::DrawCmd::Kind::Text
             ? !(std::fabs(cmd.corners[0].x) <= kFarPixels && std::fabs(cmd.corners[0].y) <= kFarPixels)
@@ -114,17 +106,16 @@ void SdlRenderer::render(const eng::DrawList& list) {
         break;
     }
   }
-  // The scratch texture of turned pictures goes a few seconds after the last of them (the splash's title).
-  if (scratch_ && frame_ > scratchUsed_ + 300) {
-    SDL_DestroyTexture(scratch_);
-    scratch_ = nullptr;
-    scratchW_ = scratchH_ = 0;
-  }
+  // A scaled copy's buffer larger than a pulse's goes a few seconds after its last use (a zoom).
+  constexpr size_t kStretchKeptPixels = 640 * 640;
+  if (stretched_.capacity() > kStretchKeptPixels && frame_ > stretchedUsed_ + 120)
+    std::vector<uint32_t>().swap(stretched_);
   sprites_.trim(frame_);
   if (textSwitchFrame_ && frame_ == textSwitchFrame_ + 1) texts_.releaseUnusedSince(textSwitchFrame_);
 }
 
-bool SdlRenderer::prepareSprite(int sprite, float pixelWidth, float pixelHeight, double& pixels) {
+bool SdlRenderer::prepareSprite(int sprite, float pixelWidth, float pixelHeight, double& pixels,
+                                bool forSceneOnScreen) {
   const eng::SpriteInfo* info = catalog_.info(sprite);
   if (info && info->solid) return true;  // drawn as a fill
   // A negative size: the sprite is drawn mirrored that way.
@@ -133,7 +124,8 @@ bool SdlRenderer::prepareSprite(int sprite, float pixelWidth, float pixelHeight,
                    : 0;
   pixelWidth = std::fabs(pixelWidth), pixelHeight = std::fabs(pixelHeight);
   if (pixelWidth * scale_ < 4 || pixelHeight * scale_ < 4) return true;  // hidden (scaled to nothing) until shown
-  return sprites_.prepare(sprite, info, pixelWidth * scale_, pixelHeight * scale_, frame_, pixels, mirror);
+  return sprites_.prepare(sprite, info, pixelWidth * scale_, pixelHeight * scale_, frame_, pixels, mirror,
+                          forSceneOnScreen);
 }
 
 bool SdlRenderer::coversScreen(const eng::DrawCmd& cmd) {
@@ -196,10 +188,50 @@ void SdlRenderer::drawSprite(const eng::DrawCmd& cmd) {
              {c.r * cmd.color.r, c.g * cmd.color.g, c.b * cmd.color.b, c.a * cmd.color.a});
     return;
   }
-  SpriteTexture tex = spriteTexture(cmd, info, corners, mirror);
+  while (nextAhead_ < ahead_.size() && ahead_[nextAhead_].cmd < drawing_) ++nextAhead_;
+  bool fetched = nextAhead_ < ahead_.size() && ahead_[nextAhead_].cmd == drawing_;
+  SpriteTexture tex = fetched ? ahead_[nextAhead_].tex : spriteTexture(cmd, info, corners, mirror);
   eng::Color color = cmd.color;
   if (tex.placeholder) color = {1, 1, 1, cmd.color.a};  // untinted, so it stays loud
   drawQuad(tex, corners, cmd.fill, cmd.fillAmount, color);
+}
+
+namespace {
+// A texture copied see-through lately stays modulated a while (see copyUpright), so is not opaque.
+constexpr uint64_t kSeeThroughFrames = 600;
+}  // namespace
+
+void SdlRenderer::lookAhead(const eng::DrawList& list) {
+  ahead_.clear();
+  nextAhead_ = 0;
+  if (!software_ || !fastPaths_) return;
+  constexpr float kCoverMinPixels = 256 * 256;  // smaller ones hide too little to be worth looking at
+  for (size_t i = 0; i < list.cmds.size(); ++i) {
+    const eng::DrawCmd& cmd = list.cmds[i];
+    if (cmd.kind != eng::DrawCmd::Kind::Sprite || channel(cmd.color.a) != 255 || farOffTarget(cmd.corners, target_) ||
+        !(cmd.fill == eng::FillMethod::None || cmd.fillAmount >= 1))
+      continue;
+    Vec2 buf[4];
+    int mirror = 0;
+    const Vec2* c = drawnCorners(cmd, buf, mirror);
+    if (!isUprightRect(c) || (c[1].x - c[0].x) * sx_ * (c[3].y - c[0].y) * sy_ < kCoverMinPixels) continue;
+    const eng::SpriteInfo* info = catalog_.info(cmd.sprite);
+    if (!info || !info->ok || info->solid) continue;
+    Ahead a;
+    a.cmd = i;
+    a.tex = spriteTexture(cmd, info, c, mirror);
+    const SpriteTexture& t = a.tex;
+    bool lately = t.seeThrough && *t.seeThrough && frame_ - *t.seeThrough <= kSeeThroughFrames;
+    if (!t.placeholder && t.exact && t.coreX1 > t.coreX0 && t.coreY1 > t.coreY0 && !lately) {
+      // Its opaque core where it lands, two pixels in on every side for the copy's rounding.
+      SDL_FRect d = destination(t, c);
+      int x = static_cast<int>(std::lround(d.x * sx_)), y = static_cast<int>(std::lround(d.y * sy_));
+      int x0 = std::max(x + t.coreX0 + 2, 0), y0 = std::max(y + t.coreY0 + 2, 0);
+      int x1 = std::min(x + t.coreX1 - 2, viewW_), y1 = std::min(y + t.coreY1 - 2, viewH_);
+      if (x0 < x1 && y0 < y1) a.cover = {x0, y0, x1 - x0, y1 - y0};
+    }
+    ahead_.push_back(a);
+  }
 }
 
 void SdlRenderer::drawSolid(const eng::DrawCmd& cmd) {
@@ -257,7 +289,7 @@ void SdlRenderer::drawQuad(const SpriteTexture& tex, const Vec2 c[4], eng::FillM
 bool SdlRenderer::drawTurned(const SpriteTexture& tex, const QuadVertex* verts, int count, SDL_Color col) {
   // The triangles as SDL's software renderer takes them: output half pixels, whole texels.
   turned_.resize(static_cast<size_t>(count));
-  int clipW = static_cast<int>(std::lround(target_.x * sx_)), clipH = static_cast<int>(std::lround(target_.y * sy_));
+  int clipW = viewW_, clipH = viewH_;
   int x0 = clipW, y0 = clipH, x1 = 0, y1 = 0;
   for (int i = 0; i < count; ++i) {
     RasterVertex& r = turned_[static_cast<size_t>(i)];
@@ -274,98 +306,66 @@ bool SdlRenderer::drawTurned(const SpriteTexture& tex, const QuadVertex* verts, 
   // Small pictures stay on SDL's own path, where the copy's setup would outweigh what is saved.
   constexpr int kTurnedMinPixels = 64 * 64;
   if (x0 >= x1 || y0 >= y1 || (x1 - x0) * (y1 - y0) < kTurnedMinPixels) return false;
-  // Only onto a target of 32-bit pixels whose colour bytes lie as in the textures.
-  if (outputFormat_ != SDL_PIXELFORMAT_RGB888 && outputFormat_ != SDL_PIXELFORMAT_ARGB8888) return false;
   Uint32 format = 0;
   if (SDL_QueryTexture(tex.texture, &format, nullptr, nullptr, nullptr) != 0 ||
       (format != SDL_PIXELFORMAT_ARGB8888 && format != SDL_PIXELFORMAT_RGB888))
     return false;
-  int w = x1 - x0, h = y1 - y0;
+  PixelRows target;
+  if (!targetRows(target)) return false;
   void* srcPixels = nullptr;
   int srcPitch = 0;
   if (SDL_LockTexture(tex.texture, nullptr, &srcPixels, &srcPitch) != 0) return false;  // not readable
-  int pitch = 0;
-  uint32_t* under = readUnder(x0, y0, w, h, pitch);
-  if (under) {
-    PixelTarget out{under, w, h, pitch, x0, y0};
-    TexelStyle style;
-    style.setBits = format == SDL_PIXELFORMAT_RGB888 ? 0xFF000000u : 0;
-    style.modulate = (uint32_t{col.a} << 24) | (uint32_t{col.r} << 16) | (uint32_t{col.g} << 8) | col.b;
-    style.targetAlpha = outputFormat_ == SDL_PIXELFORMAT_ARGB8888;
-    for (int i = 0; i + 2 < count; i += 3)
-      rasterizeTriangle(static_cast<const uint32_t*>(srcPixels), srcPitch / 4, &turned_[static_cast<size_t>(i)], clipW,
-                        clipH, out, style);
-  }
+  PixelTarget out{target.row(y0) + x0, x1 - x0, y1 - y0, target.pitch, x0, y0};
+  TexelStyle style;
+  style.setBits = format == SDL_PIXELFORMAT_RGB888 ? 0xFF000000u : 0;
+  style.modulate = (uint32_t{col.a} << 24) | (uint32_t{col.r} << 16) | (uint32_t{col.g} << 8) | col.b;
+  style.targetAlpha = outputFormat_ == SDL_PIXELFORMAT_ARGB8888;
+  for (int i = 0; i + 2 < count; i += 3)
+    rasterizeTriangle(static_cast<const uint32_t*>(srcPixels), srcPitch / 4, &turned_[static_cast<size_t>(i)], clipW,
+                      clipH, out, style);
   SDL_UnlockTexture(tex.texture);
-  if (!under) return false;
-  writeBack(x0, y0, w, h);
   return true;
 }
 
-uint32_t* SdlRenderer::readUnder(int x, int y, int w, int h, int& pitch) {
-  if (outputFormat_ != SDL_PIXELFORMAT_RGB888 && outputFormat_ != SDL_PIXELFORMAT_ARGB8888) return nullptr;
-  if (!scratch_ || w > scratchW_ || h > scratchH_) {
-    if (scratch_) SDL_DestroyTexture(scratch_);
-    scratchW_ = std::max(w, scratchW_), scratchH_ = std::max(h, scratchH_);
-    scratch_ = SDL_CreateTexture(renderer_, outputFormat_, SDL_TEXTUREACCESS_STREAMING, scratchW_, scratchH_);
-    if (!scratch_) {
-      scratchW_ = scratchH_ = 0;
-      return nullptr;
-    }
-    SDL_SetTextureBlendMode(scratch_, SDL_BLENDMODE_NONE);
+bool SdlRenderer::targetRows(PixelRows& out) {
+  if (outputFormat_ != SDL_PIXELFORMAT_RGB888 && outputFormat_ != SDL_PIXELFORMAT_ARGB8888) return false;
+  SDL_Surface* s = outputSurface_;
+  if (!s) {
+    // A window's software renderer draws into the window's surface.
+    SDL_Window* window = SDL_RenderGetWindow(renderer_);
+    s = window ? SDL_GetWindowSurface(window) : nullptr;
   }
-  void* pixels = nullptr;
-  SDL_Rect region{0, 0, w, h};
-  if (SDL_LockTexture(scratch_, &region, &pixels, &pitch) != 0) return nullptr;
-  // In the target's own format, so reading is a plain copy (the view's offset is the output's).
-  SDL_Rect at{viewX_ + x, viewY_ + y, w, h};
-  if (SDL_RenderReadPixels(renderer_, &at, outputFormat_, pixels, pitch) != 0) {
-    SDL_UnlockTexture(scratch_);
-    return nullptr;
-  }
-  pitch /= 4;
-  return static_cast<uint32_t*>(pixels);
+  if (!s || !s->pixels || SDL_MUSTLOCK(s) || s->format->format != outputFormat_ || viewX_ < 0 || viewY_ < 0 ||
+      viewX_ + viewW_ > s->w || viewY_ + viewH_ > s->h)
+    return false;
+  SDL_RenderFlush(renderer_);  // what SDL has queued lies under what is drawn now
+  out.pitch = s->pitch / 4;
+  out.pixels = static_cast<uint32_t*>(s->pixels) + static_cast<ptrdiff_t>(viewY_) * out.pitch + viewX_;
+  return true;
 }
 
-void SdlRenderer::writeBack(int x, int y, int w, int h) {
-  SDL_UnlockTexture(scratch_);
-  // Whole output pixels: copied unblended at scale 1, then the frame's scale again.
-  SDL_RenderSetScale(renderer_, 1, 1);
-  SDL_Rect region{0, 0, w, h}, dst{x, y, w, h};
-  SDL_RenderCopy(renderer_, scratch_, &region, &dst);
-  SDL_RenderSetScale(renderer_, sx_, sy_);
-  scratchUsed_ = frame_;
+BlendStyle SdlRenderer::blendStyle(SDL_Texture* texture, Uint8 alpha) const {
+  Uint8 r = 255, g = 255, b = 255;
+  SDL_GetTextureColorMod(texture, &r, &g, &b);
+  BlendStyle style;
+  style.modulate = (uint32_t{alpha} << 24) | (uint32_t{r} << 16) | (uint32_t{g} << 8) | b;
+  style.targetAlpha = outputFormat_ == SDL_PIXELFORMAT_ARGB8888;
+  return style;
 }
 
 bool SdlRenderer::drawBlendedFill(const SDL_FRect& r, SDL_Color col) {
   // The rectangle as SDL's software renderer rounds it, in output pixels within the view.
   int x0 = static_cast<int>(r.x * sx_), y0 = static_cast<int>(r.y * sy_);
   int x1 = x0 + std::max(static_cast<int>(r.w * sx_), 1), y1 = y0 + std::max(static_cast<int>(r.h * sy_), 1);
-  int viewW = static_cast<int>(std::lround(target_.x * sx_)), viewH = static_cast<int>(std::lround(target_.y * sy_));
-  x0 = std::max(x0, 0), y0 = std::max(y0, 0), x1 = std::min(x1, viewW), y1 = std::min(y1, viewH);
+  x0 = std::max(x0, 0), y0 = std::max(y0, 0), x1 = std::min(x1, viewW_), y1 = std::min(y1, viewH_);
   constexpr int kFillMinPixels = 64 * 64;  // smaller fills stay on SDL's own path
   if (x0 >= x1 || y0 >= y1 || (x1 - x0) * (y1 - y0) < kFillMinPixels) return x0 >= x1 || y0 >= y1 ? true : false;
-  int w = x1 - x0, h = y1 - y0, pitch = 0;
-  uint32_t* px = readUnder(x0, y0, w, h, pitch);
-  if (!px) return false;
-  // SDL blends a colour into each channel as  share * v / 255 + colour * alpha / 255,  whole numbers: one
-  // table per channel gives the same result for every value.
-  uint8_t table[4][256];
-  unsigned a = col.a, keep = 255 - a, channel[4] = {col.b, col.g, col.r, a};
-  for (int c = 0; c < 4; ++c)
-    for (unsigned v = 0; v < 256; ++v)
-      table[c][v] = static_cast<uint8_t>(keep * v / 255 + (c == 3 ? a : channel[c] * a / 255));
-  const bool alpha = outputFormat_ == SDL_PIXELFORMAT_ARGB8888;
-  for (int y = 0; y < h; ++y) {
-    uint32_t* row = px + static_cast<ptrdiff_t>(y) * pitch;
-    for (int x = 0; x < w; ++x) {
-      uint32_t v = row[x];
-      uint32_t out = uint32_t{table[0][v & 0xFF]} | uint32_t{table[1][(v >> 8) & 0xFF]} << 8 |
-                     uint32_t{table[2][(v >> 16) & 0xFF]} << 16;
-      row[x] = out | (alpha ? uint32_t{table[3][v >> 24]} << 24 : v & 0xFF000000u);
-    }
-  }
-  writeBack(x0, y0, w, h);
+  PixelRows target;
+  if (!targetRows(target)) return false;
+  int w = x1 - x0, h = y1 - y0, pitch = target.pitch;
+  uint32_t* px = target.row(y0) + x0;
+  blendColour({px, pitch}, w, h, uint32_t{col.a} << 24 | uint32_t{col.r} << 16 | uint32_t{col.g} << 8 | col.b,
+              outputFormat_ == SDL_PIXELFORMAT_ARGB8888);
   return true;
 }
 
@@ -373,7 +373,6 @@ void SdlRenderer::copyUpright(const SpriteTexture& tex, const Vec2 c[4], Uint8 a
   // SDL's software blitter remaps a texture, which allocates, each time its alpha modulation turns on or
   // off. A blended texture drawn see-through lately (a hint that pulses and fades) stays modulated at full
   // opacity, 254 of 255, which no eye tells apart: it draws frame after frame without allocating.
-  constexpr uint64_t kSeeThroughFrames = 600;
   if (software_ && !tex.opaque && tex.seeThrough) {
     if (alpha < 255)
       *tex.seeThrough = frame_;
@@ -397,71 +396,113 @@ void SdlRenderer::copyUpright(const SpriteTexture& tex, const Vec2 c[4], Uint8 a
   // the screen, its last column antialiased).
   bool opaque = tex.opaque || (fastPaths_ && tex.exact && v.src.x >= tex.coreX0 && v.src.y >= tex.coreY0 &&
                                v.src.x + v.src.w <= tex.coreX1 && v.src.y + v.src.h <= tex.coreY1);
-  SDL_SetTextureBlendMode(tex.texture, opaque && alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-  if (!(opaque && alpha == 255) && fastPaths_ && stretchBlended(tex, v, alpha)) return;
+  bool copied = opaque && alpha == 255;
+  SDL_SetTextureBlendMode(tex.texture, copied ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  if (fastPaths_ && (copyUnscaled(tex, v, alpha, copied) || stretchCopy(tex, v, alpha, !copied))) return;
   if (v.whole)
     SDL_RenderCopyF(renderer_, tex.texture, nullptr, &dst);
   else
     SDL_RenderCopyF(renderer_, tex.texture, &v.src, &v.dst);
 }
 
-bool SdlRenderer::stretchBlended(const SpriteTexture& tex, const VisibleTexels& v, Uint8 alpha) {
+bool SdlRenderer::copyUnscaled(const SpriteTexture& tex, const VisibleTexels& v, Uint8 alpha, bool copied) {
+  // Where SDL's software renderer puts the copy: whole output pixels, truncated; unscaled when as many as
+  // the texels, and then clipped to the view.
+  SDL_Rect dst{static_cast<int>(v.dst.x * sx_), static_cast<int>(v.dst.y * sy_), static_cast<int>(v.dst.w * sx_),
+               static_cast<int>(v.dst.h * sy_)};
+  if (dst.w != v.src.w || dst.h != v.src.h) return false;
+  SDL_Rect src = v.src;
+  int cut = std::max(0, -dst.x);
+  src.x += cut, src.w -= cut, dst.x += cut;
+  cut = std::max(0, -dst.y);
+  src.y += cut, src.h -= cut, dst.y += cut;
+  src.w = std::min(src.w, viewW_ - dst.x), src.h = std::min(src.h, viewH_ - dst.y);
+  if (src.w <= 0 || src.h <= 0) return true;
+  dst.w = src.w, dst.h = src.h;
+  Uint32 format = 0;
+  if (SDL_QueryTexture(tex.texture, &format, nullptr, nullptr, nullptr) != 0) return false;
+  BlendStyle style = blendStyle(tex.texture, alpha);
+  // A copy takes texels with alpha or in the target's format, untinted; a blend, texels with alpha.
+  if (copied ? (format != SDL_PIXELFORMAT_ARGB8888 && format != outputFormat_) || style.modulate != 0xFFFFFFFFu
+             : format != SDL_PIXELFORMAT_ARGB8888)
+    return false;
+  PixelRows target;
+  if (!targetRows(target)) return false;
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(tex.texture, nullptr, &pixels, &pitch) != 0) return false;
+  covers_.clear();
+  for (size_t i = nextAhead_; i < ahead_.size(); ++i)
+    if (ahead_[i].cmd > drawing_ && ahead_[i].cover.w > 0) covers_.push_back(ahead_[i].cover);
+  UncoveredParts parts;
+  uncoveredParts(dst, covers_.data(), static_cast<int>(covers_.size()), parts);
+  for (int p = 0; p < parts.count; ++p) {
+    const SDL_Rect& r = parts.part[p];
+    const uint32_t* texels = static_cast<const uint32_t*>(pixels) +
+                             static_cast<ptrdiff_t>(src.y + r.y - dst.y) * (pitch / 4) + (src.x + r.x - dst.x);
+    if (!copied) {
+      blendPixels(texels, pitch / 4, {target.row(r.y) + r.x, target.pitch}, r.w, r.h, style);
+      continue;
+    }
+    for (int y = 0; y < r.h; ++y)
+      std::memcpy(target.row(r.y + y) + r.x, texels + static_cast<ptrdiff_t>(y) * (pitch / 4), sizeof(uint32_t) * r.w);
+  }
+  SDL_UnlockTexture(tex.texture);
+  return true;
+}
+
+bool SdlRenderer::stretchCopy(const SpriteTexture& tex, const VisibleTexels& v, Uint8 alpha, bool blended) {
   // Where SDL's software renderer puts the copy: whole output pixels, truncated.
   SDL_Rect dst{static_cast<int>(v.dst.x * sx_), static_cast<int>(v.dst.y * sy_), static_cast<int>(v.dst.w * sx_),
                static_cast<int>(v.dst.h * sy_)};
-  constexpr int kStretchMaxPixels = 640 * 640;  // larger ones (a stand-in a moment) keep SDL's own way
-  int viewW = static_cast<int>(std::lround(target_.x * sx_)), viewH = static_cast<int>(std::lround(target_.y * sy_));
-  if (dst.w <= 0 || dst.h <= 0 || (dst.w == v.src.w && dst.h == v.src.h) || dst.w * dst.h > kStretchMaxPixels ||
-      dst.x < 0 || dst.y < 0 || dst.x + dst.w > viewW || dst.y + dst.h > viewH)
-    return false;
+  if (dst.w <= 0 || dst.h <= 0 || (dst.w == v.src.w && dst.h == v.src.h)) return false;
+  int x0 = std::max(dst.x, 0), y0 = std::max(dst.y, 0);
+  int x1 = std::min(dst.x + dst.w, viewW_), y1 = std::min(dst.y + dst.h, viewH_);
+  bool within = x0 == dst.x && y0 == dst.y && x1 == dst.x + dst.w && y1 == dst.y + dst.h;
+  // SDL stretches a copy into a picture of its size and blits that, clipped, when it is blended or lies
+  // partly off the output; else it stretches it straight onto the target, which is as quick unless the
+  // target's format differs (a window's). One partly off the view between bars it clips its own way.
   Uint32 format = 0;
+  if (SDL_QueryTexture(tex.texture, &format, nullptr, nullptr, nullptr) != 0) return false;
+  bool barred = viewX_ > 0 || viewY_ > 0;
+  if ((!within && barred) || (!blended && within && format == outputFormat_)) return false;
+  if (static_cast<int64_t>(dst.w) * dst.h > 2 * static_cast<int64_t>(viewW_) * viewH_) return false;
+  if (x0 >= x1 || y0 >= y1) return true;
   Uint8 r = 255, g = 255, b = 255;
-  if (SDL_QueryTexture(tex.texture, &format, nullptr, nullptr, nullptr) != 0 || format != SDL_PIXELFORMAT_ARGB8888)
-    return false;
   SDL_GetTextureColorMod(tex.texture, &r, &g, &b);
-  // One scratch texture for each way its copy is modulated, so none of them changes how SDL blits it from
-  // one copy to the next (which would make SDL set its blitter up again, allocating).
-  Stretch& s = stretch_[(r != 255 || g != 255 || b != 255 ? 1 : 0) + (alpha != 255 ? 2 : 0)];
-  if (!s.texture || dst.w > s.w || dst.h > s.h) {
-    if (s.texture) SDL_DestroyTexture(s.texture);
-    s.w = std::max(s.w, dst.w), s.h = std::max(s.h, dst.h);
-    s.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, s.w, s.h);
-    if (!s.texture) {
-      s.w = s.h = 0;
-      return false;
-    }
-    SDL_SetTextureBlendMode(s.texture, SDL_BLENDMODE_BLEND);
-  }
-  if (!wrapSrc_) wrapSrc_ = SDL_CreateRGBSurfaceWithFormatFrom(nullptr, 1, 1, 32, 4, SDL_PIXELFORMAT_ARGB8888);
-  if (!wrapDst_) wrapDst_ = SDL_CreateRGBSurfaceWithFormatFrom(nullptr, 1, 1, 32, 4, SDL_PIXELFORMAT_ARGB8888);
-  if (!wrapSrc_ || !wrapDst_) return false;
+  if (!blended && (r & g & b & alpha) != 255) return false;  // a tinted copy stays SDL's
+  // Blended from texels with alpha; copied from those or from texels in the target's own format.
+  if (format != SDL_PIXELFORMAT_ARGB8888 && (blended || format != outputFormat_)) return false;
+  SDL_Surface*& wrapSrc = wrapSrc_[format == SDL_PIXELFORMAT_ARGB8888 ? 0 : 1];
+  SDL_Surface*& wrapDst = wrapDst_[format == SDL_PIXELFORMAT_ARGB8888 ? 0 : 1];
+  if (!wrapSrc) wrapSrc = SDL_CreateRGBSurfaceWithFormatFrom(nullptr, 1, 1, 32, 4, format);
+  if (!wrapDst) wrapDst = SDL_CreateRGBSurfaceWithFormatFrom(nullptr, 1, 1, 32, 4, format);
+  PixelRows target;
+  if (!wrapSrc || !wrapDst || !targetRows(target)) return false;
   void* srcPixels = nullptr;
-  void* dstPixels = nullptr;
-  int srcPitch = 0, dstPitch = 0;
+  int srcPitch = 0;
   if (SDL_LockTexture(tex.texture, nullptr, &srcPixels, &srcPitch) != 0) return false;
-  SDL_Rect region{0, 0, dst.w, dst.h};
-  if (SDL_LockTexture(s.texture, &region, &dstPixels, &dstPitch) != 0) {
-    SDL_UnlockTexture(tex.texture);
-    return false;
-  }
-  // The same steps as SDL's own scaled blended copy, into surfaces kept from frame to frame: stretched
-  // linearly into a picture of the copy's size, which is then blitted with the copy's modulation.
+  stretched_.resize(static_cast<size_t>(dst.w) * dst.h);
+  stretchedUsed_ = frame_;
+  // The same steps as SDL's: stretched linearly into a picture of the copy's size, which is then blended
+  // with the copy's modulation, or copied.
   auto wrap = [](SDL_Surface* w, void* pixels, int width, int height, int pitch) {
     w->pixels = pixels, w->w = width, w->h = height, w->pitch = pitch;
     SDL_SetClipRect(w, nullptr);
   };
-  wrap(wrapSrc_, srcPixels, tex.w, tex.h, srcPitch);
-  wrap(wrapDst_, dstPixels, dst.w, dst.h, dstPitch);
+  wrap(wrapSrc, srcPixels, tex.w, tex.h, srcPitch);
+  wrap(wrapDst, stretched_.data(), dst.w, dst.h, dst.w * 4);
   SDL_Rect src = v.src;
-  bool ok = SDL_SoftStretchLinear(wrapSrc_, &src, wrapDst_, nullptr) == 0;
-  SDL_UnlockTexture(s.texture);
+  bool ok = SDL_SoftStretchLinear(wrapSrc, &src, wrapDst, nullptr) == 0;
   SDL_UnlockTexture(tex.texture);
   if (!ok) return false;
-  SDL_SetTextureColorMod(s.texture, r, g, b);
-  SDL_SetTextureAlphaMod(s.texture, alpha);
-  SDL_RenderSetScale(renderer_, 1, 1);
-  SDL_RenderCopy(renderer_, s.texture, &region, &dst);
-  SDL_RenderSetScale(renderer_, sx_, sy_);
+  const uint32_t* from = stretched_.data() + static_cast<ptrdiff_t>(y0 - dst.y) * dst.w + (x0 - dst.x);
+  if (blended) {
+    blendPixels(from, dst.w, {target.row(y0) + x0, target.pitch}, x1 - x0, y1 - y0, blendStyle(tex.texture, alpha));
+  } else {
+    for (int y = y0; y < y1; ++y)
+      std::memcpy(target.row(y) + x0, from + static_cast<ptrdiff_t>(y - y0) * dst.w, sizeof(uint32_t) * (x1 - x0));
+  }
   return true;
 }
 

@@ -9,6 +9,8 @@
 
 #include "engine/render/draw_list.h"
 #include "engine/render/sprite_catalog.h"
+#include "platform/sdl/covered_rects.h"
+#include "platform/sdl/pixel_blend.h"
 #include "platform/sdl/quad_geometry.h"
 #include "platform/sdl/sprite_textures.h"
 #include "platform/sdl/text_textures.h"
@@ -39,7 +41,7 @@ class SdlRenderer {
   // Rasterizes a sprite ahead of its first draw (the loading screen prepares the next scene with it), a
   // band at a time for a large one: true once it is ready; adds the pixels rasterized to `pixels`. A
   // negative width or height: it will be drawn mirrored that way.
-  bool prepareSprite(int sprite, float pixelWidth, float pixelHeight, double& pixels);
+  bool prepareSprite(int sprite, float pixelWidth, float pixelHeight, double& pixels, bool forSceneOnScreen = false);
   // A new scene was entered: what it does not draw in its first frames is released. `kept`: what this
   // scene draws is kept between its visits.
   void sceneChanged(bool kept = false) {
@@ -67,9 +69,12 @@ class SdlRenderer {
     if (software_) sprites_.setOutputFormat(format);
   }
   void setTextCacheLimit(size_t entries) { texts_.setLimit(entries); }
-  // The software renderer's fast paths, on by default: large turned pictures sampled and large see-through
-  // fills blended by our own loops, the opaque part of a picture on screen copied unblended. Off, SDL
-  // draws the same pixels its own slower way.
+  // The memory surface a software renderer draws into (headless), so that the fast paths below write
+  // into it directly; a window's surface is found without it. Not owned.
+  void setOutputSurface(SDL_Surface* surface) { outputSurface_ = surface; }
+  // The software renderer's fast paths, on by default: see-through copies, turned pictures and large
+  // see-through fills blended by our own loops straight into the target, the opaque part of a picture on
+  // screen copied unblended. Off, SDL draws the same pixels its own slower way.
   void setFastPaths(bool on) { fastPaths_ = on; }
 
   // Reads what has been drawn (call before presenting a window: its back buffer is undefined after).
@@ -105,20 +110,27 @@ class SdlRenderer {
     bool whole = false;
   };
   VisibleTexels visibleTexels(const SpriteTexture& tex, const SDL_FRect& dst) const;
-  // A blended copy scaled (a pulse between its sizes, a tween): the same pixels as SDL's scaled copy,
-  // made in scratch textures kept from frame to frame, where SDL would make and free a picture of the
-  // copy's size each time. False when SDL draws it itself.
-  bool stretchBlended(const SpriteTexture& tex, const VisibleTexels& v, unsigned char alpha);
-  // A large textured quad turned (software renderer): its triangles sampled as SDL samples them into a
-  // scratch texture, then blended in one copy. False when it is small or its texture cannot be read.
+  // An unscaled copy by our own loop, blended (pixel_blend.h) or `copied`, leaving out what an opaque
+  // picture drawn later covers. False when SDL draws it.
+  bool copyUnscaled(const SpriteTexture& tex, const VisibleTexels& v, unsigned char alpha, bool copied);
+  // Fetches ahead the textures of the large upright pictures drawn fully opaque, and the part of each
+  // that is opaque on screen (software renderer).
+  void lookAhead(const eng::DrawList& list);
+  // A copy scaled (a pulse between its sizes, a tween, a stand-in): stretched as SDL stretches it, into a
+  // buffer kept from frame to frame (SDL makes and frees a picture of the copy's size each time), then
+  // blended by our own loop, or copied. False when SDL draws it itself.
+  bool stretchCopy(const SpriteTexture& tex, const VisibleTexels& v, unsigned char alpha, bool blended);
+  // A large textured quad turned (software renderer): its triangles sampled as SDL samples them, straight
+  // into the target. False when it is small or its texture cannot be read.
   bool drawTurned(const SpriteTexture& tex, const QuadVertex* verts, int count, SDL_Color col);
-  // A see-through fill of a large upright rectangle (software renderer): blended by tables over what is
-  // drawn under it. False when it is small or the target's format is not ours (SDL draws it).
+  // A see-through fill of a large upright rectangle (software renderer): blended by our own loop over what is
+  // drawn under it. False when it is small or the target cannot be reached (SDL draws it).
   bool drawBlendedFill(const SDL_FRect& rect, SDL_Color col);
-  // The pixels drawn so far in w x h output pixels at (x, y) of the view, read into the scratch texture
-  // (locked; `pitch` in pixels), or null; writeBack unlocks it and copies it back over them, unblended.
-  uint32_t* readUnder(int x, int y, int w, int h, int& pitch);
-  void writeBack(int x, int y, int w, int h);
+  // The view's pixels in the software renderer's target, once SDL has drawn what it queued: false when
+  // they cannot be reached (the target's format is not ours, or no surface is at hand).
+  bool targetRows(PixelRows& out);
+  // The modulation of a texture's next copy, as pixel_blend.h takes it.
+  BlendStyle blendStyle(SDL_Texture* texture, unsigned char alpha) const;
 
   SDL_Renderer* renderer_;
   const eng::SpriteCatalog& catalog_;
@@ -134,19 +146,26 @@ class SdlRenderer {
   std::vector<QuadVertex> split_;  // reused every frame, so drawing allocates nothing once warm
   std::vector<SDL_Vertex> vertices_;
   std::vector<RasterVertex> turned_;
-  SDL_Texture* scratch_ = nullptr;  // turned pictures are sampled into it
-  int scratchW_ = 0, scratchH_ = 0;
-  uint64_t scratchUsed_ = 0;
-  struct Stretch {
-    SDL_Texture* texture = nullptr;
-    int w = 0, h = 0;
+  // The pictures fetched ahead this frame, by command, with the output pixels each covers opaquely (empty
+  // when none): the command being drawn, and the next of them to come.
+  struct Ahead {
+    size_t cmd = 0;
+    SpriteTexture tex;
+    SDL_Rect cover{0, 0, 0, 0};
   };
-  Stretch stretch_[4];              // by modulation: none, colour, alpha, both
-  SDL_Surface* wrapSrc_ = nullptr;  // surfaces over borrowed pixels, their fields set for each copy
-  SDL_Surface* wrapDst_ = nullptr;
+  std::vector<Ahead> ahead_;
+  std::vector<SDL_Rect> covers_;
+  size_t drawing_ = 0, nextAhead_ = 0;
+  std::vector<uint32_t> stretched_;  // a scaled copy's texels, before they are blended
+  uint64_t stretchedUsed_ = 0;
+  // Surfaces over borrowed pixels, their fields set for each copy: of texels with alpha, of the target's.
+  SDL_Surface* wrapSrc_[2] = {nullptr, nullptr};
+  SDL_Surface* wrapDst_[2] = {nullptr, nullptr};
+  SDL_Surface* outputSurface_ = nullptr;
   bool fastPaths_ = true;
   uint32_t outputFormat_ = 0;  // of the window or surface (SDL_PIXELFORMAT_*)
   int viewX_ = 0, viewY_ = 0;  // where the game's view lies in the output
+  int viewW_ = 0, viewH_ = 0;  // its size in output pixels
 };
 
 }  // namespace plat

@@ -24,8 +24,8 @@ class SpriteTextures {
     return sdl(cache_.get(id, info, pxW, pxH, upright, frame, mirror));
   }
   bool prepare(int id, const eng::SpriteInfo* info, float pxW, float pxH, uint64_t frame, double& pixels,
-               int mirror = 0) {
-    return cache_.prepare(id, info, pxW, pxH, frame, pixels, mirror);
+               int mirror = 0, bool forSceneOnScreen = false) {
+    return cache_.prepare(id, info, pxW, pxH, frame, pixels, mirror, forSceneOnScreen);
   }
   static constexpr int kMirrorX = eng::TextureCache::kMirrorX, kMirrorY = eng::TextureCache::kMirrorY;
   void sceneChanged(uint64_t frame, bool kept = false) { cache_.sceneChanged(frame, kept); }

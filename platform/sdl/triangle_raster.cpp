@@ -58,6 +58,19 @@ uint32_t blendOver(uint32_t texel, uint32_t target, const TexelStyle& style) {
   return (da << 24) | (dr << 16) | (dg << 8) | db;
 }
 
+// Narrows [lo, hi) to the pixels x at which an edge function, c at x = x0 and stepping by e, is not negative.
+void insideSpan(int c, int e, int x0, int& lo, int& hi) {
+  if (e == 0) {
+    if (c < 0) hi = lo;
+  } else if (e > 0) {
+    if (c < 0) lo = std::max(lo, x0 + static_cast<int>((-static_cast<int64_t>(c) + e - 1) / e));
+  } else if (c < 0) {
+    hi = lo;
+  } else {
+    hi = std::min(hi, x0 + static_cast<int>(static_cast<int64_t>(c) / -e) + 1);
+  }
+}
+
 }  // namespace
 
 bool triangleBounds(const RasterVertex t[3], int clipW, int clipH, int& x0, int& y0, int& x1, int& y1) {
@@ -105,27 +118,28 @@ void rasterizeTriangle(const uint32_t* src, int srcPitch, const RasterVertex t[3
   int64_t cu = static_cast<int64_t>(u[2]) * area, cv = static_cast<int64_t>(v[2]) * area;
   int64_t stepU = e0x * su0 + e1x * su1, stepV = e0x * sv0 + e1x * sv1;
   const bool plain = style.modulate == 0xFFFFFFFFu;
-  for (int y = ry0; y < ry1; ++y) {
-    int w0 = w0Row, w1 = w1Row, w2 = w2Row;
+  for (int y = ry0; y < ry1; ++y, w0Row += e0y, w1Row += e1y, w2Row += e2y) {
+    // The row's pixels inside all three edges, found from the edge functions rather than tested one by one.
+    int lo = rx0, hi = rx1;
+    insideSpan(w0Row + b0, e0x, rx0, lo, hi);
+    insideSpan(w1Row + b1, e1x, rx0, lo, hi);
+    insideSpan(w2Row + b2, e2x, rx0, lo, hi);
+    if (lo >= hi) continue;
+    int w0 = w0Row + e0x * (lo - rx0), w1 = w1Row + e1x * (lo - rx0);
     Stepper su, sv;
     su.start(w0 * su0 + w1 * su1 + cu, stepU, area);
     sv.start(w0 * sv0 + w1 * sv1 + cv, stepV, area);
     uint32_t* out = dst.pixels + static_cast<ptrdiff_t>(y - dst.originY) * dst.pitch - dst.originX;
-    for (int x = rx0; x < rx1; ++x) {
-      if (w0 + b0 >= 0 && w1 + b1 >= 0 && w2 + b2 >= 0) {
-        uint32_t texel = src[static_cast<ptrdiff_t>(sv.q) * srcPitch + static_cast<ptrdiff_t>(su.q)] | style.setBits;
-        uint32_t alpha = texel >> 24;
-        // Unmodulated, a clear texel leaves the pixel and an opaque one replaces its colour, exactly as
-        // the arithmetic below would.
-        if (!plain || (alpha != 0 && alpha != 255))
-          out[x] = blendOver(texel, out[x], style);
-        else if (alpha == 255)
-          out[x] = style.targetAlpha ? texel : (out[x] & 0xFF000000u) | (texel & 0xFFFFFFu);
-      }
-      w0 += e0x, w1 += e1x, w2 += e2x;
-      su.next(), sv.next();
+    for (int x = lo; x < hi; ++x, su.next(), sv.next()) {
+      uint32_t texel = src[static_cast<ptrdiff_t>(sv.q) * srcPitch + static_cast<ptrdiff_t>(su.q)] | style.setBits;
+      uint32_t alpha = texel >> 24;
+      // Unmodulated, a clear texel leaves the pixel and an opaque one replaces its colour, exactly as
+      // the arithmetic below would.
+      if (!plain || (alpha != 0 && alpha != 255))
+        out[x] = blendOver(texel, out[x], style);
+      else if (alpha == 255)
+        out[x] = style.targetAlpha ? texel : (out[x] & 0xFF000000u) | (texel & 0xFFFFFFu);
     }
-    w0Row += e0y, w1Row += e1y, w2Row += e2y;
   }
 }
 

@@ -12,6 +12,7 @@
 #include "engine/content/component_registry.h"
 #include "engine/content/field_binder.h"
 #include "engine/content/scene_loader.h"
+#include "engine/content/scene_prepare.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/render/draw_list.h"
@@ -255,3 +256,34 @@ TEST_F(ContentFixture, TemplatesMakeIndependentCopiesBoundWithinThemselves) {
 }
 
 }  // namespace
+
+// What the loading screen gets ready for a scene: the pictures it draws as it starts come first; those of
+// inactive objects (below one too, and through a part) and of templates come last, marked for later.
+TEST_F(ContentFixture, ScenePreparationListsThePicturesDrawnAtTheStartFirst) {
+  for (auto [name, w, h] :
+       {std::tuple{"k/a", 20, 10}, {"k/b", 40, 20}, {"k/c", 60, 30}, {"k/d", 80, 40}, {"k/e", 100, 50}})
+    write(std::string("sprites/") + name + ".svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" +
+                                                       std::to_string(w) + "\" height=\"" + std::to_string(h) +
+                                                       "\" viewBox=\"0 0 " + std::to_string(w) + " " +
+                                                       std::to_string(h) + "\"><rect width=\"" + std::to_string(w) +
+                                                       "\" height=\"" + std::to_string(h) + "\" fill=\"#f00\"/></svg>");
+  write("scenes/parts/hidden.json", R"({"name": "Hidden", "active": false, "components": [
+    {"type": "SpriteRenderer", "sprite": "k/c"}]})");
+  write("scenes/prep.json", R"({"objects": [
+    {"name": "Panel", "active": false, "children": [
+      {"name": "Inside", "components": [{"type": "SpriteRenderer", "sprite": "k/b"}]}]},
+    {"name": "Shown", "components": [{"type": "SpriteRenderer", "sprite": "k/a"}]},
+    {"use": "parts/hidden"},
+    {"name": "Shown2", "children": [{"name": "Deep", "components": [{"type": "SpriteRenderer", "sprite": "k/e"}]}]}],
+    "templates": {"Drop": {"name": "Drop", "components": [{"type": "SpriteRenderer", "sprite": "k/d"}]}}})");
+  auto e = engine();
+  std::string why;
+  auto scene = SceneLoader::parsed(root.string(), "prep", &why);
+  ASSERT_TRUE(scene) << why;
+  std::vector<std::pair<std::string, bool>> got;
+  for (const AssetPrep& a : assetsOfScene(*e, *scene))
+    if (a.sprite >= 0) got.push_back({e->sprites().info(a.sprite)->name, a.later});
+  std::vector<std::pair<std::string, bool>> want{
+      {"k/a", false}, {"k/e", false}, {"k/b", true}, {"k/c", true}, {"k/d", true}};
+  EXPECT_EQ(got, want);
+}

@@ -432,32 +432,35 @@ TEST(SynthSteps, TheLibraryPreparesASoundInStepsAndAddsItOnce) {
   e.setAudioDevice(nullptr);
 }
 
-// Tracks of scenes left behind are freed; the one playing, one kept and one made for the scene on screen
-// stay.
-TEST(SynthSteps, IdleMusicOfEarlierScenesIsFreedAndMadeAgainWhenAskedFor) {
+// Sounds of scenes left behind are freed, effects as well as tracks; the one playing, one kept, one made
+// for the scene on screen and one prepared again for the scene coming stay.
+TEST(SynthSteps, IdleSoundsOfEarlierScenesAreFreedAndMadeAgainWhenAskedFor) {
   eng::MixingAudioDevice device;
   eng::Engine e;
   e.setAudioDevice(&device);
   eng::AudioLibrary& lib = e.audio();
   lib.setContentRoot((fs::path(SWEET_SOURCE_DIR) / "content").string());
   int idle = lib.clip("music_party"), playing = lib.clip("music_menu"), kept = lib.clip("music_kitchen");
-  int effect = lib.clip("pop");
+  int effect = lib.clip("pop"), wanted = lib.clip("sparkle");
   lib.keep("music_kitchen");
   device.play(playing, 1, true, true);
   lib.sceneSwitched();
   int fresh = lib.clip("music_minigame");  // made for the scene on screen (which is then entered again)
   lib.sceneSwitched();
-  lib.releaseIdleLongSounds();
+  EXPECT_TRUE(lib.prepare("sparkle", 50000));  // the loading screen gets it ready for the next scene
+  lib.releaseIdleSounds();
   EXPECT_EQ(lib.clip("music_minigame"), fresh);
   lib.sceneSwitched();
-  lib.releaseIdleLongSounds();
+  lib.releaseIdleSounds();
   EXPECT_EQ(lib.clip("music_menu"), playing);
   EXPECT_EQ(lib.clip("music_kitchen"), kept);
-  EXPECT_EQ(lib.clip("pop"), effect);  // short: kept
   EXPECT_EQ(lib.clip("music_minigame"), fresh);
-  int again = lib.clip("music_party");
-  EXPECT_GE(again, 0);
-  EXPECT_NE(again, idle);
+  EXPECT_EQ(lib.clip("sparkle"), wanted);
+  for (auto [name, before] : {std::pair{"music_party", idle}, std::pair{"pop", effect}}) {
+    int again = lib.clip(name);
+    EXPECT_GE(again, 0) << name;
+    EXPECT_NE(again, before) << name << " was not freed";
+  }
   e.setAudioDevice(nullptr);
 }
 

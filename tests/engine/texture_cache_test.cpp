@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -136,6 +137,39 @@ TEST(TextureCache, EvictsTheLeastRecentlyUsedPastTheBudgetButNeverWhatTheFrameDr
   EXPECT_TRUE(f.backend.live.empty()) << "every texture is given back";
 }
 
+// A hint pulsing on a screen whose pictures already pass the budget, hidden for a moment between its
+// pulses: its sizes are made in its first rounds and kept, not evicted each time it hides and made again
+// as it comes round; once it has stopped for a while they go.
+TEST(TextureCache, APulsingPicturesSizesAreKeptPastTheBudgetWhileItPulses) {
+  Fixture f;
+  f.cache->setExactSizes(true);
+  f.cache->setBudgetBytes(10000);  // the background alone fills it
+  const int round = 30;            // up through 40..49 pixels and down, then hidden for ten frames
+  auto frameOf = [&](int r, int k) { return static_cast<uint64_t>(100 + r * round + k); };
+  std::vector<int> made;
+  for (int r = 0; r < 8; ++r) {
+    for (int k = 0; k < round; ++k) {
+      uint64_t frame = frameOf(r, k);
+      f.draw(0, frame);
+      if (k < 20) {
+        float px = static_cast<float>(k < 10 ? 40 + k : 59 - k);
+        f.cache->get(1, &f.infos[1], px, px, true, frame);
+      }
+      f.cache->trim(frame);
+    }
+    made.push_back(f.cache->rasterizations());
+  }
+  EXPECT_EQ(made[3], made.back()) << "rounds after the first few make nothing";
+  EXPECT_LE(f.cache->textures(), 1u + 12u) << "the background, the hint's sizes and its bucket";
+  // The hint gone for longer than a pulse comes round: its sizes go, back within the budget.
+  for (uint64_t frame = frameOf(8, 0); frame < frameOf(8, 0) + 300; ++frame) {
+    f.draw(0, frame);
+    f.cache->trim(frame);
+  }
+  EXPECT_EQ(f.cache->textures(), 1u);
+  EXPECT_LE(f.cache->bytes(), 10000u);
+}
+
 TEST(TextureCache, AKeptScenesPicturesSurviveASwitchOthersGo) {
   struct Case {
     bool kept;
@@ -158,6 +192,55 @@ TEST(TextureCache, AKeptScenesPicturesSurviveASwitchOthersGo) {
     EXPECT_EQ(again == first, c.survives);
     EXPECT_EQ(f.cache->rasterizations() == before, c.survives);
   }
+}
+
+// A kept scene that drew its large picture at two sizes keeps a third of the larger between visits, so
+// that it can stand in for the full size while that is made again.
+TEST(TextureCache, AKeptScenesLargePictureStaysAsAThirdOfItsLargestSize) {
+  for (bool largeFirst : {true, false}) {
+    SCOPED_TRACE(largeFirst);
+    Fixture f;
+    eng::SpriteInfo& info = f.infos[0];
+    f.cache->sceneChanged(1, true);
+    uint64_t frame = 1;
+    double pixels = 0;
+    for (float px : largeFirst ? std::vector<float>{1200, 600} : std::vector<float>{600, 1200})
+      while (!f.cache->prepare(0, &info, px, px, frame, pixels)) ++frame;
+    ++frame;
+    eng::CachedTexture big = f.cache->get(0, &info, 1200, 1200, false, frame);
+    f.cache->get(0, &info, 600, 600, false, frame);
+    f.cache->trim(frame);
+    f.cache->sceneChanged(++frame);  // another scene
+    f.draw(1, frame);
+    f.cache->trim(frame);
+    std::vector<std::pair<int, int>> thirds;
+    for (uintptr_t t : f.backend.live)
+      if (f.backend.sizes[t].first < 600) thirds.push_back(f.backend.sizes[t]);
+    EXPECT_EQ(std::count(thirds.begin(), thirds.end(), std::pair{big.w / 3, big.h / 3}), 1);
+    EXPECT_FALSE(f.backend.live.count(reinterpret_cast<uintptr_t>(big.texture))) << "the full size goes";
+  }
+}
+
+// Prepared and not drawn yet, a picture waits over the budget: one for the next scene through the switch
+// into it, one for the scene on screen (shown later in it) only until that scene is left.
+TEST(TextureCache, APreparedPictureWaitsUndrawnThroughTheSceneItIsFor) {
+  Fixture f;
+  f.cache->setBudgetBytes(1);
+  f.cache->sceneChanged(1);
+  double pixels = 0;
+  f.cache->prepare(0, &f.infos[0], 50, 50, 1, pixels);           // for the next scene
+  f.cache->prepare(1, &f.infos[1], 50, 50, 1, pixels, 0, true);  // for this one, later
+  f.draw(2, 1);
+  f.cache->trim(1);
+  EXPECT_EQ(f.cache->textures(), 3u);
+  f.cache->sceneChanged(2);
+  f.draw(3, 2);
+  f.cache->trim(2);
+  int made = f.cache->rasterizations();
+  f.draw(0, 3);
+  EXPECT_EQ(f.cache->rasterizations(), made) << "the next scene's picture was kept for it";
+  f.draw(1, 3);
+  EXPECT_EQ(f.cache->rasterizations(), made + 1) << "the last scene's went with it";
 }
 
 TEST(TextureCache, APreparedLargePictureIsFilledBandByBandThenDrawnAsItIs) {

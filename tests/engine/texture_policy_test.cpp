@@ -84,6 +84,12 @@ TEST(TexturePolicy, ExactAndRasterizedSizes) {
   EXPECT_FALSE(stretched);
 }
 
+// `first`, then `count` frames in a row from `start`.
+std::vector<uint64_t> framesFrom(uint64_t start, int count, std::vector<uint64_t> first) {
+  for (int i = 0; i < count; ++i) first.push_back(start + static_cast<uint64_t>(i));
+  return first;
+}
+
 // A size drawn on the listed frames: whether it has settled after each, and whether it recurs on the next.
 TEST(TexturePolicy, SizesSettleAndComeRound) {
   TextureBudgets budgets;  // settles after 3 frames in a row; recurs within 240 frames
@@ -100,6 +106,9 @@ TEST(TexturePolicy, SizesSettleAndComeRound) {
       {"comes round within the window", {10}, false, 250, true},
       {"too long ago to recur", {10}, false, 251, false},
       {"just drawn: asked again in the frame", {10, 100}, false, 100, true},
+      // A pulse passing a size again lingers a few frames at its slow turns: not a rest.
+      {"come round, staying a few frames", {10, 100, 101, 102, 103, 104}, false, 200, true},
+      {"come round, staying on", framesFrom(100, 30, {10}), true, 200, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

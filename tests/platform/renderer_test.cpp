@@ -175,6 +175,9 @@ TEST(SdlRenderer, SizeBucketsReuseTexturesAndTheBudgetSparesTheFrame) {
 
   t.renderer->setTextureBudget(1);  // every texture is over budget
   drawSizes({{a, 110}, {b, 110}});
+  // a's other sizes of a moment ago stay a few seconds (a pulse would come round on them), then go.
+  EXPECT_EQ(t.renderer->stats().spriteTextures, 4u);
+  for (uint64_t k = 0; k < eng::TextureBudgets{}.recurFrames; ++k) drawSizes({{a, 110}, {b, 110}});
   EXPECT_EQ(t.renderer->stats().spriteTextures, 2u);  // both in use this frame: kept
   drawSizes({{b, 110}});
   EXPECT_EQ(t.renderer->stats().spriteTextures, 1u);

@@ -61,6 +61,7 @@ struct SoftwareTarget {
     sdl = SDL_CreateSoftwareRenderer(surface);
     renderer = std::make_unique<SdlRenderer>(sdl, catalog);
     renderer->setOutputFormat(format);
+    renderer->setOutputSurface(surface);
   }
   ~SoftwareTarget() {
     renderer.reset();

@@ -235,11 +235,14 @@ int runParent(const std::vector<std::string>& args, const std::string& content) 
     }
   }
   // Engine update, scene preparation included, every built scene. The splash and the loading screen
-  // prepare the scene to come in their own frames, a few milliseconds a frame by design (their frames
-  // answer to the frame budget above): the update budget holds for their frames that prepare nothing.
+  // prepare the scene to come in their own frames, and every scene its pictures not drawn as it starts in
+  // its first second, a few milliseconds a frame by design (those frames answer to the frame budget
+  // above): the update budget holds for the frames that prepare nothing.
   for (auto& sc : first["scenes"]) {
     int index = sc["index"];
-    bool preparer = index == game::scene::Splash || index == game::scene::Loading;
+    bool preparer = false;
+    for (const json& r : played["1280x720"])
+      if (const json* x = sceneOf(r, index)) preparer = preparer || (*x)["preparing_frames"].get<long long>() > 0;
     std::vector<double> med, p99, worst, bareMed, bareP99;
     long long preparing = 0;
     for (const json& r : played["1280x720"])
@@ -256,7 +259,7 @@ int runParent(const std::vector<std::string>& args, const std::string& content) 
     std::string value = "median " + spread("%.3f ms", med) + ", p99 " + fmt("%.3f ms", median(p99)) +
                         fmt(", worst %.2f ms", highest(worst));
     if (preparer)
-      value += "; " + std::to_string(preparing) + " frames prepare the next scene, the others: median " +
+      value += "; " + std::to_string(preparing) + " frames prepare pictures or sounds, the others: median " +
                fmt("%.3f ms", median(bareMed)) + fmt(", p99 %.3f ms", median(bareP99));
     rows.push_back(
         {"Engine update with preparation, scene " + std::to_string(index) + " " + sc["name"].get<std::string>() + " (" +

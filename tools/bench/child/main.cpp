@@ -9,6 +9,7 @@
 #include <sys/resource.h>
 
 #include <cstdio>
+#include <cstdlib>
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -224,8 +225,11 @@ int childWaiting(const std::string& content, const std::vector<std::string>& arg
     }
     long long frames = 0, allocating = 0, count = 0;
     Samples render;
+    if (std::getenv("SWEET_ALLOC_STACKS")) std::fprintf(stderr, "SCENE %d %s\n", now, game::storyRow(now).name);
     for (int k = 0; k < measured && !left; ++k) {
+      allocationStacks(true);
       BenchGame::Step st = g.step(false, true);
+      allocationStacks(false);
       if (st.after != now) left = true;
       if (st.paused || st.allocations < 0 || st.before != st.after) continue;
       ++frames;
@@ -233,6 +237,7 @@ int childWaiting(const std::string& content, const std::vector<std::string>& arg
       count += st.allocations;
       render.add(st.renderMs);
     }
+    if (std::getenv("SWEET_ALLOC_STACKS")) std::fprintf(stderr, "SCENE %d measured\n", now);
     out.push_back({{"scene", now},
                    {"name", game::storyRow(now).name},
                    {"frames", frames},

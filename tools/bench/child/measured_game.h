@@ -67,6 +67,16 @@ inline long long allocationsSoFar() {
   return fn ? fn() : -1;
 }
 
+// With SWEET_ALLOC_STACKS=1 in the environment and the counter preloaded, every allocation made while
+// `on` writes its call stack to stderr (finding where a waiting scene's frames allocate).
+inline void allocationStacks(bool on) {
+  using Fn = void (*)(int);
+  static Fn fn = std::getenv("SWEET_ALLOC_STACKS")
+                     ? reinterpret_cast<Fn>(::dlsym(RTLD_DEFAULT, "sweet_allocation_stacks"))
+                     : nullptr;
+  if (fn) fn(on ? 1 : 0);
+}
+
 inline long long residentKb() {
   long long pages = 0, resident = 0;
   if (std::FILE* f = std::fopen("/proc/self/statm", "r")) {
