@@ -31,6 +31,9 @@ const eng::MethodTable* MainMenu::methods() const {
 void MainMenu::start() {
   setListenerPause(engine(), false);
   engine().setTimeScale(1);
+  // Play leads to the loading screen: its pictures are made while the menu waits, so that its first
+  // frames make none (the screen keeps them between its visits from then on).
+  engine().prepareScene(scene::Loading);
 }
 
 void MainMenu::OnClick_Play() {

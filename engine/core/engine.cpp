@@ -316,7 +316,7 @@ void Engine::frame(double realSeconds) {
     prepQueue_.insert(prepQueue_.end(), prepLater_.begin(), prepLater_.end());
     prepLater_.clear();
   }
-  runPreparations();
+  if (!prepByWallClock_) runPreparations();
 }
 
 void Engine::prepareScene(int index) {
@@ -331,17 +331,21 @@ void Engine::prepareScene(int index) {
     (a.later ? prepLater_ : prepQueue_).push_back({a.sprite, a.pixelWidth, a.pixelHeight, a.sound, a.later});
 }
 
-// A few milliseconds of preparation per frame; what is left waits for the next frame. A large picture or
-// a long sound is made in parts, so no single item takes a whole frame.
+namespace {
+// Estimates for a run on the frame clock, from this machine's software rasterizer (the picture cache's
+// cost model) and synthesizer.
+constexpr double kMsPerSample = 25.0 / 1e6;
+constexpr size_t kSoundStep = 120000;  // samples of synthesis per call (a few milliseconds)
+double msSince(std::chrono::steady_clock::time_point t) {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t).count();
+}
+}  // namespace
+
+// A few milliseconds of preparation per frame, counted on the frame clock; what is left waits for the next
+// frame. A large picture or a long sound is made in parts, so no single item takes a whole frame.
 void Engine::runPreparations() {
-  if (prepNext_ >= prepQueue_.size()) return;
-  // Estimates for a run on the frame clock, from this machine's software rasterizer (the picture cache's
-  // cost model) and synthesizer.
   constexpr TextureBudgets kTextures;
-  constexpr double kMsPerSample = 25.0 / 1e6;
-  constexpr size_t kSoundStep = 120000;  // samples of synthesis per call (a few milliseconds)
-  auto start = std::chrono::steady_clock::now();
-  double estimate = 0, spent = 0;
+  double spent = 0;
   while (prepNext_ < prepQueue_.size()) {
     // The next item is taken to cost what the last one did (the bands of one picture, the steps of one
     // sound are alike): one that would not fit waits for the next frame, unless nothing was done yet.
@@ -352,29 +356,49 @@ void Engine::runPreparations() {
     if (p.sprite >= 0) {
       double pixels = 0;
       if (onPrepareSprite) done = onPrepareSprite(p.sprite, p.w, p.h, p.later, pixels);
-      estimate += kTextures.costMs(pixels);
+      spent += kTextures.costMs(pixels);
     } else {
-      // On the wall clock a step is cut to what is left of the frame at the synthesizer's pace here (a busy
-      // machine is slower); on the frame clock it is fixed, so that a run repeats.
-      size_t step = kSoundStep;
-      if (prepByWallClock_) {
-        double left = std::max(kPreparationMsPerFrame - spent, 0.5);
-        step = std::clamp(static_cast<size_t>(left / msPerSoundSample_), kSoundStep / 8, kSoundStep);
-      }
       size_t work = 0;
-      auto t0 = std::chrono::steady_clock::now();
-      done = audio_->prepare(p.sound, step, &work);
-      estimate += static_cast<double>(work) * kMsPerSample;
-      double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-      if (work >= kSoundStep / 8) msPerSoundSample_ = 0.75 * msPerSoundSample_ + 0.25 * ms / static_cast<double>(work);
+      done = audio_->prepare(p.sound, kSoundStep, &work);
+      spent += static_cast<double>(work) * kMsPerSample;
     }
     if (done) ++prepNext_;
-    spent = prepByWallClock_
-                ? std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count()
-                : estimate;
     lastPrepMs_ = spent - before;
     if (spent > kPreparationMsPerFrame) break;
   }
+  finishPreparations();
+}
+
+// On the wall clock, what is left of the frame: pictures are cut by the renderer to fit it, a sound's step
+// to what is left at the synthesizer's pace here (a busy machine is slower).
+void Engine::prepareWithin(double ms) {
+  if (paused_) return;
+  auto start = std::chrono::steady_clock::now();
+  while (prepNext_ < prepQueue_.size()) {
+    const Prep& p = prepQueue_[prepNext_];
+    double left = ms - msSince(start);
+    bool done = true;
+    if (p.sprite >= 0) {
+      double pixels = 0;
+      if (onPrepareSprite) done = onPrepareSprite(p.sprite, p.w, p.h, p.later, pixels);
+      if (!done && pixels <= 0) break;  // not even a part of it fits in this frame
+    } else {
+      // At the pace of the last step (of this sound, as a rule: sounds differ much), a fifth kept back.
+      constexpr size_t kLeast = kSoundStep / 32;
+      if (left * 0.8 < kLeast * msPerSoundSample_) break;
+      size_t step = std::clamp(static_cast<size_t>(0.8 * left / msPerSoundSample_), kLeast, kSoundStep);
+      size_t work = 0;
+      auto t0 = std::chrono::steady_clock::now();
+      done = audio_->prepare(p.sound, step, &work);
+      if (work >= kLeast) msPerSoundSample_ = msSince(t0) / static_cast<double>(work);
+    }
+    if (done) ++prepNext_;
+    if (msSince(start) >= ms) break;
+  }
+  finishPreparations();
+}
+
+void Engine::finishPreparations() {
   if (prepNext_ >= prepQueue_.size()) {
     prepQueue_.clear();
     prepNext_ = 0;

@@ -99,11 +99,15 @@ class Engine {
   // `forSceneOnScreen`: for the scene entered (its later pictures), not the next one.
   std::function<bool(int sprite, float pixelWidth, float pixelHeight, bool forSceneOnScreen, double& pixels)>
       onPrepareSprite;
-  // Preparation takes a few milliseconds of each frame: measured on the wall clock in a windowed game, or
-  // estimated from the work done (pixels rasterized, samples synthesized), so that a headless run repeats
-  // exactly whatever else the machine is doing (the default).
+  // Preparation takes a few milliseconds of each frame, estimated from the work done (pixels rasterized,
+  // samples synthesized), so that a headless run repeats exactly whatever else the machine is doing (the
+  // default). On the wall clock (a window) frame() leaves it to the platform, which calls prepareWithin
+  // with what is left of the frame's work once it has drawn and presented.
   void setPreparationByWallClock(bool on) { prepByWallClock_ = on; }
   static constexpr double kPreparationMsPerFrame = 4;
+  // Prepares for at most `ms` on the wall clock (nothing while paused). A picture too large for what is
+  // left is made in parts by the renderer, which says when not even a part fits (no pixels, not done).
+  void prepareWithin(double ms);
   size_t preparationsPending() const { return prepQueue_.size() - prepNext_; }
 
   // --- frame
@@ -216,6 +220,7 @@ class Engine {
   AudioDevice* audioDevice_ = nullptr;
   Device* device_ = nullptr;
   void runPreparations();
+  void finishPreparations();
   struct Prep {
     int sprite;
     float w, h;

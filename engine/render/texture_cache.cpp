@@ -229,9 +229,28 @@ CachedTexture TextureCache::get(int id, const SpriteInfo* info, float pxW, float
       case TextureAction::UseMade:
         return drawn(*made, frame);
       case TextureAction::FinishPrepared:
-        finishJob(exact, frame);
-        if (const Entry* e = find(exact, frame)) return e->tex;
-        break;
+        // The rest of its bands now, when they fit in the frame; else it is finished ahead in the next
+        // frames while a stand-in draws it.
+        if (!meter_.wallClock()) {
+          finishJob(exact, frame);
+          if (const Entry* e = find(exact, frame)) return e->tex;
+          break;
+        }
+        // On the wall clock the rest as one band, when it fits in the frame at the picture's pace.
+        if (double rest = static_cast<double>(job->w) * (job->h - job->nextRow);
+            fitsInFrameMs(meter_.bandMs(job->pace, rest) +
+                          (job->texture ? 0 : meter_.createMsFor(static_cast<double>(job->w) * job->h)))) {
+          double pixels = 0;
+          advance(*job, frame, false, pixels, job->h - job->nextRow);
+          if (const Entry* e = find(exact, frame)) return e->tex;
+          break;
+        }
+        if (const Entry* e = nearest(id, exact.w, exact.h, frame)) {
+          job->upgrade = true;
+          job->lastWanted = frame;
+          return standingIn(e->tex);
+        }
+        return quickStandIn(exact, *info, exact.w, exact.h, frame);
       case TextureAction::StandInUpgrading:
         job->lastWanted = frame;
         if (const Entry* e = nearest(id, exact.w, exact.h, frame)) return standingIn(e->tex);
@@ -310,7 +329,9 @@ CachedTexture TextureCache::get(int id, const SpriteInfo* info, float pxW, float
 }
 
 CachedTexture TextureCache::quickStandIn(const Key& key, const SpriteInfo& info, int w, int h, uint64_t frame) {
-  if (Job* j = startJob(key, info, w, h)) {
+  Job* j = jobFor(key);
+  if (!j) j = startJob(key, info, w, h);
+  if (j) {
     j->upgrade = true;
     j->lastWanted = frame;
   }
@@ -344,21 +365,56 @@ bool TextureCache::prepare(int id, const SpriteInfo* info, float pxW, float pxH,
     it->second.epoch = std::max(it->second.epoch, epoch);
     return true;
   }
-  if (w * h <= budgets_.bandPixels) {  // larger ones a band a frame, so that no frame rasterizes much
+  const double whole = static_cast<double>(w) * h;
+  Job* job = jobFor(key);
+  // Preparation resumed after a pause (nothing to prepare): its wait begins now.
+  if (frame > prepareAskedFrame_ + 1) lastPrepareFrame_ = frame;
+  prepareAskedFrame_ = frame;
+  // Larger ones a band a frame, so that no frame rasterizes much; on the wall clock, whatever does not fit
+  // in what is left of the frame.
+  bool atOnce = !job && whole <= budgets_.bandPixels;
+  if (atOnce && meter_.wallClock() && frameStart_) {
+    atOnce = meter_.bandMs(BandPace{}, whole) <= roomAheadMs() * 5 / 6;
+  }
+  if (atOnce) {
     if (Entry* e = const_cast<Entry*>(rasterizeInto(key, *info, w, h, frame))) {
       e->fresh = true;
       e->epoch = epoch;
       e->lastUsed = 0;  // not drawn yet
     }
-    pixels += static_cast<double>(w) * h;
+    pixels += whole;
+    lastPrepareFrame_ = frame;
     return true;
   }
-  Job* job = jobFor(key);
   if (!job) job = startJob(key, *info, w, h);
   if (!job) return true;
   job->upgrade = false;
   job->epoch = epoch;
-  return advance(*job, frame, true, pixels);
+  int rows = 0;
+  if (meter_.wallClock() && frameStart_) {
+    rows = bandRowsAhead(*job, frame, lastPrepareFrame_);
+    if (!rows) return false;  // no room left in this frame: a later one goes on
+  }
+  lastPrepareFrame_ = frame;
+  return advance(*job, frame, true, pixels, rows);
+}
+
+double TextureCache::roomAheadMs() const {
+  if (!frameStart_) return budgets_.aheadWorkMs;
+  return budgets_.aheadWorkMs - backend_.msSince(frameStart_);
+}
+
+int TextureCache::bandRowsAhead(const Job& job, uint64_t frame, uint64_t waitingSince) const {
+  int left = job.h - job.nextRow;
+  double elapsed = frameStart_ ? backend_.msSince(frameStart_) : 0;
+  auto rowsWithin = [&](double limitMs) {
+    return meter_.bandRowsWithin(limitMs - elapsed, job.w, job.h, left, !job.texture, job.pace);
+  };
+  if (int rows = rowsWithin(budgets_.aheadWorkMs)) return rows;
+  // Kept waiting: a band that takes the frame a little further; kept waiting long, the fewest rows.
+  if (frame < waitingSince + budgets_.bandWaitFrames) return 0;
+  if (int rows = rowsWithin(budgets_.aheadLimitMs)) return rows;
+  return frame >= waitingSince + budgets_.starveFrames ? std::min(budgets_.minBandRows, left) : 0;
 }
 
 TextureCache::Job* TextureCache::jobFor(const Key& key) {
@@ -391,9 +447,11 @@ TextureCache::Job* TextureCache::startJob(const Key& key, const SpriteInfo& info
   return &jobs_.back();
 }
 
-bool TextureCache::advance(Job& job, uint64_t frame, bool fresh, double& pixels) {
+bool TextureCache::advance(Job& job, uint64_t frame, bool fresh, double& pixels, int rows) {
   uint64_t started = backend_.counter();
-  int y0 = job.nextRow, rows = std::min(job.bandRows, job.h - y0);
+  double createdMs = 0;
+  int y0 = job.nextRow;
+  rows = std::min(rows > 0 ? rows : job.bandRows, job.h - y0);
   std::string error;
   Vec2 u = job.unitsPerPixel;
   Raster band = backend_.rasterizeBand(job.text, job.origin.x, job.origin.y + y0 * u.y, job.w * u.x, rows * u.y, job.w,
@@ -425,7 +483,12 @@ bool TextureCache::advance(Job& job, uint64_t frame, bool fresh, double& pixels)
       job.opaque = job.opaque && opaque;
       if (!job.texture) {
         job.outputFormat = backend_.hasOutputFormat() && foreseenOpaque(job.key.id, opaque);
+        uint64_t made = backend_.counter();
         job.texture = backend_.create(job.w, job.h, job.outputFormat);
+        if (meter_.wallClock()) {
+          createdMs = backend_.msSince(made);
+          meter_.accountCreated(static_cast<double>(job.w) * job.h, createdMs);
+        }
       }
       // Straight into the texture: no picture-sized surface is held while the bands are made.
       backend_.update(job.texture, dst.x, dst.y, dst.w, dst.h, band, error);
@@ -438,6 +501,8 @@ bool TextureCache::advance(Job& job, uint64_t frame, bool fresh, double& pixels)
   double px = static_cast<double>(job.w) * rows;
   pixels += px;
   account(frame, started, px);
+  if (meter_.wallClock()) meter_.learnBand(job.pace, px, std::max(backend_.msSince(started) - createdMs, 0.0));
+  job.waitingSince = frame;
   Key key = job.key;
   SpriteInfo info = job.info;
   size_t index = static_cast<size_t>(&job - jobs_.data());
@@ -492,6 +557,11 @@ void TextureCache::account(uint64_t frame, uint64_t started, double pixels) {
 bool TextureCache::fitsInFrame(double pixels) const {
   if (!meter_.wallClock() || !frameStart_) return true;
   return meter_.fitsInFrame(backend_.msSince(frameStart_), pixels);
+}
+
+bool TextureCache::fitsInFrameMs(double ms) const {
+  if (!meter_.wallClock() || !frameStart_) return true;
+  return backend_.msSince(frameStart_) + ms <= budgets_.frameWorkMs;
 }
 
 bool TextureCache::wouldOverrun(uint64_t frame, double pixels) const { return meter_.wouldOverrun(frame, pixels); }
@@ -587,12 +657,33 @@ void TextureCache::sceneChanged(uint64_t frame, bool kept) {
   releaseFrame_ = frame;
 }
 
+void TextureCache::rasterizeAhead(uint64_t frame) {
+  if (!meter_.wallClock()) return;
+  // One band for each picture drawn from a stand-in, as far as the frame's work leaves room; of those kept
+  // waiting, one a frame goes further.
+  bool pushed = false;
+  for (size_t i = 0; i < jobs_.size();) {
+    Job& job = jobs_[i];
+    if (job.upgrade && !job.waitingSince) job.waitingSince = frame;
+    int rows = job.upgrade ? bandRowsAhead(job, frame, pushed ? frame : job.waitingSince) : 0;
+    if (!rows) {
+      ++i;
+      continue;
+    }
+    pushed = pushed || frame >= job.waitingSince + budgets_.bandWaitFrames;
+    double pixels = 0;
+    size_t before = jobs_.size();
+    advance(job, frame, false, pixels, rows);
+    if (jobs_.size() == before) ++i;
+  }
+}
+
 void TextureCache::trim(uint64_t frame) {
   // Pictures drawn from a stand-in get their own texture a band at a time; a size no longer drawn (a
   // tween went past it) is given up.
   for (size_t i = jobs_.size(); i-- > 0;)
     if (jobs_[i].upgrade && jobs_[i].lastWanted + 2 < frame) dropJob(i);
-  for (size_t i = 0; i < jobs_.size();) {
+  for (size_t i = 0; i < jobs_.size() && !meter_.wallClock();) {
     if (!jobs_[i].upgrade) {
       ++i;
       continue;

@@ -160,9 +160,15 @@ class TextureCache {
   // being upgraded to full size get a band only while the frame's work stays well within a 60 Hz refresh.
   void setFrameStart(uint64_t counter) { frameStart_ = counter; }
   // Continues the bands of pictures being upgraded to full size, within what is left of the frame's
-  // rasterizing time; then evicts down to the budget, sparing what `frame` used (the renderer calls it
-  // after each frame).
+  // rasterizing time (on the frame clock; on the wall clock rasterizeAhead does); then evicts down to the
+  // budget, sparing what `frame` used (the renderer calls it after each frame).
   void trim(uint64_t frame);
+  // On the wall clock, after the frame is presented: the bands of pictures drawn from a stand-in, each cut
+  // to what is left of the frame's work (TextureBudgets::aheadWorkMs), one kept waiting a few frames
+  // allowed a little more. Nothing on the frame clock.
+  void rasterizeAhead(uint64_t frame);
+  // What is left of the frame's work for rasterizing and preparing ahead, in milliseconds (wall clock).
+  double roomAheadMs() const;
   size_t bytes() const { return bytes_; }
   size_t textures() const { return entries_.size(); }
   int rasterizations() const { return rasterizations_; }
@@ -200,8 +206,10 @@ class TextureCache {
     Vec2 origin;                    // of its viewBox
     int nextRow = 0, bandRows = 1;
     int epoch = 0;
-    uint64_t lastWanted = 0;  // the last frame that drew from a stand-in for it
-    bool upgrade = false;     // a stand-in is drawn meanwhile
+    uint64_t lastWanted = 0;    // the last frame that drew from a stand-in for it
+    bool upgrade = false;       // a stand-in is drawn meanwhile
+    BandPace pace;              // on the wall clock, learnt from its bands
+    uint64_t waitingSince = 0;  // the frame of its last band (or when it first waited for one)
   };
   // A mirrored picture is cached as a sprite of its own: its id with the mirror in the high bits.
   static constexpr int kMirrorShift = 28;
@@ -228,6 +236,7 @@ class TextureCache {
   uint64_t lastBandFrame_ = 0;
   // Whether a band of `pixels` more still fits in the frame's work (always, off the wall clock).
   bool fitsInFrame(double pixels) const;
+  bool fitsInFrameMs(double ms) const;  // the same, for work expected to take `ms`
   const Entry* rasterizeInto(const Key& key, const SpriteInfo& info, int w, int h, uint64_t frame);
   const Entry* store(const Key& key, const SpriteInfo& info, Raster& surface, uint64_t frame, bool fresh);
   const Entry* storeTexture(const Key& key, TextureHandle tex, int w, int h, bool opaque, uint64_t frame, bool fresh,
@@ -236,12 +245,19 @@ class TextureCache {
   // Whether a picture of this sprite is foreseen to be opaque, from what was seen of it (its pictures
   // made before, or else the first band of this one).
   bool foreseenOpaque(int id, bool firstBandOpaque) const;
-  // Starts making a large picture band by band and gives a small quick texture of it to draw meanwhile.
+  // Makes a large picture band by band (its job started unless it is being made) and gives a small quick
+  // texture of it to draw meanwhile.
   CachedTexture quickStandIn(const Key& key, const SpriteInfo& info, int w, int h, uint64_t frame);
   Job* jobFor(const Key& key);
   Job* startJob(const Key& key, const SpriteInfo& info, int w, int h);
-  // Rasterizes the job's next band; true when the picture is whole (the job is then done and stored).
-  bool advance(Job& job, uint64_t frame, bool fresh, double& pixels);
+  // Rasterizes the job's next band (of `rows` rows; 0: its usual band); true when the picture is whole
+  // (the job is then done and stored).
+  bool advance(Job& job, uint64_t frame, bool fresh, double& pixels, int rows = 0);
+  // The rows of the job's next band that fit in what is left of the frame's work ahead (0: none); when it
+  // has waited `bandWaitFrames` since `waitingSince`, what fits a little further, or at least the fewest.
+  int bandRowsAhead(const Job& job, uint64_t frame, uint64_t waitingSince) const;
+  uint64_t lastPrepareFrame_ = 0;   // the last frame a preparation rasterized in (wall clock)
+  uint64_t prepareAskedFrame_ = 0;  // the last frame a preparation was asked for
   void finishJob(const Key& key, uint64_t frame);
   void dropJob(size_t index);
   // A texture of a picture drawn at several sizes in the last few seconds (a pulsing hint or button, a

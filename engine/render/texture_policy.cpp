@@ -110,4 +110,48 @@ bool RasterMeter::fitsInFrame(double elapsedMs, double pixels) const {
   return elapsedMs + pixels * msPerPixel_ <= budgets_->frameWorkMs;
 }
 
+void RasterMeter::accountCreated(double pixels, double measuredMs) {
+  if (wallClock_ && pixels >= budgets_->timedMinPixels)
+    msPerCreatedPixel_ = 0.75 * msPerCreatedPixel_ + 0.25 * measuredMs / pixels;
+}
+
+void RasterMeter::learnBand(BandPace& p, double pixels, double ms) {
+  if (!wallClock_ || !(pixels > 0) || !(ms >= 0)) return;
+  // Two bands of sizes well apart tell the two parts apart; otherwise the part every band pays is kept and
+  // the rest is per pixel. The pace stays within a few times the one measured overall (a stall is no pace).
+  double slope = p.lastPixels > 0 && std::abs(pixels - p.lastPixels) > 0.25 * std::max(pixels, p.lastPixels)
+                     ? (ms - p.lastMs) / (pixels - p.lastPixels)
+                     : -1;
+  if (slope > 0) {
+    p.msPerPixel = slope;
+    p.overheadMs = ms - slope * pixels;
+  } else {
+    if (p.overheadMs < 0) p.overheadMs = std::min(bandOverheadMs_, 0.5 * ms);
+    p.msPerPixel = (ms - std::min(p.overheadMs, ms)) / pixels;
+  }
+  p.msPerPixel = std::clamp(p.msPerPixel, 0.25 * msPerPixel_, 4 * msPerPixel_);
+  p.overheadMs = std::clamp(p.overheadMs, 0.0, ms);
+  p.lastPixels = pixels, p.lastMs = ms;
+  bandOverheadMs_ = 0.75 * bandOverheadMs_ + 0.25 * p.overheadMs;
+}
+
+double RasterMeter::bandMs(const BandPace& p, double pixels) const {
+  if (!wallClock_) return budgets_->costMs(pixels);
+  if (p.overheadMs < 0) return bandOverheadMs_ + pixels * msPerPixel_;
+  return p.overheadMs + pixels * p.msPerPixel;
+}
+
+int RasterMeter::bandRowsWithin(double ms, int width, int height, int rowsLeft, bool create,
+                                const BandPace& pace) const {
+  width = std::max(width, 1);
+  if (create) ms -= createMsFor(static_cast<double>(width) * std::max(height, 1));
+  // A sixth is kept back for the estimate's error.
+  double fixed = bandMs(pace, 0), perRow = bandMs(pace, width) - fixed;
+  double usable = std::min(ms * 5 / 6 - fixed, budgets_->maxBandMs);
+  int fit = usable > 0 && perRow > 0 ? static_cast<int>(usable / perRow) : 0;
+  int most = std::max(budgets_->minBandRows, budgets_->maxBandPixels / width);
+  int rows = std::min({fit, most, rowsLeft});
+  return rows >= std::min(budgets_->minBandRows, rowsLeft) ? rows : 0;
+}
+
 }  // namespace eng

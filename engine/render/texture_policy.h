@@ -17,11 +17,24 @@ namespace eng {
 // repeats exactly; on the wall clock it is only the first guess of a pace measured as pictures are made.
 struct TextureBudgets {
   double msPerPixel = 45.0 / 1e6;
-  size_t cacheBytes = 16u << 20;          // least recently used textures go past this
-  double rasterMsPerFrame = 5;            // rasterizing in one frame, the first picture always made
-  double frameWorkMs = 12;                // what a frame may take with an upgrade's band (wall clock)
-  int bandPixels = 96 * 1024;             // a band of a large picture: a few milliseconds of rasterizing
-  uint64_t bandWaitFrames = 3;            // a band at least every few frames, room or not
+  size_t cacheBytes = 16u << 20;  // least recently used textures go past this
+  double rasterMsPerFrame = 5;    // rasterizing in one frame, the first picture always made
+  double frameWorkMs = 12;        // what a frame may take with a picture made while drawing (wall clock)
+  int bandPixels = 96 * 1024;     // a band of a large picture: a few milliseconds of rasterizing
+  uint64_t bandWaitFrames = 3;    // a band at least every few frames, room or not
+  // On the wall clock, what a frame rasterizes ahead after presenting (bands of pictures drawn from a
+  // stand-in, and pictures of a scene to come) is cut to what is left of its work until `aheadWorkMs`, a
+  // 60 Hz refresh less a margin for the estimates; a band kept waiting `bandWaitFrames` may take the frame
+  // up to `aheadLimitMs`, and one kept waiting `starveFrames` is made with the fewest rows whatever the
+  // frame has left. A band is sized by the pace measured, at least `minBandRows` rows and at most
+  // `maxBandMs` of rows (a band's pixels are not all alike: the estimate may be off by twice that).
+  double aheadWorkMs = 13;
+  double aheadLimitMs = 14.5;
+  uint64_t starveFrames = 30;
+  int minBandRows = 8;
+  double maxBandMs = 4;
+  int maxBandPixels = 2 * 96 * 1024;      // the largest band rasterized at once (its pixels are held meanwhile)
+  double msPerCreatedPixel = 1.6 / 1e6;   // an empty texture's first touch (its memory cleared)
   int settleFrames = 3;                   // the same size this many frames in a row: settled
   int returnedSettleFrames = 30;          // so for a size come round again (a pulse lingers at its turns)
   int exactMinPixels = 1;                 // every size: an unscaled copy is faster, sharper and allocates nothing
@@ -93,10 +106,19 @@ class SizeStreaks {
   std::pmr::unordered_map<TextureKey, Streak, TextureKeyHash> streaks_{&pool_};
 };
 
+// What a band of one picture costs on the wall clock: a part paid whatever its size (the whole SVG is read
+// and all its shapes made ready for every band) and a part per pixel, learnt from the picture's own bands.
+struct BandPace {
+  double overheadMs = -1;  // -1: no band of it made yet
+  double msPerPixel = 0;
+  double lastPixels = 0, lastMs = 0;
+};
+
 // The rasterizing time of each frame: counted from the pixels on the frame clock, measured on the wall clock.
 class RasterMeter {
  public:
-  explicit RasterMeter(const TextureBudgets& budgets) : budgets_(&budgets), msPerPixel_(budgets.msPerPixel) {}
+  explicit RasterMeter(const TextureBudgets& budgets)
+      : budgets_(&budgets), msPerPixel_(budgets.msPerPixel), msPerCreatedPixel_(budgets.msPerCreatedPixel) {}
   void setWallClock(bool on) { wallClock_ = on; }
   bool wallClock() const { return wallClock_; }
   // `pixels` were rasterized in `frame`, in `measuredMs` on the wall clock (unused on the frame clock).
@@ -106,10 +128,25 @@ class RasterMeter {
   // Whether `pixels` more still fit in a frame whose work has taken `elapsedMs` (always off the wall clock,
   // or with no start known: elapsedMs < 0).
   bool fitsInFrame(double elapsedMs, double pixels) const;
+  // An empty texture of `pixels` made in `measuredMs` (wall clock): the pace of making one is learnt.
+  void accountCreated(double pixels, double measuredMs);
+  double createMsFor(double pixels) const { return pixels * msPerCreatedPixel_; }
+  // A band of a picture, `pixels` rasterized in `measuredMs` (wall clock): its pace learnt, and the part
+  // every band pays taken as the first guess for the next picture.
+  void learnBand(BandPace& pace, double pixels, double measuredMs);
+  // What a band (or a whole picture) of `pixels` is expected to take at the picture's pace, or at the
+  // pace measured for a picture with no band made yet (counted from the pixels off the wall clock).
+  double bandMs(const BandPace& pace, double pixels) const;
+  // The rows of a band `width` pixels wide that fit in `ms`, with an empty texture of `width` x `height`
+  // made first when `create`: at most `rowsLeft` and the largest band, 0 when not even the fewest rows fit
+  // (or all that are left, when fewer). A part of `ms` is kept back for the estimate's error.
+  int bandRowsWithin(double ms, int width, int height, int rowsLeft, bool create, const BandPace& pace) const;
 
  private:
   const TextureBudgets* budgets_;
-  double msPerPixel_;  // the pace measured on the wall clock
+  double msPerPixel_;          // the pace measured on the wall clock
+  double msPerCreatedPixel_;   // of an empty texture, measured on the wall clock
+  double bandOverheadMs_ = 1;  // what a band pays whatever its size, as last learnt
   bool wallClock_ = false;
   uint64_t frame_ = ~0ull;
   double ms_ = 0;

@@ -109,7 +109,11 @@ bool SdlApp::openWindow() {
     return false;
   }
   SDL_RendererInfo info;
-  if (SDL_GetRendererInfo(sdlRenderer_, &info) == 0) eng::Log::info(std::string("renderer: ") + info.name);
+  if (SDL_GetRendererInfo(sdlRenderer_, &info) == 0) {
+    eng::Log::info(std::string("renderer: ") + info.name);
+    // The software renderer says so when asked, yet presents at once.
+    vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) && !(info.flags & SDL_RENDERER_SOFTWARE);
+  }
   SDL_DisplayMode mode;
   if (SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0) frameSeconds_ = 1.0 / mode.refresh_rate;
   return true;
@@ -198,6 +202,7 @@ void SdlApp::present() {
 bool SdlApp::runFrame() {
   const double msPerTick = 1000.0 / static_cast<double>(SDL_GetPerformanceFrequency());
   uint64_t t0 = SDL_GetPerformanceCounter();
+  frameStart_ = t0;
   if (renderer_) renderer_->setFrameStart(t0);
   if (!pumpEvents()) return false;
   lastDelta_ = frameDelta();
@@ -208,12 +213,37 @@ bool SdlApp::runFrame() {
   uint64_t t2 = SDL_GetPerformanceCounter();
   present();
   uint64_t t3 = SDL_GetPerformanceCounter();
+  if (vsync_) frameStart_ += t3 - t2;  // waiting for the display is no work
+  workAhead();
   if (!options_.headless) pace();
   uint64_t t4 = SDL_GetPerformanceCounter();
-  timing_ = {static_cast<double>(t1 - t0) * msPerTick, static_cast<double>(t2 - t1) * msPerTick,
-             static_cast<double>(t3 - t2) * msPerTick, static_cast<double>(t4 - t3) * msPerTick};
+  double ahead = timing_.upgradeMs + timing_.prepareMs;
+  timing_ = {static_cast<double>(t1 - t0) * msPerTick,
+             static_cast<double>(t2 - t1) * msPerTick,
+             static_cast<double>(t3 - t2) * msPerTick,
+             timing_.upgradeMs,
+             timing_.prepareMs,
+             std::max(static_cast<double>(t4 - t3) * msPerTick - ahead, 0.0)};
   ++frames_;
   return true;
+}
+
+void SdlApp::workAhead() {
+  timing_.upgradeMs = timing_.prepareMs = 0;
+  if (!ok_ || options_.headless) return;
+  const double msPerTick = 1000.0 / static_cast<double>(SDL_GetPerformanceFrequency());
+  // Frames driven a part at a time (not by runFrame): the work is taken to begin here.
+  bool own = frameStart_ == 0;
+  uint64_t a = SDL_GetPerformanceCounter();
+  renderer_->setFrameStart(own ? a : frameStart_);
+  renderer_->rasterizeAhead();
+  uint64_t b = SDL_GetPerformanceCounter();
+  engine_.prepareWithin(renderer_->roomAheadMs());
+  uint64_t c = SDL_GetPerformanceCounter();
+  timing_.upgradeMs = static_cast<double>(b - a) * msPerTick;
+  timing_.prepareMs = static_cast<double>(c - b) * msPerTick;
+  if (own) renderer_->setFrameStart(0);
+  frameStart_ = 0;
 }
 
 // A windowed frame lasts at least about one display refresh. Where vsync is in force presenting already

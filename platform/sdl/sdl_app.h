@@ -54,6 +54,10 @@ class SdlApp {
   void render();
   // Shows the drawn frame (windowed).
   void present();
+  // Windowed, once the frame is presented: what is left of its work goes to rasterizing ahead (pictures
+  // drawn from a stand-in, then the preparation of a scene to come); nothing headless, whose frames
+  // prepare a fixed share on the frame clock.
+  void workAhead();
   bool savePng(const std::string& path) const { return renderer_ && renderer_->savePng(path); }
 
   // Every SDL event goes here first; return true to keep it from the platform (keys, app lifecycle).
@@ -62,11 +66,12 @@ class SdlApp {
   // window's back buffer is undefined once presented.
   std::function<void()> onRendered;
 
-  // What the last runFrame took, on the wall clock: events and the engine frame, drawing, presenting
-  // (its work); and the wait that paces a window to the display after it.
+  // What the last runFrame took, on the wall clock: events and the engine frame, drawing, presenting,
+  // then the bands of pictures drawn from a stand-in and the preparation of a scene to come (its work);
+  // and the wait that paces a window to the display after it.
   struct FrameTiming {
-    double updateMs = 0, drawMs = 0, presentMs = 0, waitMs = 0;
-    double workMs() const { return updateMs + drawMs + presentMs; }
+    double updateMs = 0, drawMs = 0, presentMs = 0, upgradeMs = 0, prepareMs = 0, waitMs = 0;
+    double workMs() const { return updateMs + drawMs + presentMs + upgradeMs + prepareMs; }
   };
   const FrameTiming& lastTiming() const { return timing_; }
 
@@ -108,6 +113,8 @@ class SdlApp {
   uint64_t frames_ = 0;
   double lastDelta_ = 0;
   FrameTiming timing_;
+  bool vsync_ = false;       // presenting waits for the display: its time is not work
+  uint64_t frameStart_ = 0;  // when the frame's work began (less any wait in presenting)
   bool ok_ = false;
   bool quit_ = false;
   std::string error_;

@@ -52,6 +52,9 @@ class SdlRenderer {
   void setBudgetByWallClock(bool on) { sprites_.setBudgetByWallClock(on); }
   // When the frame's work began (SDL_GetPerformanceCounter), so that work that can wait fits around it.
   void setFrameStart(uint64_t counter) { sprites_.setFrameStart(counter); }
+  // After presenting (wall clock): the bands of pictures drawn from a stand-in, in what the frame has left.
+  void rasterizeAhead() { sprites_.rasterizeAhead(frame_); }
+  double roomAheadMs() const { return sprites_.roomAheadMs(); }
   // Draws the game into this part of the output and the rest dark (a window wider than the game's view);
   // an empty rect, the default, is the whole output.
   void setView(const ViewRect& v) { view_ = v; }

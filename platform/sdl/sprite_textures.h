@@ -38,6 +38,8 @@ class SpriteTextures {
   void setBudgetByWallClock(bool on) { cache_.setBudgetByWallClock(on); }
   void setFrameStart(uint64_t counter) { cache_.setFrameStart(counter); }
   void trim(uint64_t frame) { cache_.trim(frame); }
+  void rasterizeAhead(uint64_t frame) { cache_.rasterizeAhead(frame); }
+  double roomAheadMs() const { return cache_.roomAheadMs(); }
   size_t bytes() const { return cache_.bytes(); }
   size_t textures() const { return cache_.textures(); }
   int rasterizations() const { return cache_.rasterizations(); }

@@ -10,6 +10,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -33,8 +34,12 @@ class FakeBackend : public eng::TextureBackend {
   void setReadable(bool) override {}
   void setOutputFormat(uint32_t) override {}
   bool hasOutputFormat() const override { return false; }
-  Raster rasterizePicture(const eng::SpriteInfo&, int w, int h, bool, std::string&) override { return raster(w, h); }
+  Raster rasterizePicture(const eng::SpriteInfo&, int w, int h, bool, std::string&) override {
+    nowMs += bandOverheadMs + msPerPixel * w * h;
+    return raster(w, h);
+  }
   Raster rasterizeBand(const std::string&, float, float, float, float, int w, int rows, std::string&) override {
+    nowMs += bandOverheadMs + msPerPixel * w * rows;
     return raster(w, rows);
   }
   void free(Raster& r) override {
@@ -42,7 +47,10 @@ class FakeBackend : public eng::TextureBackend {
     r = {};
   }
   TextureHandle createFrom(const Raster& r, bool, std::string&) override { return make(r.w, r.h); }
-  TextureHandle create(int w, int h, bool) override { return make(w, h); }
+  TextureHandle create(int w, int h, bool) override {
+    nowMs += msPerCreatedPixel * w * h;
+    return make(w, h);
+  }
   bool update(TextureHandle t, int, int y, int, int rows, const Raster&, std::string&) override {
     bands.push_back({t, y, rows});
     return t != nullptr;
@@ -55,8 +63,10 @@ class FakeBackend : public eng::TextureBackend {
   }
   TextureHandle shrunkCopy(TextureHandle, int w, int h) override { return make(w / 3, h / 3); }
   TextureHandle makePlaceholder(int n) override { return make(n, n); }
-  uint64_t counter() const override { return 0; }
-  double msSince(uint64_t) const override { return 0; }
+  // A clock that moves only as pictures are made (by nothing unless costs are given) and as a test says.
+  double nowMs = 1000, msPerPixel = 0, bandOverheadMs = 0, msPerCreatedPixel = 0;
+  uint64_t counter() const override { return static_cast<uint64_t>(nowMs * 1000); }
+  double msSince(uint64_t c) const override { return nowMs - static_cast<double>(c) / 1000; }
   void releaseHeap() override {}
   eng::Vec2 viewOrigin(const std::string&) const override { return {}; }
 
@@ -281,6 +291,100 @@ TEST(TextureCache, APreparedLargePictureIsFilledBandByBandThenDrawnAsItIs) {
     EXPECT_EQ(drawn.w, w);
     EXPECT_TRUE(drawn.opaque);
     EXPECT_EQ(f.cache->rasterizations(), before);
+  }
+}
+
+// On the wall clock (a window), as this machine's rasterizer goes: every band pays 1 ms, then 40 ns a pixel.
+struct PacedFixture : Fixture {
+  PacedFixture() {
+    cache->setBudgetByWallClock(true);
+    backend.msPerPixel = 40e-6, backend.bandOverheadMs = 1, backend.msPerCreatedPixel = 1.6e-6;
+  }
+  // A frame whose drawing and presenting take `drawMs`, drawing sprite 0 at 600 x 600 pixels, then what it
+  // has left rasterized ahead: the texture drawn, and the whole frame's work in `workMs`.
+  eng::CachedTexture frame(uint64_t n, double drawMs, double& workMs) {
+    double start = backend.nowMs;
+    cache->setFrameStart(backend.counter());
+    eng::CachedTexture t = cache->get(0, &infos[0], 600, 600, false, n);
+    backend.nowMs += drawMs;
+    size_t bands = backend.bands.size();
+    cache->trim(n);
+    EXPECT_EQ(backend.bands.size(), bands) << "no band while drawing on the wall clock";
+    cache->rasterizeAhead(n);
+    workMs = backend.nowMs - start;
+    return t;
+  }
+};
+
+TEST(TextureCache, OnTheWallClockAStandInGivesWayBandByBandInWhatEachFrameLeaves) {
+  struct Case {
+    double drawMs;
+    int withinFrames;  // the full picture drawn by then
+  } cases[] = {{4, 8}, {9, 12}};
+  eng::TextureBudgets budgets;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.drawMs);
+    PacedFixture f;
+    double work = 0;
+    eng::CachedTexture first = f.frame(1, c.drawMs, work);
+    EXPECT_LT(first.w, 300) << "first sight of a large picture: a third-size stand-in at once";
+    uint64_t n = 2;
+    for (; n < 60; ++n) {
+      eng::CachedTexture t = f.frame(n, c.drawMs, work);
+      if (t.w >= 600) break;
+      // The drawing and a band of the picture together stay within the frame's work ahead.
+      EXPECT_LE(work, budgets.aheadWorkMs + 0.01) << "frame " << n;
+    }
+    EXPECT_LE(n, static_cast<uint64_t>(c.withinFrames));
+  }
+}
+
+TEST(TextureCache, OnTheWallClockPreparationWaitsForAFrameWithRoomButNotLong) {
+  eng::TextureBudgets budgets;
+  eng::TextureSize full;  // the size bucket above 600 pixels
+  eng::textureBucket({100, 100}, 600, 600, 4096, full);
+  // Frames whose drawing leaves no room for a band at the frame's work ahead: nothing is made until the
+  // wait is long enough; then a band within the limit of a frame kept waiting (11.5 ms drawn), or, when
+  // even that has no room (13.5 ms drawn), the fewest rows after a long wait.
+  struct Case {
+    double drawnMs;
+    uint64_t waitFrames;
+    double limitMs;  // the frame's work with the band, at most
+    int mostRows;
+  } cases[] = {{11.5, budgets.bandWaitFrames, budgets.aheadLimitMs, full.h},
+               {13.5, budgets.starveFrames, 13.5 + 1 + 1.6e-6 * full.w * full.h + 40e-6 * full.w * budgets.minBandRows,
+                budgets.minBandRows}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.drawnMs);
+    PacedFixture f;
+    double pixels = 0;
+    auto prepare = [&](uint64_t frame, double drawnMs) {
+      double start = f.backend.nowMs, before = pixels;
+      f.cache->setFrameStart(f.backend.counter());
+      f.backend.nowMs += drawnMs;
+      bool done = f.cache->prepare(0, &f.infos[0], 600, 600, frame, pixels);
+      return std::make_tuple(done, pixels - before, f.backend.nowMs - start);
+    };
+    for (uint64_t frame = 10; frame < 10 + c.waitFrames; ++frame) {
+      auto [done, made, work] = prepare(frame, c.drawnMs);
+      EXPECT_FALSE(done);
+      EXPECT_EQ(made, 0) << "frame " << frame;
+    }
+    auto [done, made, work] = prepare(10 + c.waitFrames, c.drawnMs);
+    EXPECT_FALSE(done);
+    EXPECT_GT(made, 0);
+    EXPECT_LE(made, static_cast<double>(full.w) * c.mostRows);
+    EXPECT_LE(work, c.limitMs + 0.01);
+    // Frames with room: bands sized to it, the picture whole within a few frames.
+    uint64_t frame = 100;
+    for (bool whole = false; !whole && frame < 130; ++frame) {
+      auto [d, m, w] = prepare(frame, 4);
+      whole = d;
+      EXPECT_GT(m, 0);
+      EXPECT_LE(w, budgets.aheadWorkMs + 0.01);
+    }
+    EXPECT_LT(frame, 110u);
+    EXPECT_DOUBLE_EQ(pixels, static_cast<double>(full.w) * full.h);
   }
 }
 

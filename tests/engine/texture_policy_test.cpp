@@ -168,6 +168,50 @@ TEST(TexturePolicy, WallClockLearnsTheRasterizersPace) {
   EXPECT_TRUE(steady.fitsInFrame(-1, 1e9));  // no start known
 }
 
+TEST(TexturePolicy, ABandIsSizedByThePicturesOwnPaceToFitWhatIsLeft) {
+  TextureBudgets budgets;
+  eng::RasterMeter meter(budgets);
+  meter.setWallClock(true);
+  // A picture 1000 pixels wide whose bands each pay 2 ms (its shapes read again) and 40 ns a pixel: two
+  // bands of sizes well apart tell the two parts apart.
+  eng::BandPace pace;
+  meter.learnBand(pace, 20000, 2 + 0.8);
+  meter.learnBand(pace, 60000, 2 + 2.4);
+  EXPECT_NEAR(meter.bandMs(pace, 0), 2, 1e-9);
+  EXPECT_NEAR(meter.bandMs(pace, 100000), 6, 1e-9);
+  const double perRow = 1000 * 40e-6;
+  struct Case {
+    double ms;
+    int rowsLeft;
+    bool create;
+    int most, least;  // the rows expected, within
+  } cases[] = {
+      {6, 1000, false, static_cast<int>((6 * 5 / 6.0 - 2) / perRow), static_cast<int>((6 * 5 / 6.0 - 2) / perRow) - 1},
+      {2.1, 1000, false, 0, 0},  // the part every band pays leaves no room for the fewest rows
+      {8, 5, false, 5, 5},       // only five rows left: they are the band
+      {2.1, 5, false, 0, 0},
+      // Never more than a few milliseconds of rows: a band's pixels are not all alike.
+      {100, 1000, false, static_cast<int>(budgets.maxBandMs / perRow),
+       static_cast<int>(budgets.maxBandMs / perRow) - 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ms);
+    int rows = meter.bandRowsWithin(c.ms, 1000, 1000, c.rowsLeft, c.create, pace);
+    EXPECT_LE(rows, c.most);
+    EXPECT_GE(rows, c.least);
+  }
+  // Its first band also makes the empty texture: a million pixels take 1.6 ms of the room.
+  int withTexture = meter.bandRowsWithin(8, 1000, 1000, 1000, true, pace);
+  EXPECT_NEAR(withTexture, static_cast<int>(((8 - 1.6) * 5 / 6 - 2) / perRow), 1);
+  // A picture with no band made yet is sized by what the last one taught; the frame clock counts pixels.
+  eng::BandPace fresh;
+  EXPECT_GT(meter.bandMs(fresh, 0), 1);  // from the first guess of 1 ms towards this picture's 2
+  EXPECT_LT(meter.bandMs(fresh, 0), 2);
+  eng::RasterMeter frameClock(budgets);
+  frameClock.learnBand(fresh, 1000, 50);  // nothing learnt off the wall clock
+  EXPECT_DOUBLE_EQ(frameClock.bandMs(fresh, 1000), budgets.costMs(1000));
+}
+
 using eng::TextureAction;
 using eng::TextureFact;
 

@@ -193,8 +193,8 @@ bool Session::afterFrame() {
     const plat::SdlApp::FrameTiming& t = app_.lastTiming();
     eng::Trace::global().write(engine_.time().frameCount, "frame",
                                {{"scene", engine_.activeSceneIndex()},
-                                {"update_ms", t.updateMs},
-                                {"draw_ms", t.drawMs + t.presentMs},
+                                {"update_ms", t.updateMs + t.prepareMs},
+                                {"draw_ms", t.drawMs + t.presentMs + t.upgradeMs},
                                 {"work_ms", t.workMs()}});
   }
   if (engine_.activeSceneIndex() != lastScene_) {

@@ -157,7 +157,7 @@ class BenchGame {
   const std::string& error() const { return error_; }
 
   struct Step {
-    double updateMs = 0, renderMs = 0;  // the engine frame (scene preparation included); drawing and presenting
+    double updateMs = 0, renderMs = 0;  // the engine frame and scene preparation; drawing, presenting, upgrades
     long long allocations = 0;          // at malloc, during the game's frame (-1: not counted)
     int before = -1, after = -1;
     bool paused = false;
@@ -179,22 +179,26 @@ class BenchGame {
       long long a1 = allocationsSoFar();
       s.allocations = a0 < 0 ? -1 : a1 - a0;
       const plat::SdlApp::FrameTiming& t = app_->lastTiming();
-      s.updateMs = t.updateMs;
-      s.renderMs = t.drawMs + t.presentMs;
+      // Preparing a scene to come is the engine's; the bands of pictures drawn from a stand-in, drawing's.
+      s.updateMs = t.updateMs + t.prepareMs;
+      s.renderMs = t.drawMs + t.presentMs + t.upgradeMs;
     } else {
       auto t0 = Clock::now();
       if (app_) app_->pumpEvents();
       engine_.frame(1.0 / 60);
       auto t1 = Clock::now();
+      double prepareMs = 0;
       if (app_) {
         app_->render();
         app_->present();
+        app_->workAhead();
+        prepareMs = app_->lastTiming().prepareMs;
       }
       auto t2 = Clock::now();
       long long a1 = allocationsSoFar();
       s.allocations = a0 < 0 ? -1 : a1 - a0;
-      s.updateMs = msBetween(t0, t1);
-      s.renderMs = msBetween(t1, t2);
+      s.updateMs = msBetween(t0, t1) + prepareMs;
+      s.renderMs = msBetween(t1, t2) - prepareMs;
     }
     s.preparing = s.preparing || engine_.preparationsPending() > 0;
     s.after = engine_.activeSceneIndex();
