@@ -4,11 +4,12 @@
 // rasterizing a frame still has room for. The renderer's texture cache asks these; they draw nothing.
 #include <cstddef>
 #include <cstdint>
-#include <memory_resource>
+#include <functional>
 #include <span>
 #include <unordered_map>
 
 #include "engine/core/math.h"
+#include "engine/core/recycling_allocator.h"
 
 namespace eng {
 
@@ -102,8 +103,10 @@ class SizeStreaks {
   const TextureBudgets* budgets_;
   // Sizes come and go as pictures move: their entries are reused from a pool kept as it grew, so that
   // noting a new size once the pool has grown allocates nothing (a drawn frame is allocation-free).
-  std::pmr::unsynchronized_pool_resource pool_;
-  std::pmr::unordered_map<TextureKey, Streak, TextureKeyHash> streaks_{&pool_};
+  RecycledBlocks pool_;
+  using StreakEntry = std::pair<const TextureKey, Streak>;
+  std::unordered_map<TextureKey, Streak, TextureKeyHash, std::equal_to<TextureKey>, RecyclingAllocator<StreakEntry>>
+      streaks_{0, TextureKeyHash{}, std::equal_to<TextureKey>{}, RecyclingAllocator<StreakEntry>(&pool_)};
 };
 
 // What a band of one picture costs on the wall clock: a part paid whatever its size (the whole SVG is read
