@@ -785,9 +785,12 @@ void TextureCache::evict(uint64_t frame) {
     auto oldest = entries_.end();
     for (auto it = entries_.begin(); it != entries_.end(); ++it) {
       const Entry& e = it->second;
-      if (e.lastUsed >= frame || prepared(e.epoch, e.fresh, epoch_) || e.kept || pulseSize(it->first, e, frame))
-        continue;
-      if (oldest == entries_.end() || e.lastUsed < oldest->second.lastUsed) oldest = it;
+      if (e.lastUsed >= frame || prepared(e.epoch, e.fresh, epoch_) || e.kept) continue;
+      if (oldest != entries_.end() && e.lastUsed >= oldest->second.lastUsed) continue;
+      // Runs every frame while the screen's own pictures fill the budget, and a pulse's check looks over
+      // every entry: asked only of an entry that would otherwise be the one to go.
+      if (pulseSize(it->first, e, frame)) continue;
+      oldest = it;
     }
     if (oldest == entries_.end()) return;  // everything left is in use this frame or prepared
     backend_.destroy(oldest->second.tex.texture);
